@@ -1,0 +1,28 @@
+#include "Category.h"
+
+namespace sparvel {
+
+std::string_view label(Category category) {
+    switch (category) {
+        case Category::installers: return "Installers & archives";
+        case Category::old: return "Older files";
+        case Category::large: return "Large files";
+        case Category::caches: return "App caches";
+        case Category::logs: return "Old logs";
+        case Category::builds: return "Xcode build cache";
+        case Category::trash: return "Trash";
+        case Category::duplicates: return "Duplicates";
+        case Category::versions: return "Versions";
+        case Category::leftovers: return "App leftovers";
+        case Category::mailAttachments: return "Mail attachments";
+    }
+    return {};
+}
+
+std::optional<Category> categoryForLabel(std::string_view text) {
+    for (Category category : allCategories)
+        if (label(category) == text) return category;
+    return std::nullopt;
+}
+
+}  // namespace sparvel

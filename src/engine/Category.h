@@ -1,0 +1,35 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace sparvel {
+
+// Why the scan found a file. The declaration order is the order of allCategories.
+enum class Category {
+    installers,
+    old,
+    large,
+    caches,
+    logs,
+    builds,
+    trash,
+    duplicates,
+    versions,
+    leftovers,
+    mailAttachments,
+};
+
+inline constexpr std::array<Category, 11> allCategories = {
+    Category::installers, Category::old,        Category::large,    Category::caches,
+    Category::logs,       Category::builds,     Category::trash,    Category::duplicates,
+    Category::versions,   Category::leftovers, Category::mailAttachments,
+};
+
+// The category's label ("App caches", ...).
+std::string_view label(Category category);
+
+// The category whose label is exactly `text`; none for any other string.
+std::optional<Category> categoryForLabel(std::string_view text);
+
+}  // namespace sparvel

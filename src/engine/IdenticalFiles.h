@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CancellationFlag.h"
+#include "Candidate.h"
+
+namespace sparvel {
+
+inline constexpr int64_t partialDigestLimit = 65536;
+
+// SHA-256 of the first `limit` bytes (or all bytes when `whole`) as 64
+// lowercase hex digits; none when the file cannot be opened.
+std::optional<std::string> contentDigest(const std::string& url, int64_t limit, bool whole);
+
+// "normalised base|ext" for documents outside excluded folders, or none.
+std::optional<std::string> versionKey(const std::string& url);
+
+// Identical files among the pool, groups of at least two, oldest first;
+// empty when cancelled.
+std::vector<Candidate> findDuplicates(const std::vector<Candidate>& pool, const CancellationFlag* cancel);
+
+// Versions among the map's lists of 2 to 8 members; empty when cancelled.
+std::vector<Candidate> findVersions(const std::map<std::string, std::vector<Candidate>>& versionMap,
+                                    const CancellationFlag* cancel);
+
+}  // namespace sparvel

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "Candidate.h"
+
+namespace sparvel {
+
+struct TrashMoveResult {
+    std::unordered_set<std::string> removed;  // candidate ids
+    std::vector<std::string> failed;          // paths, in completion order
+};
+
+struct TrashDeleteResult {
+    std::unordered_set<std::string> deleted;  // paths
+    std::vector<std::string> failed;          // paths, in input order
+};
+
+// Moves the file to the Trash only while it is provably the scanned file.
+bool trashIfUnchanged(const Candidate& candidate);
+
+// trashIfUnchanged over all candidates in parallel, merged under a lock.
+TrashMoveResult moveToTrash(const std::vector<Candidate>& candidates);
+
+// Deletes scanned items inside the Trash folder `trashFolder`, then removes
+// folders the deletions left empty, never the Trash folder itself.
+TrashDeleteResult deleteFromTrash(const std::vector<Candidate>& items, const std::string& trashFolder);
+
+}  // namespace sparvel

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// Strings (paths, ids, keys) compare as Unicode text: canonically equivalent
+// forms are equal, others order by the scalar values of their composed (NFC)
+// forms, which for UTF-8 is plain byte order. ASCII strings take a fast path
+// with no normalisation. Bytes that are not valid UTF-8 are compared as they
+// stand, so two different raw names never become equal.
+namespace sparvel::text {
+
+// The NFC form of `s`; `s` itself when it is ASCII, already NFC, or not UTF-8.
+std::string composed(std::string_view s);
+
+// Negative, zero or positive as `a` orders before, equal to or after `b`.
+int compare(std::string_view a, std::string_view b);
+
+inline bool equal(std::string_view a, std::string_view b) { return compare(a, b) == 0; }
+inline bool less(std::string_view a, std::string_view b) { return compare(a, b) < 0; }
+
+// True when the composed form of `s` begins with the composed form of `prefix`.
+bool hasPrefix(std::string_view s, std::string_view prefix);
+
+// Comparator for std::sort / std::stable_sort / ordered containers.
+struct Less {
+    bool operator()(std::string_view a, std::string_view b) const { return less(a, b); }
+};
+
+}  // namespace sparvel::text

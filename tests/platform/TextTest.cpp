@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "ByteCount.h"
+#include "UnicodeText.h"
+
+namespace sparvel {
+namespace {
+
+TEST(UnicodeText, CanonicallyEquivalentFormsAreEqual) {
+    const std::string composed = "/Users/u/Caf\xC3\xA9";     // é as one scalar
+    const std::string decomposed = "/Users/u/Cafe\xCC\x81";  // e + combining acute
+    EXPECT_TRUE(text::equal(composed, decomposed));
+    EXPECT_EQ(text::compare(composed, decomposed), 0);
+    EXPECT_TRUE(text::hasPrefix(decomposed + "/x", composed + "/"));
+}
+
+TEST(UnicodeText, OrdersByScalarValues) {
+    struct Case {
+        std::string a, b;
+        int expected;
+    };
+    const Case cases[] = {
+        {"/a/x", "dup:/a/x", -1},       // the slash sorts before letters
+        {"B", "a", -1},                 // capitals first
+        {"z", "\xC3\xA9", -1},          // U+00E9 after ASCII
+        {"\xC3\xA9", "\xF0\x9F\x98\x80", -1},
+        {"same", "same", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(text::compare(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(text::compare(c.b, c.a), -c.expected) << c.b << " vs " << c.a;
+    }
+}
+
+TEST(UnicodeText, InvalidUtf8ComparesByBytesAndNeverMerges) {
+    const std::string a = "name\xFF";
+    const std::string b = "name\xFE";
+    EXPECT_FALSE(text::equal(a, b));
+    EXPECT_EQ(text::composed(a), a);
+}
+
+TEST(ByteCount, FileStyle) {
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, "Zero KB"},           {1, "1 byte"},         {2, "2 bytes"},       {999, "999 bytes"},
+        {1000, "1 KB"},           {1499, "1 KB"},        {1500, "2 KB"},       {999999, "1 MB"},
+        {1500000, "1.5 MB"},      {3000000, "3 MB"},     {1234567890, "1.23 GB"}, {2000000000000, "2 TB"},
+    };
+    for (const auto& [bytes, expected] : cases) EXPECT_EQ(formatByteCount(bytes), expected) << bytes;
+}
+
+}  // namespace
+}  // namespace sparvel
