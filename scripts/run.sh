@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPARVEL_BUILD_TESTS=OFF -DSPARVEL_BUILD_BENCH=OFF
-cmake --build build/release --parallel "$(nproc)" --target sparvel
-exec build/release/src/app/sparvel "$@"
+cmake --build build/release --parallel "$(nproc)" 
+exec build/release/bin/sparvel "$@"
