@@ -1,0 +1,76 @@
+#include "FileStamp.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "FixtureTree.h"
+
+namespace sparvel {
+namespace {
+
+using testing::FixtureTree;
+
+TEST(FileStamp, RegularFileCarriesItsLstatFacts) {
+    FixtureTree tree;
+    const std::string file = tree.writeFile("a.bin", 5000, 1);
+    tree.setAge("a.bin", 3.5);
+
+    const auto stamp = fileStamp(file, false);
+    ASSERT_TRUE(stamp);
+    struct stat info {};
+    ASSERT_EQ(::lstat(file.c_str(), &info), 0);
+    EXPECT_EQ(stamp->device, static_cast<int64_t>(info.st_dev));
+    EXPECT_EQ(stamp->inode, info.st_ino);
+    EXPECT_EQ(stamp->linkCount, 1u);
+    EXPECT_EQ(stamp->modified, (PosixTime{info.st_mtim.tv_sec, info.st_mtim.tv_nsec}));
+    EXPECT_EQ(stamp->changed, (PosixTime{info.st_ctim.tv_sec, info.st_ctim.tv_nsec}));
+    EXPECT_EQ(stamp->logicalSize, 5000);
+    // Allocation is counted in 512-byte blocks, whatever the logical size.
+    EXPECT_EQ(stamp->allocated, static_cast<int64_t>(info.st_blocks) * 512);
+    EXPECT_GE(stamp->allocated, 5000);
+    EXPECT_EQ(stamp->allocated % 512, 0);
+}
+
+TEST(FileStamp, HardLinkedFileIsStampedOnlyWhenAllowed) {
+    FixtureTree tree;
+    const std::string file = tree.writeFile("a.bin", 4096, 1);
+    tree.hardlink("a.bin", "b.bin");
+
+    EXPECT_FALSE(fileStamp(file, false));
+    EXPECT_FALSE(fileStamp(tree.path("b.bin"), false));
+    const auto stamp = fileStamp(file, true);
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp->linkCount, 2u);
+    EXPECT_EQ(fileStamp(tree.path("b.bin"), true), stamp);
+}
+
+TEST(FileStamp, OnlyRegularFilesWithBlocksHaveStamps) {
+    FixtureTree tree;
+    tree.writeFile("target.bin", 4096, 1);
+    tree.symlink(tree.path("target.bin"), "link.bin");
+    tree.writeText("empty.txt", "");
+    tree.makeDir("folder");
+    ASSERT_EQ(::mkfifo(tree.path("pipe").c_str(), 0600), 0);
+
+    for (const char* name : {"link.bin", "empty.txt", "folder", "pipe", "missing.bin"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(fileStamp(tree.path(name), true));
+        EXPECT_FALSE(fileStamp(tree.path(name), false));
+    }
+    EXPECT_TRUE(fileStamp(tree.path("target.bin"), false));
+}
+
+TEST(FileStamp, ChangedFileGivesAnUnequalStamp) {
+    FixtureTree tree;
+    const std::string file = tree.writeFile("a.bin", 4096, 1);
+    tree.setAge("a.bin", 10);
+    const auto before = fileStamp(file, false);
+    tree.setAge("a.bin", 2);
+    const auto after = fileStamp(file, false);
+    ASSERT_TRUE(before && after);
+    EXPECT_NE(before, after);
+    EXPECT_EQ(before->inode, after->inode);
+}
+
+}  // namespace
+}  // namespace sparvel
