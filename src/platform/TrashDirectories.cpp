@@ -1,0 +1,168 @@
+#include "TrashDirectories.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <set>
+#include <utility>
+
+#include "HomeFolder.h"
+
+namespace sparvel {
+namespace {
+
+std::optional<struct stat> statusOf(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+    return info;
+}
+
+bool isRealFolder(const std::string& path) {
+    const auto info = statusOf(path);
+    return info && S_ISDIR(info->st_mode);
+}
+
+bool isOwnRealFolder(const std::string& path) {
+    const auto info = statusOf(path);
+    return info && S_ISDIR(info->st_mode) && info->st_uid == ::getuid();
+}
+
+// Creates the folder (0700) unless something is already there; true when a
+// real folder is there afterwards.
+bool ensureFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    return isRealFolder(path);
+}
+
+// Like ensureFolder, creating missing parents first.
+bool ensureFolderAndParents(const std::string& path) {
+    if (isRealFolder(path)) return true;
+    const auto slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !ensureFolderAndParents(path.substr(0, slash))) return false;
+    return ensureFolder(path);
+}
+
+std::string parentOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+std::string userIdText() { return std::to_string(::getuid()); }
+
+bool hasFilesAndInfo(const TrashDirectory& trash) {
+    return isRealFolder(trash.files()) && isRealFolder(trash.info());
+}
+
+bool ensureFilesAndInfo(const TrashDirectory& trash) {
+    return ensureFolder(trash.files()) && ensureFolder(trash.info());
+}
+
+// $topdir/.Trash is shared by all users only when it is a real folder with
+// the sticky bit, so nobody can remove another user's folder in it.
+bool sharedTrashIsSafe(const std::string& topDirectory) {
+    const auto info = statusOf(joined(topDirectory, ".Trash"));
+    return info && S_ISDIR(info->st_mode) && (info->st_mode & S_ISVTX);
+}
+
+// The two top-directory trash locations of the user, in the order they are tried.
+std::vector<std::string> topDirectoryTrashCandidates(const std::string& topDirectory) {
+    std::vector<std::string> candidates;
+    if (sharedTrashIsSafe(topDirectory)) candidates.push_back(joined(topDirectory, ".Trash/" + userIdText()));
+    candidates.push_back(joined(topDirectory, ".Trash-" + userIdText()));
+    return candidates;
+}
+
+bool isOctalDigit(char c, char highest = '7') { return c >= '0' && c <= highest; }
+
+// Undoes the octal escapes (\040 and the like) of a /proc/self/mounts field.
+std::string unescapedMountField(const std::string& field) {
+    std::string text;
+    for (size_t i = 0; i < field.size(); ++i) {
+        const bool escape = field[i] == '\\' && i + 3 < field.size() && isOctalDigit(field[i + 1], '3') &&
+                            isOctalDigit(field[i + 2]) && isOctalDigit(field[i + 3]);
+        if (escape) {
+            text += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            text += field[i];
+        }
+    }
+    return text;
+}
+
+std::vector<std::string> mountPoints() {
+    std::vector<std::string> points;
+    std::ifstream mounts("/proc/self/mounts");
+    std::string device, point, rest;
+    while (mounts >> device >> point && std::getline(mounts, rest)) points.push_back(unescapedMountField(point));
+    return points;
+}
+
+}  // namespace
+
+std::optional<TrashDirectory> homeTrash(const std::string& home) {
+    TrashDirectory trash{homeTrashDirectory(home), {}};
+    if (!ensureFolderAndParents(trash.directory) || !ensureFilesAndInfo(trash)) return std::nullopt;
+    return trash;
+}
+
+std::optional<TrashDirectory> topDirectoryTrash(const std::string& topDirectory) {
+    for (const auto& directory : topDirectoryTrashCandidates(topDirectory)) {
+        TrashDirectory trash{directory, topDirectory};
+        if (ensureFolder(directory) && isOwnRealFolder(directory) && ensureFilesAndInfo(trash)) return trash;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> topDirectoryOf(const std::string& path) {
+    const auto item = statusOf(path);
+    if (!item || path.empty() || path[0] != '/') return std::nullopt;
+    std::string current = parentOf(path);
+    const auto first = statusOf(current);
+    if (!first || first->st_dev != item->st_dev) return std::nullopt;  // the item is itself a mount point
+    while (current != "/") {
+        const std::string parent = parentOf(current);
+        const auto above = statusOf(parent);
+        if (!above || above->st_dev != item->st_dev) break;
+        current = parent;
+    }
+    return current;
+}
+
+std::optional<TrashDirectory> trashForItem(const std::string& path, const std::string& home) {
+    const auto item = statusOf(path);
+    if (!item) return std::nullopt;
+    auto onItemsDevice = [&](const std::optional<TrashDirectory>& trash) {
+        const auto files = trash ? statusOf(trash->files()) : std::nullopt;
+        return files && files->st_dev == item->st_dev;
+    };
+    if (auto ownTrash = homeTrash(home); onItemsDevice(ownTrash)) return ownTrash;
+    const auto top = topDirectoryOf(path);
+    if (!top) return std::nullopt;
+    if (auto trash = topDirectoryTrash(*top); onItemsDevice(trash)) return trash;
+    return std::nullopt;
+}
+
+std::vector<std::string> usableTrashDirectories(const std::string& home) {
+    std::vector<std::string> directories;
+    std::set<std::pair<dev_t, ino_t>> seen;  // a bind mount shows one trash under two paths
+    auto add = [&](const std::string& directory, bool mustBeOwn) {
+        const auto info = statusOf(directory);
+        if (!info || !S_ISDIR(info->st_mode) || (mustBeOwn && info->st_uid != ::getuid())) return;
+        if (!hasFilesAndInfo(TrashDirectory{directory, {}})) return;
+        if (seen.insert({info->st_dev, info->st_ino}).second) directories.push_back(directory);
+    };
+    add(homeTrashDirectory(home), false);
+    for (const auto& point : mountPoints())
+        for (const auto& directory : topDirectoryTrashCandidates(point)) add(directory, true);
+    return directories;
+}
+
+}  // namespace sparvel
