@@ -1,0 +1,74 @@
+#include "Descriptor.h"
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace sparvel {
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+        reset();
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+int Descriptor::release() { return std::exchange(fd_, -1); }
+
+bool Descriptor::reset() {
+    if (fd_ < 0) return true;
+    return ::close(std::exchange(fd_, -1)) == 0;
+}
+
+namespace {
+
+constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Opens with every component checked by the kernel; -1 with errno ENOSYS on
+// kernels without openat2.
+int openResolvingNoLinks(const std::string& path) {
+    open_how how{};
+    how.flags = folderFlags;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    long fd;
+    do {
+        fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+    } while (fd < 0 && errno == EAGAIN);
+    return static_cast<int>(fd);
+}
+
+// The same refusal one component at a time, for kernels without openat2.
+Descriptor openComponentwise(const std::string& path) {
+    Descriptor current(::open("/", folderFlags));
+    size_t start = 1;
+    while (current.valid() && start < path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (end > start) current = openSubfolder(current.get(), path.substr(start, end - start));
+        start = end + 1;
+    }
+    return current;
+}
+
+}  // namespace
+
+Descriptor openFolder(const std::string& path) { return Descriptor(::open(path.c_str(), folderFlags)); }
+
+Descriptor openSubfolder(int folder, const std::string& name) {
+    return Descriptor(::openat(folder, name.c_str(), folderFlags));
+}
+
+Descriptor openFolderWithoutLinks(const std::string& path) {
+    if (path.empty() || path[0] != '/') return {};
+    const int fd = openResolvingNoLinks(path);
+    if (fd >= 0) return Descriptor(fd);
+    if (errno == ENOSYS) return openComponentwise(path);
+    return {};
+}
+
+}  // namespace sparvel
