@@ -1,0 +1,164 @@
+#include "DirectoryListing.h"
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <semaphore>
+#include <thread>
+#include <utility>
+
+#include "../platform/DirectoryContents.h"
+
+namespace sparvel {
+namespace {
+
+constexpr int maxReadsInFlight = 24;
+
+// The mailbox of one listing, shared by the waiting caller and the worker.
+// The worker writes `value` under `lock` and then releases `ready` once; a
+// caller that gave up simply drops its share, so a late answer lands here
+// and is never read.
+struct DirectoryReply {
+    std::mutex lock;
+    DirectoryRead value;  // denied until the read answers
+    std::binary_semaphore ready{0};
+};
+
+// A fixed set of worker threads fed by one queue. It is created once and
+// never destroyed: a read that hangs keeps its thread, and process exit must
+// not wait for it.
+class ListingPool {
+public:
+    static ListingPool& shared() {
+        static ListingPool* pool = new ListingPool();
+        return *pool;
+    }
+
+    void submit(std::function<void()> work) {
+        {
+            const std::lock_guard guard(lock_);
+            queue_.push_back(std::move(work));
+        }
+        wake_.notify_one();
+    }
+
+private:
+    // A thread that cannot be started leaves fewer workers; queued reads
+    // then wait longer and their callers see timedOut, never an exception.
+    ListingPool() {
+        for (int i = 0; i < maxReadsInFlight; ++i) {
+            try {
+                std::thread([this] { serve(); }).detach();
+            } catch (...) {
+                break;
+            }
+        }
+    }
+
+    [[noreturn]] void serve() {
+        for (;;) {
+            std::function<void()> work;
+            {
+                std::unique_lock guard(lock_);
+                wake_.wait(guard, [this] { return !queue_.empty(); });
+                work = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            work();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> queue_;
+};
+
+// One value per listing that may be in flight across the process. Never
+// destroyed, for the same reason as the pool.
+std::counting_semaphore<maxReadsInFlight>& directoryReadSlots() {
+    static auto* slots = new std::counting_semaphore<maxReadsInFlight>(maxReadsInFlight);
+    return *slots;
+}
+
+// The read the pool runs; tests swap it.
+struct ReaderSeam {
+    std::mutex lock;
+    std::shared_ptr<const DirectoryReader> reader;
+};
+
+ReaderSeam& readerSeam() {
+    static auto* seam = new ReaderSeam{{}, std::make_shared<const DirectoryReader>(directoryContents)};
+    return *seam;
+}
+
+std::shared_ptr<const DirectoryReader> currentReader() {
+    ReaderSeam& seam = readerSeam();
+    const std::lock_guard guard(seam.lock);
+    return seam.reader;
+}
+
+// Any failure of the read, a thrown one included, answers denied.
+DirectoryRead readFolder(const DirectoryReader& reader, const std::string& url, ResourceKeys keys) {
+    DirectoryRead outcome;
+    try {
+        if (auto entries = reader(url, keys)) {
+            outcome.kind = DirectoryRead::Kind::contents;
+            outcome.entries = std::move(*entries);
+        }
+    } catch (...) {
+        outcome = DirectoryRead{};
+    }
+    return outcome;
+}
+
+// Answers the reply, then gives the slot back: the slot stays taken for as
+// long as the read itself runs, even after its caller has stopped waiting.
+void performRead(const std::shared_ptr<DirectoryReply>& reply, const std::string& url, ResourceKeys keys,
+                 const std::shared_ptr<const DirectoryReader>& reader) {
+    DirectoryRead outcome = readFolder(*reader, url, keys);
+    {
+        const std::lock_guard guard(reply->lock);
+        reply->value = std::move(outcome);
+    }
+    reply->ready.release();
+    directoryReadSlots().release();
+}
+
+DirectoryRead outcomeOf(DirectoryRead::Kind kind) {
+    DirectoryRead read;
+    read.kind = kind;
+    return read;
+}
+
+}  // namespace
+
+DirectoryRead listDirectory(const std::string& url, ResourceKeys keys, std::chrono::nanoseconds timeout) {
+    using Clock = std::chrono::steady_clock;
+    if (!directoryReadSlots().try_acquire_until(Clock::now() + timeout)) return outcomeOf(DirectoryRead::Kind::stalled);
+
+    std::shared_ptr<DirectoryReply> reply;
+    try {
+        reply = std::make_shared<DirectoryReply>();
+        ListingPool::shared().submit(
+            [reply, url, keys, reader = currentReader()] { performRead(reply, url, keys, reader); });
+    } catch (...) {
+        // Nothing was started, so the slot is ours to give back.
+        directoryReadSlots().release();
+        return outcomeOf(DirectoryRead::Kind::denied);
+    }
+
+    if (!reply->ready.try_acquire_until(Clock::now() + timeout)) return outcomeOf(DirectoryRead::Kind::timedOut);
+    // The worker is done with the reply once `ready` is released, so its value can be moved out.
+    const std::lock_guard guard(reply->lock);
+    return std::move(reply->value);
+}
+
+void setDirectoryReaderForTesting(DirectoryReader reader) {
+    auto replacement = std::make_shared<const DirectoryReader>(reader ? std::move(reader) : DirectoryReader(directoryContents));
+    ReaderSeam& seam = readerSeam();
+    const std::lock_guard guard(seam.lock);
+    seam.reader = std::move(replacement);
+}
+
+}  // namespace sparvel

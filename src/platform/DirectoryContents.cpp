@@ -1,0 +1,119 @@
+#include "DirectoryContents.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace sparvel {
+namespace {
+
+// Closes the descriptor when the read leaves its scope, on every path.
+class OpenDirectory {
+public:
+    explicit OpenDirectory(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~OpenDirectory() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpenDirectory(const OpenDirectory&) = delete;
+    OpenDirectory& operator=(const OpenDirectory&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool isDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Calls `visit` for every raw record of the open folder, "." and ".." left
+// out. Returns false when the folder cannot be read to its end.
+template <typename Visit>
+bool forEachRecord(int fd, Visit&& visit) {
+    alignas(dirent64) char buffer[32 * 1024];
+    for (;;) {
+        const ssize_t filled = ::getdents64(fd, buffer, sizeof buffer);
+        if (filled == 0) return true;
+        if (filled < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        for (ssize_t offset = 0; offset < filled;) {
+            const auto* record = reinterpret_cast<const dirent64*>(buffer + offset);
+            offset += record->d_reclen;
+            if (!isDotOrDotDot(record->d_name)) visit(*record);
+        }
+    }
+}
+
+constexpr ResourceKeys typeKeys = isRegularFileKey | isSymbolicLinkKey | isDirectoryKey | isPackageKey;
+
+// True when the record's own type answers every key asked for.
+bool typeAlone(ResourceKeys keys, unsigned char type) {
+    return (keys & ~typeKeys) == 0 && ((keys & typeKeys & ~isPackageKey) == 0 || type != DT_UNKNOWN);
+}
+
+void setType(DirectoryEntry& entry, bool regular, bool link, bool directory) {
+    entry.isRegularFile = regular;
+    entry.isSymbolicLink = link;
+    entry.isDirectory = directory;
+}
+
+void readStatus(int fd, const char* name, DirectoryEntry& entry) {
+    struct stat status {};
+    if (::fstatat(fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return;
+    entry.valuesRead = true;
+    setType(entry, S_ISREG(status.st_mode), S_ISLNK(status.st_mode), S_ISDIR(status.st_mode));
+    entry.fileSize = static_cast<int64_t>(status.st_size);
+    const auto sinceEpoch = std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec);
+    entry.modified = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
+}
+
+std::string childPath(const std::string& folder, const char* name) {
+    const size_t nameLength = std::strlen(name);
+    const bool needsSlash = folder.empty() || folder.back() != '/';
+    std::string path;
+    path.reserve(folder.size() + (needsSlash ? 1 : 0) + nameLength);
+    path.append(folder);
+    if (needsSlash) path.push_back('/');
+    path.append(name, nameLength);
+    return path;
+}
+
+}  // namespace
+
+std::optional<std::vector<DirectoryEntry>> directoryContents(const std::string& path, ResourceKeys keys) {
+    const OpenDirectory folder(path);
+    if (folder.fd() < 0) return std::nullopt;
+    std::vector<DirectoryEntry> entries;
+    const bool complete = forEachRecord(folder.fd(), [&](const dirent64& record) {
+        if (record.d_name[0] == '.') return;
+        DirectoryEntry& entry = entries.emplace_back();
+        entry.url = childPath(path, record.d_name);
+        if (typeAlone(keys, record.d_type)) {
+            entry.valuesRead = true;
+            setType(entry, record.d_type == DT_REG, record.d_type == DT_LNK, record.d_type == DT_DIR);
+        } else {
+            readStatus(folder.fd(), record.d_name, entry);
+        }
+    });
+    if (!complete) return std::nullopt;
+    return entries;
+}
+
+std::optional<std::vector<std::string>> directoryNames(const std::string& path) {
+    const OpenDirectory folder(path);
+    if (folder.fd() < 0) return std::nullopt;
+    std::vector<std::string> names;
+    const bool complete = forEachRecord(folder.fd(), [&](const dirent64& record) { names.emplace_back(record.d_name); });
+    if (!complete) return std::nullopt;
+    return names;
+}
+
+}  // namespace sparvel

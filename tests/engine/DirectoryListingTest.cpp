@@ -1,0 +1,215 @@
+#include "DirectoryListing.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "FixtureTree.h"
+
+namespace sparvel {
+namespace {
+
+using namespace std::chrono_literals;
+using Kind = DirectoryRead::Kind;
+using testing::FixtureTree;
+
+std::vector<std::string> urlsOf(const DirectoryRead& read) {
+    std::vector<std::string> urls;
+    for (const auto& entry : read.entries) urls.push_back(entry.url);
+    std::sort(urls.begin(), urls.end());
+    return urls;
+}
+
+// A stand-in read: paths starting with "hang:" block until the test lets one
+// through; every other path answers at once with one entry named after it.
+// Shared with the reads, so a read that outlives its test still has it.
+struct ScriptedReads {
+    std::mutex lock;
+    std::condition_variable changed;
+    int started = 0;
+    int finished = 0;
+    int permits = 0;
+    ResourceKeys lastKeys = 0;
+
+    void letThrough(int count) {
+        {
+            const std::lock_guard guard(lock);
+            permits += count;
+        }
+        changed.notify_all();
+    }
+
+    void waitUntilFinished(int count) {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return finished >= count; });
+    }
+
+    int startedCount() {
+        const std::lock_guard guard(lock);
+        return started;
+    }
+
+    std::optional<std::vector<DirectoryEntry>> read(const std::string& url, ResourceKeys keys) {
+        std::unique_lock guard(lock);
+        ++started;
+        lastKeys = keys;
+        if (url.rfind("hang:", 0) == 0) {
+            changed.wait(guard, [&] { return permits > 0; });
+            --permits;
+        }
+        ++finished;
+        changed.notify_all();
+        DirectoryEntry entry;
+        entry.url = url + "/entry";
+        return std::vector<DirectoryEntry>{entry};
+    }
+};
+
+class DirectoryListingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setDirectoryReaderForTesting([reads = reads_](const std::string& url, ResourceKeys keys) { return reads->read(url, keys); });
+    }
+
+    // Lets every hung read finish, so the next test finds all slots free.
+    void TearDown() override {
+        setDirectoryReaderForTesting({});
+        reads_->letThrough(1000);
+        reads_->waitUntilFinished(reads_->startedCount());
+    }
+
+    // Lists with the walk's keys, measuring how long the call took.
+    DirectoryRead timedList(const std::string& url, std::chrono::nanoseconds timeout, std::chrono::nanoseconds& took) {
+        const auto start = std::chrono::steady_clock::now();
+        DirectoryRead read = listDirectory(url, walkResourceKeys, timeout);
+        took = std::chrono::steady_clock::now() - start;
+        return read;
+    }
+
+    std::shared_ptr<ScriptedReads> reads_ = std::make_shared<ScriptedReads>();
+};
+
+TEST(DirectoryListing, ListsARealFolderWithoutItsHiddenEntries) {
+    FixtureTree tree;
+    tree.writeText("home/notes.txt", "x");
+    tree.makeDir("home/Documents");
+    tree.writeText("home/.profile", "x");
+    tree.writeText("quiet/.only-hidden", "x");
+    tree.writeText("file", "x");
+
+    const DirectoryRead read = listDirectory(tree.path("home"), walkResourceKeys, 5s);
+    ASSERT_EQ(read.kind, Kind::contents);
+    EXPECT_EQ(urlsOf(read), (std::vector<std::string>{tree.path("home/Documents"), tree.path("home/notes.txt")}));
+    for (const auto& entry : read.entries) EXPECT_TRUE(entry.valuesRead) << entry.url;
+
+    const DirectoryRead quiet = listDirectory(tree.path("quiet"), isDirectoryKey, 5s);
+    EXPECT_EQ(quiet.kind, Kind::contents);
+    EXPECT_TRUE(quiet.entries.empty());
+
+    for (const char* relative : {"missing", "file", "home/notes.txt/below"}) {
+        const DirectoryRead refused = listDirectory(tree.path(relative), walkResourceKeys, 5s);
+        EXPECT_EQ(refused.kind, Kind::denied) << relative;
+        EXPECT_TRUE(refused.entries.empty()) << relative;
+    }
+}
+
+TEST(DirectoryListing, AFolderWithoutReadPermissionIsDenied) {
+    if (testing::permissionsAreMoot()) GTEST_SKIP() << "permissions do not apply to this user";
+    FixtureTree tree;
+    tree.writeText("locked/inside", "x");
+    tree.chmod("locked", 0300);
+    EXPECT_EQ(listDirectory(tree.path("locked"), walkResourceKeys, 5s).kind, Kind::denied);
+}
+
+TEST_F(DirectoryListingTest, PassesTheKeysAndAFailingOrThrowingReadIsDenied) {
+    const DirectoryRead read = listDirectory("fast:a", isDirectoryKey, 2s);
+    ASSERT_EQ(read.kind, Kind::contents);
+    EXPECT_EQ(urlsOf(read), std::vector<std::string>{"fast:a/entry"});
+    EXPECT_EQ(reads_->lastKeys, isDirectoryKey);
+
+    setDirectoryReaderForTesting([](const std::string&, ResourceKeys) { return std::optional<std::vector<DirectoryEntry>>(); });
+    EXPECT_EQ(listDirectory("fast:b", walkResourceKeys, 2s).kind, Kind::denied);
+    setDirectoryReaderForTesting([](const std::string&, ResourceKeys) -> std::optional<std::vector<DirectoryEntry>> {
+        throw std::runtime_error("read failed");
+    });
+    EXPECT_EQ(listDirectory("fast:c", walkResourceKeys, 2s).kind, Kind::denied);
+}
+
+TEST_F(DirectoryListingTest, ASlowReadTimesOutAndItsLateAnswerReachesNoLaterCall) {
+    std::chrono::nanoseconds took{};
+    const DirectoryRead slow = timedList("hang:slow", 100ms, took);
+    EXPECT_EQ(slow.kind, Kind::timedOut);
+    EXPECT_TRUE(slow.entries.empty());
+    EXPECT_GE(took, 100ms);
+
+    const DirectoryRead meanwhile = listDirectory("fast:meanwhile", walkResourceKeys, 2s);
+    ASSERT_EQ(meanwhile.kind, Kind::contents);
+    EXPECT_EQ(urlsOf(meanwhile), std::vector<std::string>{"fast:meanwhile/entry"});
+
+    reads_->letThrough(1);
+    reads_->waitUntilFinished(2);
+    const DirectoryRead after = listDirectory("fast:after", walkResourceKeys, 2s);
+    ASSERT_EQ(after.kind, Kind::contents);
+    EXPECT_EQ(urlsOf(after), std::vector<std::string>{"fast:after/entry"});
+}
+
+TEST_F(DirectoryListingTest, HungReadsKeepTheirSlotsSoTheTwentyFifthCallStallsUntilOneReturns) {
+    for (int i = 0; i < 24; ++i)
+        ASSERT_EQ(listDirectory("hang:" + std::to_string(i), walkResourceKeys, 50ms).kind, Kind::timedOut) << i;
+    EXPECT_EQ(reads_->startedCount(), 24);
+
+    std::chrono::nanoseconds took{};
+    EXPECT_EQ(timedList("fast:blocked", 100ms, took).kind, Kind::stalled);
+    EXPECT_GE(took, 100ms);
+    EXPECT_EQ(reads_->startedCount(), 24) << "a stalled call must not start a read";
+
+    reads_->letThrough(1);
+    reads_->waitUntilFinished(1);
+    const DirectoryRead next = listDirectory("fast:next", walkResourceKeys, 2s);
+    ASSERT_EQ(next.kind, Kind::contents);
+    EXPECT_EQ(urlsOf(next), std::vector<std::string>{"fast:next/entry"});
+    // That read gave its slot back; the other 23 still hold theirs.
+    EXPECT_EQ(listDirectory("fast:again", walkResourceKeys, 2s).kind, Kind::contents);
+    EXPECT_EQ(listDirectory("hang:24", walkResourceKeys, 50ms).kind, Kind::timedOut);
+    EXPECT_EQ(listDirectory("fast:full", walkResourceKeys, 50ms).kind, Kind::stalled);
+}
+
+TEST(DirectoryListing, NeverRunsMoreThanTwentyFourReadsAtOnce) {
+    auto inFlight = std::make_shared<std::atomic<int>>(0);
+    auto most = std::make_shared<std::atomic<int>>(0);
+    setDirectoryReaderForTesting([inFlight, most](const std::string& url, ResourceKeys) {
+        const int now = ++*inFlight;
+        int seen = most->load();
+        while (now > seen && !most->compare_exchange_weak(seen, now)) {
+        }
+        std::this_thread::sleep_for(20ms);
+        --*inFlight;
+        DirectoryEntry entry;
+        entry.url = url + "/entry";
+        return std::optional<std::vector<DirectoryEntry>>(std::vector<DirectoryEntry>{entry});
+    });
+
+    constexpr int callers = 40;
+    std::vector<DirectoryRead> reads(callers);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < callers; ++i)
+        threads.emplace_back([&reads, i] { reads[i] = listDirectory("dir:" + std::to_string(i), walkResourceKeys, 10s); });
+    for (auto& thread : threads) thread.join();
+    setDirectoryReaderForTesting({});
+
+    for (int i = 0; i < callers; ++i) {
+        ASSERT_EQ(reads[i].kind, Kind::contents) << i;
+        EXPECT_EQ(urlsOf(reads[i]), std::vector<std::string>{"dir:" + std::to_string(i) + "/entry"});
+    }
+    EXPECT_LE(most->load(), 24);
+    EXPECT_GT(most->load(), 1) << "reads should run side by side";
+}
+
+}  // namespace
+}  // namespace sparvel
