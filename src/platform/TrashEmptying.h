@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+// Counting and emptying freedesktop.org trash directories (each holding files/
+// and info/), as the trash helper program does for the application.
+namespace sparvel::TrashEmptying {
+
+struct Failure {
+    std::string message;  // one sentence for the user, naming the path and the cause
+    bool operator==(const Failure&) const = default;
+};
+
+// The number of entries in the files/ folder of every trash directory given,
+// dot names included; a trash without files/ counts 0. The failure names the
+// first files/ folder that could not be read.
+std::variant<int64_t, Failure> countItems(const std::vector<std::string>& trashDirectories);
+
+// Deletes every entry of each trash's files/ (folders recursively through
+// descriptors, never following a link), then that entry's info file, and
+// removes each trash's `directorysizes`. An entry that cannot be deleted keeps
+// its info file; the others are still deleted. None on success, else the
+// first error met.
+std::optional<Failure> emptyAll(const std::vector<std::string>& trashDirectories);
+
+}  // namespace sparvel::TrashEmptying

@@ -1,0 +1,159 @@
+#include "TrashEmptying.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "FixtureTree.h"
+
+namespace sparvel::TrashEmptying {
+namespace {
+
+using testing::FixtureTree;
+
+bool isThere(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+size_t entriesIn(const std::string& folder) {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
+    return count;
+}
+
+// A trashed item: its entry in files/ and its info file.
+void trashFile(FixtureTree& tree, const std::string& trash, const std::string& name, int64_t size = 4096) {
+    tree.writeFile(trash + "/files/" + name, size);
+    tree.writeText(trash + "/info/" + name + ".trashinfo", "[Trash Info]\nPath=/x\nDeletionDate=2026-01-01T00:00:00\n");
+}
+
+void trashInfo(FixtureTree& tree, const std::string& trash, const std::string& name) {
+    tree.writeText(trash + "/info/" + name + ".trashinfo", "[Trash Info]\nPath=/x\nDeletionDate=2026-01-01T00:00:00\n");
+}
+
+TEST(TrashEmptying, CountsEveryEntryOfEveryTrashDotNamesIncluded) {
+    FixtureTree tree;
+    trashFile(tree, "home", "report.pdf");
+    trashFile(tree, "home", ".hidden");
+    tree.writeFile("home/files/album/deep/photo.jpg", 100);  // a folder is one item, whatever it holds
+    trashInfo(tree, "home", "album");
+    tree.symlink("/nonexistent", "home/files/dangling");
+    trashFile(tree, "mount/.Trash-1000", "notes.txt");
+    tree.makeDir("bare");  // a trash without files/ holds nothing
+
+    const auto counted = countItems({tree.path("home"), tree.path("mount/.Trash-1000"), tree.path("bare")});
+    ASSERT_TRUE(std::holds_alternative<int64_t>(counted));
+    EXPECT_EQ(std::get<int64_t>(counted), 5);
+
+    const auto none = countItems({});
+    ASSERT_TRUE(std::holds_alternative<int64_t>(none));
+    EXPECT_EQ(std::get<int64_t>(none), 0);
+}
+
+TEST(TrashEmptying, CountFailsWhenFilesIsNotAFolder) {
+    FixtureTree tree;
+    tree.writeText("odd/files", "not a folder");
+    const auto counted = countItems({tree.path("odd")});
+    ASSERT_TRUE(std::holds_alternative<Failure>(counted));
+    EXPECT_NE(std::get<Failure>(counted).message.find(tree.path("odd/files")), std::string::npos);
+}
+
+TEST(TrashEmptying, EmptiesEntriesAndInfoFilesWithoutFollowingLinks) {
+    FixtureTree tree;
+    const std::string outside = tree.writeFile("outside/keep/precious.txt", 5000);
+    trashFile(tree, "trash", "report.pdf");
+    trashFile(tree, "trash", ".dotfile");
+    tree.writeFile("trash/files/project/src/.git/objects/ab/cdef", 300);
+    tree.writeFile("trash/files/project/README", 10);
+    tree.symlink(tree.path("outside/keep"), "trash/files/project/link-to-outside");
+    trashInfo(tree, "trash", "project");
+    tree.symlink(tree.path("outside"), "trash/files/shortcut");
+    trashInfo(tree, "trash", "shortcut");
+    tree.writeText("trash/directorysizes", "4096 1700000000 project\n");
+    trashFile(tree, "second", "other.bin");
+
+    EXPECT_EQ(emptyAll({tree.path("trash"), tree.path("second")}), std::nullopt);
+
+    for (const std::string trash : {"trash", "second"}) {
+        EXPECT_EQ(entriesIn(tree.path(trash + "/files")), 0u) << trash;
+        EXPECT_EQ(entriesIn(tree.path(trash + "/info")), 0u) << trash;
+    }
+    EXPECT_FALSE(isThere(tree.path("trash/directorysizes")));
+    EXPECT_TRUE(isThere(outside));
+    EXPECT_TRUE(isThere(tree.path("outside/keep")));
+}
+
+TEST(TrashEmptying, MissingPartsAreNotErrors) {
+    FixtureTree tree;
+    trashFile(tree, "trash", "a");
+    tree.makeDir("no-info/files");
+    tree.writeFile("no-info/files/b", 10);
+    tree.makeDir("empty/files");
+    tree.makeDir("empty/info");
+    EXPECT_EQ(emptyAll({tree.path("trash"), tree.path("no-info"), tree.path("empty"), tree.path("gone")}),
+              std::nullopt);
+    EXPECT_EQ(entriesIn(tree.path("trash/files")), 0u);
+    EXPECT_EQ(entriesIn(tree.path("no-info/files")), 0u);
+}
+
+// Runs `work` as an ordinary user: in a forked child that drops root's
+// privileges (the tree handed over to that user first), else right here.
+std::string runUnprivileged(FixtureTree& tree, const std::function<std::string()>& work) {
+    if (!testing::permissionsAreMoot()) return work();
+    constexpr uid_t nobody = 65534;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tree.root()))
+        if (::lchown(entry.path().c_str(), nobody, nobody) != 0) return "chown failed";
+    if (::chown(tree.root().c_str(), nobody, nobody) != 0) return "chown failed";
+    int channel[2];
+    if (::pipe(channel) != 0) return "pipe failed";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string answer = "could not drop privileges";
+        if (::setgid(nobody) == 0 && ::setuid(nobody) == 0) answer = work();
+        const ssize_t written = ::write(channel[1], answer.data(), answer.size());
+        ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string answer;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, count);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return answer;
+}
+
+TEST(TrashEmptying, AnEntryThatCannotGoKeepsItsInfoFileAndTheRestIsStillEmptied) {
+    FixtureTree tree;
+    trashFile(tree, "trash", "first");
+    tree.writeFile("trash/files/locked/inner.txt", 100);
+    trashInfo(tree, "trash", "locked");
+    trashFile(tree, "trash", "last");
+    tree.writeText("trash/directorysizes", "");
+    tree.chmod("trash/files/locked", 0500);  // its content cannot be deleted
+
+    const std::string answer = runUnprivileged(tree, [&] {
+        const auto failure = emptyAll({tree.path("trash")});
+        return failure ? failure->message : std::string("no failure");
+    });
+    tree.chmod("trash/files/locked", 0700);
+
+    EXPECT_NE(answer.find(tree.path("trash/files/locked/inner.txt")), std::string::npos) << answer;
+    EXPECT_NE(answer.find("Permission denied"), std::string::npos) << answer;
+    EXPECT_TRUE(isThere(tree.path("trash/files/locked/inner.txt")));
+    EXPECT_TRUE(isThere(tree.path("trash/info/locked.trashinfo")));
+    for (const std::string name : {"first", "last"}) {
+        EXPECT_FALSE(isThere(tree.path("trash/files/" + name))) << name;
+        EXPECT_FALSE(isThere(tree.path("trash/info/" + name + ".trashinfo"))) << name;
+    }
+    EXPECT_FALSE(isThere(tree.path("trash/directorysizes")));
+}
+
+}  // namespace
+}  // namespace sparvel::TrashEmptying
