@@ -8,4 +8,11 @@ std::optional<std::string> ReviewItem::fileURL() const {
     return std::nullopt;
 }
 
+std::vector<std::string> simulatorIDs(const std::unordered_set<std::string>& udids) {
+    std::vector<std::string> ids;
+    ids.reserve(udids.size());
+    for (const std::string& udid : udids) ids.push_back("sim:" + udid);
+    return ids;
+}
+
 }  // namespace sparvel

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -54,5 +55,8 @@ struct ItemGroup {
 
     bool isCopyGroup() const { return kind == ItemKind::duplicates || kind == ItemKind::versions; }
 };
+
+// The item ids of simulator devices: "sim:" + udid, in the set's iteration order.
+std::vector<std::string> simulatorIDs(const std::unordered_set<std::string>& udids);
 
 }  // namespace sparvel

@@ -1,0 +1,34 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Candidate.h"
+#include "ReviewItem.h"
+
+// Turns the scan's candidates into review items and groups. Pure apart from
+// cacheFolderName, which may list a folder; runs on the main thread.
+namespace sparvel::ItemBuilder {
+
+using GroupsByKind = std::map<ItemKind, std::vector<ItemGroup>>;
+
+// The kind of the item made from a file of `category`.
+ItemKind kindOf(Category category);
+
+// `path` with a leading `home` replaced by "~"; `path` itself otherwise.
+std::string abbreviatingWithTilde(const std::string& path, const std::string& home);
+
+// The review item of one candidate. `root` is the chosen scope folder (none
+// for the standard locations); `home` is used for the "~" of the detail.
+ReviewItem buildItem(const Candidate& candidate, const std::optional<std::string>& root, const std::string& home);
+
+// Groups of caches, leftovers, duplicates and versions; only non-empty kinds are keys.
+GroupsByKind buildGroups(const std::vector<Candidate>& files, const std::optional<std::string>& root,
+                         const std::string& home);
+
+// One duplicates or versions group: items newest first, id "<kind>:<key>".
+ItemGroup buildGroup(const std::string& key, const std::vector<Candidate>& candidates, ItemKind kind,
+                     const std::optional<std::string>& root, const std::string& home);
+
+}  // namespace sparvel::ItemBuilder

@@ -1,0 +1,31 @@
+#include "ItemTotals.h"
+
+#include <unordered_set>
+
+#include "CloneSizes.h"
+
+namespace sparvel::ItemTotals {
+
+std::string reclaimKey(const ReviewItem& item) {
+    if (auto path = item.fileURL()) return *path;
+    return item.id;
+}
+
+int64_t reclaimableBytes(const std::vector<ReviewItem>& items) {
+    std::unordered_set<std::string> seen;
+    std::vector<SizeEntry> entries;
+    entries.reserve(items.size());
+    for (const ReviewItem& item : items)
+        if (seen.insert(reclaimKey(item)).second) entries.push_back({item.bytes, item.sharedBytes, item.cloneID});
+    return uniqueAllocatedBytes(entries);
+}
+
+std::optional<size_t> newestIndex(const std::vector<ReviewItem>& items) {
+    if (items.empty()) return std::nullopt;
+    size_t newest = 0;
+    for (size_t i = 1; i < items.size(); ++i)
+        if (items[i].date > items[newest].date) newest = i;
+    return newest;
+}
+
+}  // namespace sparvel::ItemTotals

@@ -1,0 +1,864 @@
+#include "ReviewModel.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <cstdlib>
+
+#include "ByteCount.h"
+#include "HomeFolder.h"
+#include "ItemTotals.h"
+#include "SafeRemoval.h"
+#include "Scanner.h"
+#include "SimulatorScanner.h"
+#include "SystemPlaces.h"
+#include "UnicodeText.h"
+
+namespace sparvel {
+namespace {
+
+template <class T>
+bool assignIfChanged(T& stored, T value) {
+    if (stored == value) return false;
+    stored = std::move(value);
+    return true;
+}
+
+QString toQString(const std::string& text) { return QString::fromStdString(text); }
+
+QStringList toQStringList(const std::vector<std::string>& texts) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts) list.append(toQString(text));
+    return list;
+}
+
+// `path` with symbolic links resolved; `path` itself when it cannot be resolved.
+std::string resolvingLinks(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return path;
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+std::string lastComponent(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Runs `action` on the main thread, after the events already queued there.
+template <class Action>
+void postToMainThread(Action action) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(action), Qt::QueuedConnection);
+}
+
+const ReviewItemList& listOf(const ItemsByKind& map, ItemKind kind) {
+    static const ReviewItemList none;
+    auto found = map.find(kind);
+    return found == map.end() ? none : found->second;
+}
+
+const std::vector<ItemGroup>& groupsOf(const GroupsByKind& map, ItemKind kind) {
+    static const std::vector<ItemGroup> none;
+    auto found = map.find(kind);
+    return found == map.end() ? none : found->second;
+}
+
+const ReviewItem* newestItem(const ReviewItemList& items) {
+    auto index = ItemTotals::newestIndex(items);
+    return index ? &items[*index] : nullptr;
+}
+
+std::optional<ItemKind> kindNamed(const QString& raw) { return itemKindFromRawValue(raw.toStdString()); }
+
+std::string skippedSentence(int64_t skipped) {
+    return " " + std::to_string(skipped) + " changed or inaccessible " + (skipped == 1 ? "item was" : "items were") +
+           " skipped.";
+}
+
+}  // namespace
+
+void ReviewModel::ScanTask::cancel() {
+    cancelled = true;
+    if (flag) flag->requestCancellation();
+}
+
+// The working values of one removal, carried from step to step.
+struct ReviewModel::Removal {
+    ReviewItemList list;
+    std::vector<Candidate> trashMoves;
+    std::vector<Candidate> trashDeletions;
+    std::vector<std::string> udids;
+    std::unordered_set<std::string> removed;
+    int64_t skipped = 0;
+    Completion done;
+};
+
+ReviewModel::ReviewModel(QObject* parent) : QObject(parent) {}
+
+ReviewModel::~ReviewModel() = default;
+
+// ---- Setters ----
+
+void ReviewModel::setPhase(Phase value) {
+    if (assignIfChanged(phase_, value)) emit phaseChanged();
+}
+void ReviewModel::setItems(ReviewItemList value) {
+    items_ = std::move(value);
+    emit itemsChanged();
+}
+void ReviewModel::setItemsByKind(ItemsByKind value) {
+    itemsByKind_ = std::move(value);
+    emit itemsByKindChanged();
+}
+void ReviewModel::setBytesByKind(BytesByKind value) {
+    if (assignIfChanged(bytesByKind_, std::move(value))) emit bytesByKindChanged();
+}
+void ReviewModel::setGroupsByKind(GroupsByKind value) {
+    groupsByKind_ = std::move(value);
+    emit groupsByKindChanged();
+}
+void ReviewModel::setTotalBytes(int64_t value) {
+    if (assignIfChanged(totalBytes_, value)) emit totalBytesChanged();
+}
+void ReviewModel::setInaccessible(int64_t value) {
+    if (assignIfChanged(inaccessible_, value)) emit inaccessibleChanged();
+}
+void ReviewModel::setTimedOutFolders(std::vector<std::string> value) {
+    if (assignIfChanged(timedOutFolders_, std::move(value))) emit timedOutFoldersChanged();
+}
+void ReviewModel::setDeniedPaths(std::vector<std::string> value) {
+    if (assignIfChanged(deniedPaths_, std::move(value))) emit deniedPathsChanged();
+}
+void ReviewModel::setSkippedRoots(std::vector<std::string> value) {
+    if (assignIfChanged(skippedRoots_, std::move(value))) emit skippedRootsChanged();
+}
+void ReviewModel::setStalled(bool value) {
+    if (assignIfChanged(stalled_, value)) emit stalledChanged();
+}
+void ReviewModel::setTrashBlocked(bool value) {
+    if (assignIfChanged(trashBlocked_, value)) emit trashBlockedChanged();
+}
+void ReviewModel::setScannedHome(std::optional<std::string> value) {
+    if (assignIfChanged(scannedHome_, std::move(value))) emit scannedHomeChanged();
+}
+void ReviewModel::setCurrentLocation(std::string value) {
+    if (assignIfChanged(currentLocation_, std::move(value))) emit currentLocationChanged();
+}
+void ReviewModel::setElapsed(std::chrono::nanoseconds value) {
+    if (assignIfChanged(elapsed_, value)) emit elapsedChanged();
+}
+void ReviewModel::setBusy(bool value) {
+    if (assignIfChanged(busy_, value)) emit busyChanged();
+}
+void ReviewModel::setCompletedScans(int64_t value) {
+    if (assignIfChanged(completedScans_, value)) emit completedScansChanged();
+}
+void ReviewModel::setSelection(Selection value) {
+    bool changed = selection_ != value;
+    selection_ = std::move(value);
+    ++selectionGeneration_;
+    if (changed) emit selectionChanged();
+}
+void ReviewModel::setRequestedRoute(std::optional<Route> value) {
+    if (assignIfChanged(requestedRoute_, value)) emit requestedRouteChanged();
+}
+void ReviewModel::setNotice(std::optional<std::string> value) {
+    if (assignIfChanged(notice_, std::move(value))) emit noticeChanged();
+}
+void ReviewModel::setTrashToConfirm(std::optional<int64_t> value) {
+    if (assignIfChanged(trashToConfirm_, value)) emit trashToConfirmChanged();
+}
+void ReviewModel::setEmptyingTrash(bool value) {
+    if (assignIfChanged(emptyingTrash_, value)) emit emptyingTrashChanged();
+}
+void ReviewModel::setTrashHasCleanup(bool value) {
+    if (assignIfChanged(trashHasCleanup_, value)) emit trashHasCleanupChanged();
+}
+void ReviewModel::setIncludeXcode(bool value) {
+    if (assignIfChanged(includeXcode_, value)) emit includeXcodeChanged();
+}
+void ReviewModel::setDeepScan(bool value) {
+    if (assignIfChanged(deepScan_, value)) emit deepScanChanged();
+}
+void ReviewModel::setMaintenanceOnly(bool value) {
+    if (!assignIfChanged(maintenanceOnly_, value)) return;
+    emit maintenanceOnlyChanged();
+    emit scopeTitleChanged();
+}
+void ReviewModel::setFolderValue(std::optional<std::string> value) {
+    if (!assignIfChanged(folder_, std::move(value))) return;
+    emit folderChanged();
+    emit scopeTitleChanged();
+}
+void ReviewModel::setItemsByID(ItemsByID value) {
+    itemsByID_ = std::move(value);
+    ++selectionGeneration_;
+    clutterCache_.reset();
+    emit itemsByIDChanged();
+}
+void ReviewModel::setScanTask(std::shared_ptr<ScanTask> value) {
+    if (assignIfChanged(scanTask_, std::move(value))) emit scanTaskChanged();
+}
+void ReviewModel::setScopedFolder(std::optional<std::string> value) {
+    if (assignIfChanged(scopedFolder_, std::move(value))) emit scopedFolderChanged();
+}
+
+void ReviewModel::updateSelection(const std::function<void(Selection&)>& change) {
+    change(selection_);
+    ++selectionGeneration_;
+    emit selectionChanged();
+}
+
+// ---- Scan ----
+
+std::string ReviewModel::scopeTitle() const {
+    if (folder_) return lastComponent(*folder_);
+    return maintenanceOnly_ ? "Caches & logs" : "Your Mac";
+}
+
+void ReviewModel::setFolder(const std::optional<std::string>& url) {
+    // There is no sandbox access to open here: the chosen folder is simply remembered.
+    setScopedFolder(std::nullopt);
+    if (url) setScopedFolder(*url);
+    setFolderValue(url ? std::optional<std::string>(resolvingLinks(*url)) : std::nullopt);
+}
+
+void ReviewModel::toggleScan() {
+    if (phase_ == Phase::scanning) {
+        if (scanTask_) scanTask_->cancel();
+        return;
+    }
+    startScan();
+}
+
+void ReviewModel::startScan() {
+    if (phase_ == Phase::scanning || busy_) return;
+    Phase previous = phase_;
+    updateSelection([](Selection& selection) { selection.clear(); });
+    setNotice(std::nullopt);
+    setPhase(Phase::scanning);
+    setCurrentLocation("Getting ready");
+
+    ScanSnapshot snapshot;
+    snapshot.home = resolvingLinks(homeDirectory());
+    snapshot.folder = folder_;
+    snapshot.includeXcode = includeXcode_;
+    snapshot.deepScan = deepScan_;
+    snapshot.maintenanceOnly = maintenanceOnly_;
+    snapshot.previousPhase = previous;
+    snapshot.start = std::chrono::steady_clock::now();
+
+    auto task = std::make_shared<ScanTask>();
+    setScanTask(task);
+    // The task starts from the event loop, so a cancel that arrives first skips the file scan.
+    QPointer<ReviewModel> model(this);
+    postToMainThread([model, task, snapshot] {
+        if (model) model->runScanTask(task, snapshot);
+    });
+}
+
+void ReviewModel::runScan(const std::shared_ptr<ScanTask>& task,
+                          std::function<ScanResult(const CancellationFlag&)> work,
+                          std::function<void(ScanResult)> then) {
+    auto flag = std::make_shared<CancellationFlag>();
+    task->flag = flag;
+    if (task->cancelled) flag->requestCancellation();
+    QtConcurrent::run([work = std::move(work), flag] { return work(*flag); })
+        .then(this, [task, then = std::move(then)](ScanResult result) {
+            task->flag.reset();
+            then(std::move(result));
+        });
+}
+
+template <class Work, class Then>
+void ReviewModel::runBlocking(Work work, Then then) {
+    QtConcurrent::run(std::move(work)).then(this, std::move(then));
+}
+
+std::function<ScanResult(const CancellationFlag&)> ReviewModel::scanFiles(const ScanSnapshot& snapshot) {
+    QPointer<ReviewModel> model(this);
+    return [snapshot, model](const CancellationFlag& flag) {
+        ScanOptions options;
+        options.home = snapshot.home;
+        options.now = std::chrono::system_clock::now();
+        options.folder = snapshot.folder;
+        options.includeXcode = snapshot.includeXcode;
+        options.maintenanceOnly = snapshot.maintenanceOnly;
+        options.timeout = std::chrono::seconds(8);
+        options.deepScan = snapshot.deepScan;
+        options.systemRoots = extraSystemRoots();
+        options.isInstalled = [](const std::string& bundleIdentifier) { return isAppInstalled(bundleIdentifier); };
+        options.cancel = &flag;
+        // One main-thread update per report, in the order the reports come.
+        options.progress = [model](const std::string& label) {
+            postToMainThread([model, label] {
+                if (model) model->setCurrentLocation(label);
+            });
+        };
+        return scanLocations(options);
+    };
+}
+
+void ReviewModel::runScanTask(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot) {
+    if (task->cancelled) {
+        finishFileScan(task, snapshot, ScanResult{});
+        return;
+    }
+    runScan(task, scanFiles(snapshot),
+            [this, task, snapshot](ScanResult result) { finishFileScan(task, snapshot, std::move(result)); });
+}
+
+void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot,
+                                 ScanResult result) {
+    ReviewItemList items;
+    items.reserve(result.files.size());
+    for (const Candidate& candidate : result.files)
+        items.push_back(ItemBuilder::buildItem(candidate, snapshot.folder, snapshot.home));
+    GroupsByKind groups = ItemBuilder::buildGroups(result.files, snapshot.folder, snapshot.home);
+
+    bool listSimulators = !snapshot.folder && snapshot.includeXcode && !task->cancelled && !result.cancelled;
+    if (!listSimulators) {
+        publishScan(task, snapshot, result, std::move(groups), std::move(items));
+        return;
+    }
+    setCurrentLocation("Simulators");
+    auto carried = std::make_shared<std::tuple<ScanResult, GroupsByKind, ReviewItemList>>(
+        std::move(result), std::move(groups), std::move(items));
+    runBlocking([home = snapshot.home] { return SimulatorScanner::unavailableSimulators(home); },
+                [this, task, snapshot, carried](ReviewItemList simulators) {
+                    auto& [scanned, found, built] = *carried;
+                    for (ReviewItem& simulator : simulators) built.push_back(std::move(simulator));
+                    publishScan(task, snapshot, scanned, std::move(found), std::move(built));
+                });
+}
+
+void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot,
+                              const ScanResult& result, GroupsByKind groups, ReviewItemList items) {
+    if (task->cancelled || result.cancelled) {
+        setPhase(snapshot.previousPhase);
+        setNotice("Scan canceled.");
+    } else {
+        setElapsed(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
+                                                                        snapshot.start));
+        setInaccessible(result.inaccessible);
+        setTimedOutFolders(result.timedOutFolders);
+        setDeniedPaths(result.deniedPaths);
+        setSkippedRoots(result.skippedRoots);
+        setStalled(result.stalled);
+        setTrashBlocked(result.trashBlocked);
+        setScannedHome(snapshot.home);
+        setGroupsByKind(std::move(groups));
+        apply(std::move(items));
+        setPhase(Phase::done);
+        setCompletedScans(completedScans_ + 1);
+    }
+    setScanTask(nullptr);
+}
+
+void ReviewModel::apply(ReviewItemList items) {
+    std::stable_sort(items.begin(), items.end(), [](const ReviewItem& a, const ReviewItem& b) {
+        if (a.bytes != b.bytes) return a.bytes > b.bytes;
+        return text::less(a.id, b.id);
+    });
+    setItems(items);
+
+    ItemsByID byID;
+    for (const ReviewItem& item : items) byID.try_emplace(item.id, item);
+    setItemsByID(std::move(byID));
+
+    ItemsByKind byKind;
+    for (const ReviewItem& item : items) byKind[item.kind].push_back(item);
+    setItemsByKind(byKind);
+
+    // The newest copy of each set of identical files is kept, so it frees nothing.
+    std::unordered_set<std::string> kept;
+    for (const ItemGroup& group : groupsOf(groupsByKind_, ItemKind::duplicates))
+        if (const ReviewItem* newest = newestItem(group.items)) kept.insert(newest->id);
+    auto withoutKept = [&kept](const ReviewItemList& list) {
+        ReviewItemList rest;
+        for (const ReviewItem& item : list)
+            if (!kept.contains(item.id)) rest.push_back(item);
+        return rest;
+    };
+    BytesByKind bytes;
+    for (const auto& [kind, list] : byKind) bytes[kind] = reclaimableBytes(withoutKept(list));
+    setBytesByKind(std::move(bytes));
+    setTotalBytes(reclaimableBytes(withoutKept(items)));
+
+    updateSelection([this](Selection& selection) {
+        std::erase_if(selection, [this](const std::string& id) { return !itemsByID_.contains(id); });
+    });
+}
+
+// ---- Selection ----
+
+void ReviewModel::toggle(const ReviewItem& item) {
+    if (!item.canRemove) return;
+    updateSelection([&item](Selection& selection) {
+        if (!selection.erase(item.id)) selection.insert(item.id);
+    });
+}
+
+void ReviewModel::setSelected(const ReviewItemList& items, bool selected) {
+    updateSelection([&](Selection& selection) {
+        for (const ReviewItem& item : items) {
+            if (!item.canRemove) continue;
+            if (selected)
+                selection.insert(item.id);
+            else
+                selection.erase(item.id);
+        }
+    });
+}
+
+void ReviewModel::selectAllButNewest(const ItemGroup& group) {
+    const ReviewItem* newest = newestItem(group.items);
+    if (!newest) return;
+    std::string newestID = newest->id;
+    updateSelection([&newestID](Selection& selection) { selection.erase(newestID); });
+    ReviewItemList others;
+    for (const ReviewItem& item : group.items)
+        if (item.id != newestID) others.push_back(item);
+    setSelected(others, true);
+}
+
+const ReviewModel::SelectionCache& ReviewModel::selectionSummary() {
+    if (selectionCache_ && selectionCache_->generation == selectionGeneration_) return *selectionCache_;
+    SelectionCache summary;
+    for (const std::string& id : selection_) {
+        auto found = itemsByID_.find(id);
+        if (found != itemsByID_.end() && found->second.canRemove) summary.items.push_back(found->second);
+    }
+    std::stable_sort(summary.items.begin(), summary.items.end(),
+                     [](const ReviewItem& a, const ReviewItem& b) { return a.bytes > b.bytes; });
+    summary.generation = selectionGeneration_;
+    summary.bytes = reclaimableBytes(summary.items);
+    summary.hasEstimates = std::any_of(summary.items.begin(), summary.items.end(),
+                                       [](const ReviewItem& item) { return isEstimated(item.kind); });
+    selectionCache_ = std::move(summary);
+    return *selectionCache_;
+}
+
+int64_t ReviewModel::reclaimableBytes(const ReviewItemList& items) { return ItemTotals::reclaimableBytes(items); }
+
+std::vector<ItemKind> ReviewModel::kindsWithItems() const {
+    std::vector<ItemKind> kinds;
+    for (ItemKind kind : allItemKinds)
+        if (!listOf(itemsByKind_, kind).empty()) kinds.push_back(kind);
+    return kinds;
+}
+
+bool ReviewModel::hasEstimatedItems() const {
+    return std::any_of(estimatedKinds.begin(), estimatedKinds.end(),
+                       [this](ItemKind kind) { return !listOf(itemsByKind_, kind).empty(); });
+}
+
+ReviewItemList ReviewModel::selectedPermanentItems() {
+    ReviewItemList permanent;
+    for (const ReviewItem& item : selectionSummary().items)
+        if (item.kind == ItemKind::trash || item.kind == ItemKind::simulators) permanent.push_back(item);
+    return permanent;
+}
+
+const ReviewModel::Clutter& ReviewModel::clutter() {
+    if (clutterCache_) return *clutterCache_;
+    Clutter built;
+    for (ItemKind kind : clutterKinds) {
+        ReviewItemList items = clutterItems(kind);
+        built.items.insert(built.items.end(), items.begin(), items.end());
+    }
+    built.bytes = reclaimableBytes(built.items);
+    clutterCache_ = std::move(built);
+    return *clutterCache_;
+}
+
+ReviewItemList ReviewModel::clutterItems(ItemKind kind) const {
+    std::unordered_set<std::string> newestIDs;
+    if (kind == ItemKind::duplicates || kind == ItemKind::versions)
+        for (const ItemGroup& group : groupsOf(groupsByKind_, kind))
+            if (const ReviewItem* newest = newestItem(group.items)) newestIDs.insert(newest->id);
+    ReviewItemList items;
+    for (const ReviewItem& item : listOf(itemsByKind_, kind))
+        if (item.canRemove && !newestIDs.contains(item.id)) items.push_back(item);
+    return items;
+}
+
+bool ReviewModel::clutterSelected() {
+    const Clutter& set = clutter();
+    if (set.items.empty() || selection_.size() < set.items.size()) return false;
+    return std::all_of(set.items.begin(), set.items.end(),
+                       [this](const ReviewItem& item) { return selection_.contains(item.id); });
+}
+
+void ReviewModel::selectClutter(bool selected) {
+    ReviewItemList items = clutter().items;
+    if (selected) {
+        for (ItemKind kind : copyKinds)
+            for (const ItemGroup& group : groupsOf(groupsByKind_, kind))
+                if (const ReviewItem* newest = newestItem(group.items)) {
+                    std::string id = newest->id;
+                    updateSelection([&id](Selection& selection) { selection.erase(id); });
+                }
+    }
+    setSelected(items, selected);
+}
+
+std::vector<ItemGroup> ReviewModel::fullySelectedGroups() {
+    std::unordered_set<std::string> selectedPaths;
+    for (const ReviewItem& item : selectionSummary().items)
+        if (auto path = item.fileURL()) selectedPaths.insert(*path);
+    std::vector<ItemGroup> full;
+    for (ItemKind kind : copyKinds)
+        for (const ItemGroup& group : groupsOf(groupsByKind_, kind)) {
+            bool all = std::all_of(group.items.begin(), group.items.end(), [&](const ReviewItem& item) {
+                auto path = item.fileURL();
+                return path && selectedPaths.contains(*path);
+            });
+            if (all) full.push_back(group);
+        }
+    return full;
+}
+
+// ---- Removal ----
+
+void ReviewModel::removeSelection(Completion done) {
+    std::unordered_set<std::string> keptPaths;
+    for (const ItemGroup& group : fullySelectedGroups())
+        if (const ReviewItem* newest = newestItem(group.items))
+            if (auto path = newest->fileURL()) keptPaths.insert(*path);
+
+    auto removal = std::make_shared<Removal>();
+    removal->done = std::move(done);
+    for (const ReviewItem& item : selectionSummary().items) {
+        auto path = item.fileURL();
+        if (!path || !keptPaths.contains(*path)) removal->list.push_back(item);
+    }
+    if (removal->list.empty() || busy_ || phase_ == Phase::scanning) {
+        if (removal->done) removal->done();
+        return;
+    }
+    setBusy(true);
+
+    std::unordered_set<std::string> movedPaths;
+    for (const ReviewItem& item : removal->list) {
+        if (const auto* file = std::get_if<FileSource>(&item.source)) {
+            const Candidate& candidate = file->candidate;
+            if (candidate.category == Category::trash)
+                removal->trashDeletions.push_back(candidate);
+            else if (movedPaths.insert(candidate.url).second)
+                removal->trashMoves.push_back(candidate);
+        } else if (const auto* simulator = std::get_if<SimulatorSource>(&item.source)) {
+            removal->udids.push_back(simulator->udid);
+        }
+    }
+    removeStepTrashMoves(std::move(removal));
+}
+
+void ReviewModel::removeStepTrashMoves(std::shared_ptr<Removal> removal) {
+    if (removal->trashMoves.empty()) {
+        removeStepTrashDeletions(std::move(removal));
+        return;
+    }
+    runBlocking([moves = removal->trashMoves] { return moveToTrash(moves); },
+                [this, removal](TrashMoveResult result) {
+                    removal->removed.insert(result.removed.begin(), result.removed.end());
+                    removal->skipped = static_cast<int64_t>(result.failed.size());
+                    removeStepTrashDeletions(removal);
+                });
+}
+
+void ReviewModel::removeStepTrashDeletions(std::shared_ptr<Removal> removal) {
+    if (removal->trashDeletions.empty() || !scannedHome_) {
+        removeStepSimulators(std::move(removal));
+        return;
+    }
+    // The home folder's ".Trash" is the desktop trash's files folder here.
+    runBlocking([items = removal->trashDeletions, trash = homeTrashFiles(*scannedHome_)] {
+        return deleteFromTrash(items, trash);
+    },
+                [this, removal](TrashDeleteResult result) {
+                    removal->removed.insert(result.deleted.begin(), result.deleted.end());
+                    removal->skipped += static_cast<int64_t>(result.failed.size());
+                    removeStepSimulators(removal);
+                });
+}
+
+void ReviewModel::removeStepSimulators(std::shared_ptr<Removal> removal) {
+    if (removal->udids.empty() || !scannedHome_) {
+        finishRemoval(std::move(removal));
+        return;
+    }
+    runBlocking([udids = removal->udids, home = *scannedHome_] { return SimulatorScanner::deleteSimulators(udids, home); },
+                [this, removal](std::unordered_set<std::string> deleted) {
+                    for (const std::string& id : simulatorIDs(deleted)) removal->removed.insert(id);
+                    removal->skipped += static_cast<int64_t>(removal->udids.size() - deleted.size());
+                    finishRemoval(removal);
+                });
+}
+
+GroupsByKind ReviewModel::groupsWithout(const std::unordered_set<std::string>& removed) const {
+    GroupsByKind rebuilt;
+    for (const auto& [kind, groups] : groupsByKind_) {
+        std::vector<ItemGroup> kept;
+        for (const ItemGroup& group : groups) {
+            ItemGroup remaining{group.id, group.kind, group.name, {}, 0};
+            for (const ReviewItem& item : group.items)
+                if (!removed.contains(item.id)) remaining.items.push_back(item);
+            bool isCopy = kind == ItemKind::duplicates || kind == ItemKind::versions;
+            if (remaining.items.empty() || (isCopy && remaining.items.size() == 1)) continue;
+            remaining.bytes = reclaimableBytes(remaining.items);
+            if (kind == ItemKind::duplicates)
+                remaining.bytes = std::max<int64_t>(0, remaining.bytes - newestItem(remaining.items)->bytes);
+            kept.push_back(std::move(remaining));
+        }
+        if (!kept.empty()) rebuilt[kind] = std::move(kept);
+    }
+    return rebuilt;
+}
+
+void ReviewModel::finishRemoval(std::shared_ptr<Removal> removal) {
+    std::unordered_set<std::string>& removed = removal->removed;
+    for (const ReviewItem& item : removal->list)
+        if (std::holds_alternative<DemoSource>(item.source)) removed.insert(item.id);
+
+    // A file listed under several kinds leaves all of them at once.
+    std::unordered_set<std::string> removedPaths;
+    for (const ReviewItem& item : items_)
+        if (removed.contains(item.id))
+            if (auto path = item.fileURL()) removedPaths.insert(*path);
+    for (const ReviewItem& item : items_)
+        if (auto path = item.fileURL(); path && removedPaths.contains(*path)) removed.insert(item.id);
+
+    ReviewItemList removedItems;
+    bool estimated = false;
+    for (const ReviewItem& item : removal->list)
+        if (removed.contains(item.id)) {
+            removedItems.push_back(item);
+            estimated = estimated || isEstimated(item.kind);
+        }
+    int64_t removedBytes = reclaimableBytes(removedItems);
+
+    setGroupsByKind(groupsWithout(removed));
+
+    // A copy that lost all its partners is no longer shown.
+    std::unordered_set<std::string> groupedCopies;
+    for (ItemKind kind : copyKinds)
+        for (const ItemGroup& group : groupsOf(groupsByKind_, kind))
+            for (const ReviewItem& item : group.items) groupedCopies.insert(item.id);
+    ReviewItemList remaining;
+    for (const ReviewItem& item : items_) {
+        if (removed.contains(item.id)) continue;
+        bool isCopy = item.kind == ItemKind::duplicates || item.kind == ItemKind::versions;
+        if (isCopy && !groupedCopies.contains(item.id)) continue;
+        remaining.push_back(item);
+    }
+    apply(std::move(remaining));
+    updateSelection([&removed](Selection& selection) {
+        std::erase_if(selection, [&removed](const std::string& id) { return removed.contains(id); });
+    });
+
+    std::string size = formatByteCount(removedBytes);
+    std::string text = removed.empty() ? "Nothing was removed." : "Freed up " + std::string(estimated ? "≈ " : "") + size + ".";
+    bool movedAny = std::any_of(removal->trashMoves.begin(), removal->trashMoves.end(),
+                                [&removed](const Candidate& candidate) { return removed.contains(candidate.id()); });
+    if (movedAny) {
+        setTrashHasCleanup(true);
+        text = "Moved " + size + " to the Trash. Empty the Trash to get the space back.";
+    }
+    if (removal->skipped > 0) text += skippedSentence(removal->skipped);
+    setNotice(text);
+    setBusy(false);
+    if (removal->done) removal->done();
+}
+
+// ---- Trash ----
+
+std::string ReviewModel::trashFailureNotice(const TrashEmptier::Failure& failure) {
+    if (failure.kind == TrashEmptier::Failure::Kind::notAllowed)
+        return "Sparvel isn\u2019t allowed to ask Finder to empty the Trash. Turn it on in System Settings \u203A "
+               "Privacy & Security \u203A Automation.";
+    return "The Trash couldn\u2019t be emptied. " + failure.message;
+}
+
+std::optional<int64_t> ReviewModel::availableCapacity() const {
+    return capacityReader_ ? capacityReader_() : TrashEmptier::availableCapacity();
+}
+
+void ReviewModel::requestEmptyTrash(Completion done) {
+    if (busy_ || emptyingTrash_) {
+        if (done) done();
+        return;
+    }
+    QPointer<ReviewModel> model(this);
+    TrashEmptier::itemCount([model, done](TrashEmptier::CountResult result) {
+        postToMainThread([model, done, result] {
+            if (!model) return;
+            model->finishTrashCount(result);
+            if (done) done();
+        });
+    });
+}
+
+void ReviewModel::finishTrashCount(const TrashEmptier::CountResult& result) {
+    if (const auto* failure = std::get_if<TrashEmptier::Failure>(&result)) {
+        setNotice(trashFailureNotice(*failure));
+        return;
+    }
+    int64_t count = std::get<int64_t>(result);
+    if (count != 0) {
+        setTrashToConfirm(count);
+        return;
+    }
+    setNotice("The Trash is already empty.");
+    setTrashHasCleanup(false);
+}
+
+void ReviewModel::emptyTrash(Completion done) {
+    setTrashToConfirm(std::nullopt);
+    if (busy_ || emptyingTrash_) {
+        if (done) done();
+        return;
+    }
+    setEmptyingTrash(true);
+    std::optional<int64_t> before = availableCapacity();
+    QPointer<ReviewModel> model(this);
+    TrashEmptier::empty([model, done, before](TrashEmptier::EmptyResult result) {
+        postToMainThread([model, done, before, result] {
+            if (model) model->finishTrashEmptying(result, before, done);
+        });
+    });
+}
+
+void ReviewModel::finishTrashEmptying(const TrashEmptier::EmptyResult& result, std::optional<int64_t> before,
+                                      Completion done) {
+    if (result) {
+        setNotice(trashFailureNotice(*result));
+        setEmptyingTrash(false);
+        if (done) done();
+        return;
+    }
+    setTrashHasCleanup(false);
+    // The volume reports freed space a moment later; wait a second without blocking.
+    QTimer::singleShot(std::chrono::seconds(1), this, [this, before, done] {
+        std::optional<int64_t> after = availableCapacity();
+        if (before && after && *after > *before)
+            setNotice("Emptied the Trash and freed up " + formatByteCount(*after - *before) + ".");
+        else
+            setNotice("Emptied the Trash.");
+        setEmptyingTrash(false);
+        if (done) done();
+    });
+}
+
+// ---- For the screens ----
+
+QString ReviewModel::phaseName() const {
+    switch (phase_) {
+        case Phase::idle: return QStringLiteral("idle");
+        case Phase::scanning: return QStringLiteral("scanning");
+        case Phase::done: return QStringLiteral("done");
+    }
+    return {};
+}
+
+void ReviewModel::setFolder(const QString& url) {
+    setFolder(url.isEmpty() ? std::nullopt : std::optional<std::string>(url.toStdString()));
+}
+
+bool ReviewModel::isSelected(const QString& id) const { return selection_.contains(id.toStdString()); }
+
+void ReviewModel::toggleID(const QString& id) {
+    auto found = itemsByID_.find(id.toStdString());
+    if (found != itemsByID_.end()) toggle(found->second);
+}
+
+void ReviewModel::setKindSelected(const QString& kind, bool selected) {
+    if (auto value = kindNamed(kind)) setSelected(listOf(itemsByKind_, *value), selected);
+}
+
+void ReviewModel::selectAllButNewestInGroup(const QString& groupID) {
+    std::string id = groupID.toStdString();
+    for (const auto& [kind, groups] : groupsByKind_)
+        for (const ItemGroup& group : groups)
+            if (group.id == id) {
+                selectAllButNewest(group);
+                return;
+            }
+}
+
+qint64 ReviewModel::bytesForKind(const QString& kind) const {
+    auto value = kindNamed(kind);
+    if (!value) return 0;
+    auto found = bytesByKind_.find(*value);
+    return found == bytesByKind_.end() ? 0 : found->second;
+}
+
+int ReviewModel::itemCountForKind(const QString& kind) const {
+    auto value = kindNamed(kind);
+    return value ? static_cast<int>(listOf(itemsByKind_, *value).size()) : 0;
+}
+
+QString ReviewModel::formatBytes(qint64 bytes) { return toQString(formatByteCount(bytes)); }
+
+QStringList ReviewModel::timedOutFolderList() const { return toQStringList(timedOutFolders_); }
+QStringList ReviewModel::deniedPathList() const { return toQStringList(deniedPaths_); }
+QStringList ReviewModel::skippedRootList() const { return toQStringList(skippedRoots_); }
+QString ReviewModel::scannedHomeText() const { return scannedHome_ ? toQString(*scannedHome_) : QString(); }
+QString ReviewModel::currentLocationText() const { return toQString(currentLocation_); }
+double ReviewModel::elapsedSeconds() const { return std::chrono::duration<double>(elapsed_).count(); }
+
+QStringList ReviewModel::selectionList() const {
+    QStringList ids;
+    for (const std::string& id : selection_) ids.append(toQString(id));
+    return ids;
+}
+
+void ReviewModel::setSelectionList(const QStringList& ids) {
+    Selection selection;
+    for (const QString& id : ids) selection.insert(id.toStdString());
+    setSelection(std::move(selection));
+}
+
+QString ReviewModel::requestedRouteText() const {
+    return requestedRoute_ ? toQString(requestedRoute_->text()) : QString();
+}
+
+void ReviewModel::setRequestedRouteText(const QString& route) {
+    setRequestedRoute(Route::fromText(route.toStdString()));
+}
+
+QString ReviewModel::noticeText() const { return notice_ ? toQString(*notice_) : QString(); }
+
+void ReviewModel::setNoticeText(const QString& text) {
+    setNotice(text.isEmpty() ? std::nullopt : std::optional<std::string>(text.toStdString()));
+}
+
+QVariant ReviewModel::trashToConfirmValue() const {
+    return trashToConfirm_ ? QVariant(static_cast<qint64>(*trashToConfirm_)) : QVariant();
+}
+
+void ReviewModel::setTrashToConfirmValue(const QVariant& value) {
+    setTrashToConfirm(value.isValid() && !value.isNull() ? std::optional<int64_t>(value.toLongLong()) : std::nullopt);
+}
+
+QString ReviewModel::folderText() const { return folder_ ? toQString(*folder_) : QString(); }
+QString ReviewModel::scopedFolderText() const { return scopedFolder_ ? toQString(*scopedFolder_) : QString(); }
+QString ReviewModel::scopeTitleText() const { return toQString(scopeTitle()); }
+
+QStringList ReviewModel::kindsWithItemsNames() const {
+    QStringList names;
+    for (ItemKind kind : kindsWithItems()) names.append(toQString(std::string(rawValue(kind))));
+    return names;
+}
+
+int ReviewModel::selectionCount() { return static_cast<int>(selectionSummary().items.size()); }
+qint64 ReviewModel::selectionBytes() { return selectionSummary().bytes; }
+bool ReviewModel::selectionHasEstimates() { return selectionSummary().hasEstimates; }
+qint64 ReviewModel::clutterBytes() { return clutter().bytes; }
+
+}  // namespace sparvel

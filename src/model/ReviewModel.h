@@ -1,0 +1,368 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "CancellationFlag.h"
+#include "ItemBuilder.h"
+#include "ReviewItem.h"
+#include "Route.h"
+#include "ScanResult.h"
+#include "TrashEmptier.h"
+
+namespace sparvel {
+
+using ReviewItemList = std::vector<ReviewItem>;
+using ItemsByKind = std::map<ItemKind, ReviewItemList>;
+using BytesByKind = std::map<ItemKind, int64_t>;
+using GroupsByKind = ItemBuilder::GroupsByKind;
+using ItemsByID = std::unordered_map<std::string, ReviewItem>;
+using Selection = std::unordered_set<std::string>;
+
+// The one observable application model. Lives on the main thread; every read,
+// write and operation happens there. A setter given a value equal to the
+// stored one emits nothing, except the item collections (items, itemsByKind,
+// groupsByKind, itemsByID), which always emit. Every write of `selection` or
+// `itemsByID` increments selectionGeneration; every write of `itemsByID`
+// clears the clutter cache. The model owns its results; it hands out copies.
+class ReviewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
+    Q_PROPERTY(QString phaseName READ phaseName NOTIFY phaseChanged)
+    Q_PROPERTY(sparvel::ReviewItemList items READ items NOTIFY itemsChanged)
+    Q_PROPERTY(sparvel::ItemsByKind itemsByKind READ itemsByKind NOTIFY itemsByKindChanged)
+    Q_PROPERTY(sparvel::BytesByKind bytesByKind READ bytesByKind NOTIFY bytesByKindChanged)
+    Q_PROPERTY(sparvel::GroupsByKind groupsByKind READ groupsByKind NOTIFY groupsByKindChanged)
+    Q_PROPERTY(qint64 totalBytes READ totalBytes NOTIFY totalBytesChanged)
+    Q_PROPERTY(qint64 inaccessible READ inaccessible NOTIFY inaccessibleChanged)
+    Q_PROPERTY(QStringList timedOutFolders READ timedOutFolderList NOTIFY timedOutFoldersChanged)
+    Q_PROPERTY(QStringList deniedPaths READ deniedPathList NOTIFY deniedPathsChanged)
+    Q_PROPERTY(QStringList skippedRoots READ skippedRootList NOTIFY skippedRootsChanged)
+    Q_PROPERTY(bool stalled READ stalled NOTIFY stalledChanged)
+    Q_PROPERTY(bool trashBlocked READ trashBlocked NOTIFY trashBlockedChanged)
+    Q_PROPERTY(QString scannedHome READ scannedHomeText NOTIFY scannedHomeChanged)
+    Q_PROPERTY(QString currentLocation READ currentLocationText NOTIFY currentLocationChanged)
+    Q_PROPERTY(double elapsed READ elapsedSeconds NOTIFY elapsedChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(qint64 completedScans READ completedScans NOTIFY completedScansChanged)
+    Q_PROPERTY(QStringList selection READ selectionList WRITE setSelectionList NOTIFY selectionChanged)
+    Q_PROPERTY(QString requestedRoute READ requestedRouteText WRITE setRequestedRouteText NOTIFY requestedRouteChanged)
+    Q_PROPERTY(QString notice READ noticeText WRITE setNoticeText NOTIFY noticeChanged)
+    Q_PROPERTY(QVariant trashToConfirm READ trashToConfirmValue WRITE setTrashToConfirmValue NOTIFY trashToConfirmChanged)
+    Q_PROPERTY(bool emptyingTrash READ emptyingTrash NOTIFY emptyingTrashChanged)
+    Q_PROPERTY(bool trashHasCleanup READ trashHasCleanup NOTIFY trashHasCleanupChanged)
+    Q_PROPERTY(bool includeXcode READ includeXcode WRITE setIncludeXcode NOTIFY includeXcodeChanged)
+    Q_PROPERTY(bool deepScan READ deepScan WRITE setDeepScan NOTIFY deepScanChanged)
+    Q_PROPERTY(bool maintenanceOnly READ maintenanceOnly WRITE setMaintenanceOnly NOTIFY maintenanceOnlyChanged)
+    Q_PROPERTY(QString folder READ folderText NOTIFY folderChanged)
+    Q_PROPERTY(sparvel::ItemsByID itemsByID READ itemsByID NOTIFY itemsByIDChanged)
+    Q_PROPERTY(bool scanning READ hasScanTask NOTIFY scanTaskChanged)
+    Q_PROPERTY(QString scopedFolder READ scopedFolderText NOTIFY scopedFolderChanged)
+    // Derived values the screens show.
+    Q_PROPERTY(QString scopeTitle READ scopeTitleText NOTIFY scopeTitleChanged)
+    Q_PROPERTY(QStringList kindsWithItems READ kindsWithItemsNames NOTIFY itemsByKindChanged)
+    Q_PROPERTY(bool hasEstimatedItems READ hasEstimatedItems NOTIFY itemsByKindChanged)
+    Q_PROPERTY(int selectionCount READ selectionCount NOTIFY selectionChanged)
+    Q_PROPERTY(qint64 selectionBytes READ selectionBytes NOTIFY selectionChanged)
+    Q_PROPERTY(bool selectionHasEstimates READ selectionHasEstimates NOTIFY selectionChanged)
+    Q_PROPERTY(qint64 clutterBytes READ clutterBytes NOTIFY selectionChanged)
+    Q_PROPERTY(bool clutterSelected READ clutterSelected NOTIFY selectionChanged)
+
+public:
+    enum class Phase { idle, scanning, done };
+    Q_ENUM(Phase)
+
+    // The summary of the selection and the generation it was built at.
+    struct SelectionCache {
+        int64_t generation = 0;
+        ReviewItemList items;  // selected removable known items, largest first
+        int64_t bytes = 0;
+        bool hasEstimates = false;
+    };
+
+    // The one-click clean-up set.
+    struct Clutter {
+        ReviewItemList items;
+        int64_t bytes = 0;
+    };
+
+    // A running scan. Cancelling it sets the engine's flag while one is installed.
+    struct ScanTask {
+        bool cancelled = false;
+        std::shared_ptr<CancellationFlag> flag;
+        void cancel();
+    };
+
+    // What a scan works with, taken when it starts.
+    struct ScanSnapshot {
+        std::string home;
+        std::optional<std::string> folder;
+        bool includeXcode = true;
+        bool maintenanceOnly = false;
+        bool deepScan = false;
+        Phase previousPhase = Phase::idle;
+        std::chrono::steady_clock::time_point start;
+    };
+
+    using Completion = std::function<void()>;
+    using CapacityReader = std::function<std::optional<int64_t>()>;
+
+    explicit ReviewModel(QObject* parent = nullptr);
+    ~ReviewModel() override;
+
+    // ---- Stored properties ----
+    Phase phase() const { return phase_; }
+    QString phaseName() const;
+    const ReviewItemList& items() const { return items_; }
+    const ItemsByKind& itemsByKind() const { return itemsByKind_; }
+    const BytesByKind& bytesByKind() const { return bytesByKind_; }
+    const GroupsByKind& groupsByKind() const { return groupsByKind_; }
+    int64_t totalBytes() const { return totalBytes_; }
+    int64_t inaccessible() const { return inaccessible_; }
+    const std::vector<std::string>& timedOutFolders() const { return timedOutFolders_; }
+    const std::vector<std::string>& deniedPaths() const { return deniedPaths_; }
+    const std::vector<std::string>& skippedRoots() const { return skippedRoots_; }
+    bool stalled() const { return stalled_; }
+    bool trashBlocked() const { return trashBlocked_; }
+    const std::optional<std::string>& scannedHome() const { return scannedHome_; }
+    const std::string& currentLocation() const { return currentLocation_; }
+    std::chrono::nanoseconds elapsed() const { return elapsed_; }
+    bool busy() const { return busy_; }
+    int64_t completedScans() const { return completedScans_; }
+    const Selection& selection() const { return selection_; }
+    const std::optional<Route>& requestedRoute() const { return requestedRoute_; }
+    const std::optional<std::string>& notice() const { return notice_; }
+    std::optional<int64_t> trashToConfirm() const { return trashToConfirm_; }
+    bool emptyingTrash() const { return emptyingTrash_; }
+    bool trashHasCleanup() const { return trashHasCleanup_; }
+    bool includeXcode() const { return includeXcode_; }
+    bool deepScan() const { return deepScan_; }
+    bool maintenanceOnly() const { return maintenanceOnly_; }
+    const std::optional<std::string>& folder() const { return folder_; }
+    const ItemsByID& itemsByID() const { return itemsByID_; }
+    int64_t selectionGeneration() const { return selectionGeneration_; }
+    bool hasClutterCache() const { return clutterCache_.has_value(); }
+    const std::shared_ptr<ScanTask>& scanTask() const { return scanTask_; }
+    const std::optional<std::string>& scopedFolder() const { return scopedFolder_; }
+
+    // Setters. The screens write only selection, requestedRoute, notice,
+    // trashToConfirm and the three options; the rest belong to the operations.
+    void setPhase(Phase value);
+    void setItems(ReviewItemList value);
+    void setItemsByKind(ItemsByKind value);
+    void setBytesByKind(BytesByKind value);
+    void setGroupsByKind(GroupsByKind value);
+    void setTotalBytes(int64_t value);
+    void setInaccessible(int64_t value);
+    void setTimedOutFolders(std::vector<std::string> value);
+    void setDeniedPaths(std::vector<std::string> value);
+    void setSkippedRoots(std::vector<std::string> value);
+    void setStalled(bool value);
+    void setTrashBlocked(bool value);
+    void setScannedHome(std::optional<std::string> value);
+    void setCurrentLocation(std::string value);
+    void setElapsed(std::chrono::nanoseconds value);
+    void setBusy(bool value);
+    void setCompletedScans(int64_t value);
+    void setSelection(Selection value);
+    void setRequestedRoute(std::optional<Route> value);
+    void setNotice(std::optional<std::string> value);
+    void setTrashToConfirm(std::optional<int64_t> value);
+    void setEmptyingTrash(bool value);
+    void setTrashHasCleanup(bool value);
+    void setIncludeXcode(bool value);
+    void setDeepScan(bool value);
+    void setMaintenanceOnly(bool value);
+    void setItemsByID(ItemsByID value);
+    void setScanTask(std::shared_ptr<ScanTask> value);
+    void setScopedFolder(std::optional<std::string> value);
+
+    // ---- Scan ----
+    // The chosen folder's name, else "Caches & logs" or "Your Mac".
+    std::string scopeTitle() const;
+    // Remembers the folder (links resolved), or the standard locations for none. Starts no scan.
+    void setFolder(const std::optional<std::string>& url);
+    // Cancels the running scan, or starts one.
+    Q_INVOKABLE void toggleScan();
+    // Starts a scan unless one runs or a removal is busy.
+    Q_INVOKABLE void startScan();
+    // Publishes a new item list (callers write groupsByKind first).
+    void apply(ReviewItemList items);
+
+    // ---- Selection ----
+    void toggle(const ReviewItem& item);
+    void setSelected(const ReviewItemList& items, bool selected);
+    void selectAllButNewest(const ItemGroup& group);
+    // The cached summary, rebuilt when the selection generation moved on.
+    const SelectionCache& selectionSummary();
+    // Each reclaim key once and each clone family's shared part once.
+    static int64_t reclaimableBytes(const ReviewItemList& items);
+    std::vector<ItemKind> kindsWithItems() const;
+    bool hasEstimatedItems() const;
+    ReviewItemList selectedPermanentItems();
+    const Clutter& clutter();
+    ReviewItemList clutterItems(ItemKind kind) const;
+    bool clutterSelected();
+    Q_INVOKABLE void selectClutter(bool selected);
+    std::vector<ItemGroup> fullySelectedGroups();
+
+    // ---- Removal and Trash ----
+    // `done` runs on the main thread once the operation has ended (also when it refused to start).
+    void removeSelection(Completion done);
+    Q_INVOKABLE void removeSelection() { removeSelection(Completion{}); }
+    void requestEmptyTrash(Completion done);
+    Q_INVOKABLE void requestEmptyTrash() { requestEmptyTrash(Completion{}); }
+    void emptyTrash(Completion done);
+    Q_INVOKABLE void emptyTrash() { emptyTrash(Completion{}); }
+
+    // The notice for a failure to count or empty the Trash.
+    static std::string trashFailureNotice(const TrashEmptier::Failure& failure);
+    // Test seam: where the home volume's free capacity is read (empty: the real reading).
+    void setCapacityReaderForTesting(CapacityReader reader) { capacityReader_ = std::move(reader); }
+
+    // ---- For the screens ----
+    Q_INVOKABLE void setFolder(const QString& url);
+    Q_INVOKABLE bool isSelected(const QString& id) const;
+    Q_INVOKABLE void toggleID(const QString& id);
+    Q_INVOKABLE void setKindSelected(const QString& kind, bool selected);
+    Q_INVOKABLE void selectAllButNewestInGroup(const QString& groupID);
+    Q_INVOKABLE qint64 bytesForKind(const QString& kind) const;
+    Q_INVOKABLE int itemCountForKind(const QString& kind) const;
+    Q_INVOKABLE static QString formatBytes(qint64 bytes);
+
+    QStringList timedOutFolderList() const;
+    QStringList deniedPathList() const;
+    QStringList skippedRootList() const;
+    QString scannedHomeText() const;
+    QString currentLocationText() const;
+    double elapsedSeconds() const;
+    QStringList selectionList() const;
+    void setSelectionList(const QStringList& ids);
+    QString requestedRouteText() const;
+    void setRequestedRouteText(const QString& route);  // "" for none, "overview" or a kind's raw value
+    QString noticeText() const;
+    void setNoticeText(const QString& text);  // "" for none
+    QVariant trashToConfirmValue() const;      // null for none
+    void setTrashToConfirmValue(const QVariant& value);
+    QString folderText() const;
+    bool hasScanTask() const { return scanTask_ != nullptr; }
+    QString scopedFolderText() const;
+    QString scopeTitleText() const;
+    QStringList kindsWithItemsNames() const;
+    int selectionCount();
+    qint64 selectionBytes();
+    bool selectionHasEstimates();
+    qint64 clutterBytes();
+
+signals:
+    void phaseChanged();
+    void itemsChanged();
+    void itemsByKindChanged();
+    void bytesByKindChanged();
+    void groupsByKindChanged();
+    void totalBytesChanged();
+    void inaccessibleChanged();
+    void timedOutFoldersChanged();
+    void deniedPathsChanged();
+    void skippedRootsChanged();
+    void stalledChanged();
+    void trashBlockedChanged();
+    void scannedHomeChanged();
+    void currentLocationChanged();
+    void elapsedChanged();
+    void busyChanged();
+    void completedScansChanged();
+    void selectionChanged();
+    void requestedRouteChanged();
+    void noticeChanged();
+    void trashToConfirmChanged();
+    void emptyingTrashChanged();
+    void trashHasCleanupChanged();
+    void includeXcodeChanged();
+    void deepScanChanged();
+    void maintenanceOnlyChanged();
+    void folderChanged();
+    void itemsByIDChanged();
+    void scanTaskChanged();
+    void scopedFolderChanged();
+    void scopeTitleChanged();
+
+private:
+    struct Removal;
+
+    // Selection updates in place: always announced, always one increment.
+    void updateSelection(const std::function<void(Selection&)>& change);
+    void setFolderValue(std::optional<std::string> value);
+
+    // Work off the main thread; `then` runs on the main thread, exactly once,
+    // unless the model is gone by then.
+    void runScan(const std::shared_ptr<ScanTask>& task, std::function<ScanResult(const CancellationFlag&)> work,
+                 std::function<void(ScanResult)> then);
+    template <class Work, class Then>
+    void runBlocking(Work work, Then then);
+
+    void runScanTask(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot);
+    std::function<ScanResult(const CancellationFlag&)> scanFiles(const ScanSnapshot& snapshot);
+    void finishFileScan(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot, ScanResult result);
+    void publishScan(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot, const ScanResult& result,
+                     GroupsByKind groups, ReviewItemList items);
+
+    void removeStepTrashMoves(std::shared_ptr<Removal> removal);
+    void removeStepTrashDeletions(std::shared_ptr<Removal> removal);
+    void removeStepSimulators(std::shared_ptr<Removal> removal);
+    void finishRemoval(std::shared_ptr<Removal> removal);
+    GroupsByKind groupsWithout(const std::unordered_set<std::string>& removed) const;
+
+    void finishTrashCount(const TrashEmptier::CountResult& result);
+    void finishTrashEmptying(const TrashEmptier::EmptyResult& result, std::optional<int64_t> before, Completion done);
+    std::optional<int64_t> availableCapacity() const;
+
+    Phase phase_ = Phase::idle;
+    ReviewItemList items_;
+    ItemsByKind itemsByKind_;
+    BytesByKind bytesByKind_;
+    GroupsByKind groupsByKind_;
+    int64_t totalBytes_ = 0;
+    int64_t inaccessible_ = 0;
+    std::vector<std::string> timedOutFolders_;
+    std::vector<std::string> deniedPaths_;
+    std::vector<std::string> skippedRoots_;
+    bool stalled_ = false;
+    bool trashBlocked_ = false;
+    std::optional<std::string> scannedHome_;
+    std::string currentLocation_;
+    std::chrono::nanoseconds elapsed_{0};
+    bool busy_ = false;
+    int64_t completedScans_ = 0;
+    Selection selection_;
+    std::optional<Route> requestedRoute_;
+    std::optional<std::string> notice_;
+    std::optional<int64_t> trashToConfirm_;
+    bool emptyingTrash_ = false;
+    bool trashHasCleanup_ = false;
+    bool includeXcode_ = true;
+    bool deepScan_ = false;
+    bool maintenanceOnly_ = false;
+    std::optional<std::string> folder_;
+    ItemsByID itemsByID_;
+    std::optional<Clutter> clutterCache_;
+    int64_t selectionGeneration_ = 0;
+    std::optional<SelectionCache> selectionCache_;
+    std::shared_ptr<ScanTask> scanTask_;
+    std::optional<std::string> scopedFolder_;
+
+    CapacityReader capacityReader_;
+};
+
+}  // namespace sparvel
