@@ -1,0 +1,184 @@
+#include "EntryRules.h"
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <array>
+
+#include "CloneSizes.h"
+#include "IdenticalFiles.h"
+#include "ScanRoots.h"
+
+namespace sparvel {
+namespace {
+
+constexpr std::array<std::string_view, 19> packageExtensions = {
+    "app",  "bundle", "framework", "photoslibrary", "photolibrary", "aplibrary", "musiclibrary",
+    "tvlibrary", "imovielibrary", "fcpbundle", "band", "logicx", "sparsebundle", "vmwarevm",
+    "pvm",  "utm",    "pages",     "numbers",       "key",
+};
+
+constexpr std::array<std::string_view, 9> installerExtensions = {"dmg", "pkg", "iso", "zip", "7z",
+                                                                 "rar", "tar", "gz",  "xip"};
+
+bool isASCII(std::string_view text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalsIgnoringASCIICase(std::string_view text, std::string_view lowercase) {
+    if (text.size() != lowercase.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (asciiLower(text[i]) != lowercase[i]) return false;
+    return true;
+}
+
+// Full Unicode lowercasing: a few non-ASCII letters (the Kelvin sign, for
+// one) lowercase to ASCII and must still match.
+std::string unicodeLowercased(std::string_view text) {
+    std::string lower;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
+        .toLower(icu::Locale::getRoot())
+        .toUTF8String(lower);
+    return lower;
+}
+
+template <size_t N>
+bool lowercasedExtensionIn(std::string_view path, const std::array<std::string_view, N>& extensions) {
+    const std::string_view extension = pathExtension(path);
+    if (extension.empty()) return false;
+    if (isASCII(extension)) {
+        for (std::string_view candidate : extensions)
+            if (equalsIgnoringASCIICase(extension, candidate)) return true;
+        return false;
+    }
+    const std::string lower = unicodeLowercased(extension);
+    for (std::string_view candidate : extensions)
+        if (lower == candidate) return true;
+    return false;
+}
+
+bool isSystemRoot(const WalkRoot& root) { return !root.chosen && root.root.label == systemRootLabel; }
+bool isDownloadsRoot(const WalkRoot& root) { return !root.chosen && root.root.label == downloadsRootLabel; }
+
+bool groupsCacheFolders(std::optional<Category> category) {
+    return category == Category::caches || category == Category::leftovers;
+}
+
+bool allowsHardLinks(Category category) { return category == Category::caches || category == Category::trash; }
+
+std::optional<Category> decideLabelledCategory(Category category, double ageInDays) {
+    switch (category) {
+        case Category::caches:
+        case Category::trash:
+        case Category::leftovers:
+        case Category::mailAttachments: return category;
+        case Category::logs:
+        case Category::builds: return ageInDays >= logMinimumDays ? std::optional(category) : std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
+void pushFolder(DirectoryEntry& entry, const WalkRoot& root, const WalkItem& item, std::vector<WalkItem>& stack) {
+    std::optional<std::string> cacheFolder;
+    if (groupsCacheFolders(root.root.category)) cacheFolder = item.cacheFolder ? *item.cacheFolder : entry.url;
+    stack.push_back({std::move(entry.url), std::move(cacheFolder)});
+}
+
+Candidate poolCandidate(const std::string& url, Category category, Date modified, const FileStamp& stamp) {
+    Candidate candidate;
+    candidate.url = url;
+    candidate.category = category;
+    candidate.modified = modified;
+    candidate.stamp = stamp;
+    return candidate;
+}
+
+// Adds a large enough file of an unlabelled root to the duplicate pool and,
+// when its name has a version key, to the version map. Returns the stamp it
+// took (none when there was none), so that listing the file need not take it again.
+std::optional<FileStamp> collectForDeepScan(const std::string& url, int64_t size, Date modified,
+                                            const WalkRoot& root, ScanState& state) {
+    std::optional<FileStamp> stamp = fileStamp(url, false);
+    if (!stamp || stamp->device != root.device) return stamp;
+    if (size >= duplicateMinimumBytes)
+        state.duplicatePool.push_back(poolCandidate(url, Category::duplicates, modified, *stamp));
+    if (std::optional<std::string> key = versionKey(url)) {
+        Candidate candidate = poolCandidate(url, Category::versions, modified, *stamp);
+        candidate.duplicateKey = *key;
+        state.versionMap[*key].push_back(std::move(candidate));
+    }
+    return stamp;
+}
+
+// Lists the file under `category` unless it has no stamp, lies on another
+// device, or its path or (hard-linked) identity was listed before.
+void listFile(std::string url, Category category, Date modified, std::optional<std::optional<FileStamp>> knownStamp,
+              const WalkRoot& root, const WalkItem& item, ScanState& state) {
+    const bool hardLinksAllowed = allowsHardLinks(category);
+    std::optional<FileStamp> stamp =
+        knownStamp && !hardLinksAllowed ? *knownStamp : fileStamp(url, hardLinksAllowed);
+    if (!stamp || stamp->device != root.device) return;
+    if (!state.listedPaths.insert(url).second) return;
+    if (stamp->linkCount >= 2 && !state.listedIdentities.insert({stamp->device, stamp->inode}).second) return;
+
+    Candidate candidate;
+    candidate.url = std::move(url);
+    candidate.category = category;
+    candidate.modified = modified;
+    candidate.stamp = *stamp;
+    if (groupsCacheFolders(category)) candidate.cacheFolder = item.cacheFolder ? *item.cacheFolder : root.realURL;
+    readCloneData(candidate);
+    state.result.files.push_back(std::move(candidate));
+}
+
+}  // namespace
+
+std::string_view pathExtension(std::string_view path) {
+    const std::string_view name = lastPathComponent(path);
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return {};
+    return name.substr(dot + 1);
+}
+
+bool hasPackageExtension(std::string_view path) { return lowercasedExtensionIn(path, packageExtensions); }
+bool hasInstallerExtension(std::string_view path) { return lowercasedExtensionIn(path, installerExtensions); }
+
+std::optional<Category> decideCategory(const WalkRoot& root, double ageInDays, int64_t size, std::string_view path) {
+    if (isSystemRoot(root)) return ageInDays >= systemMinimumDays ? root.root.category : std::nullopt;
+    if (root.root.category) return decideLabelledCategory(*root.root.category, ageInDays);
+    if (isDownloadsRoot(root) && ageInDays >= installerMinimumDays && size >= oldMinimumBytes &&
+        hasInstallerExtension(path))
+        return Category::installers;
+    if (ageInDays >= oldMinimumDays && size >= oldMinimumBytes) return Category::old;
+    if (size >= largeMinimumBytes) return Category::large;
+    return std::nullopt;
+}
+
+void handleEntry(DirectoryEntry& entry, const WalkRoot& root, const WalkItem& item, Date now, bool deepScan,
+                 ScanState& state, std::vector<WalkItem>& stack) {
+    if (!entry.valuesRead) {
+        state.result.recordDenied(entry.url);
+        return;
+    }
+    if (entry.isSymbolicLink || entry.isPackage) return;
+    if (entry.isDirectory) {
+        if (!hasPackageExtension(entry.url)) pushFolder(entry, root, item, stack);
+        return;
+    }
+    if (!entry.isRegularFile || !entry.fileSize || !entry.modified) return;
+
+    const int64_t size = *entry.fileSize;
+    const Date modified = *entry.modified;
+    const double age = ageInDays(now, modified);
+    std::optional<std::optional<FileStamp>> deepStamp;
+    if (deepScan && !root.root.category && size >= deepScanMinimumBytes)
+        deepStamp = collectForDeepScan(entry.url, size, modified, root, state);
+    if (std::optional<Category> category = decideCategory(root, age, size, entry.url))
+        listFile(std::move(entry.url), *category, modified, deepStamp, root, item, state);
+}
+
+}  // namespace sparvel

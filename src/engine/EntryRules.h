@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "Candidate.h"
+#include "Date.h"
+#include "FileStamp.h"
+#include "ScanResult.h"
+#include "ScanRoot.h"
+#include "../platform/DirectoryEntry.h"
+
+namespace sparvel {
+
+// A root that passed its checks and is being walked.
+struct WalkRoot {
+    ScanRoot root;
+    std::string realURL;  // resolved, link-free path; candidates lie below it
+    int64_t device = 0;   // files on another device are left alone
+    bool chosen = false;  // the user's chosen folder: the "Downloads" and "System" label rules do not apply
+};
+
+// Everything one scan accumulates across its roots.
+struct ScanState {
+    ScanResult result;
+    std::unordered_set<std::string> listedPaths;
+    std::unordered_set<FileIdentity, FileIdentityHash> listedIdentities;
+    std::vector<Candidate> duplicatePool;
+    std::map<std::string, std::vector<Candidate>> versionMap;
+};
+
+// Thresholds of the rules; every comparison is at least.
+inline constexpr int64_t deepScanMinimumBytes = 4096;
+inline constexpr int64_t duplicateMinimumBytes = 1'000'000;
+inline constexpr int64_t oldMinimumBytes = 1'000'000;
+inline constexpr int64_t largeMinimumBytes = 100'000'000;
+inline constexpr double systemMinimumDays = 3;
+inline constexpr double logMinimumDays = 30;
+inline constexpr double installerMinimumDays = 30;
+inline constexpr double oldMinimumDays = 180;
+
+// The extension of the last path component as it stands ("" when none).
+std::string_view pathExtension(std::string_view path);
+
+// Whether the lowercased extension of `path` names a package folder (never
+// entered) or an installer or archive.
+bool hasPackageExtension(std::string_view path);
+bool hasInstallerExtension(std::string_view path);
+
+// The category a file of the root gets at this age (days) and size, or none
+// when no rule lists it. `path` is only read for its extension.
+std::optional<Category> decideCategory(const WalkRoot& root, double ageInDays, int64_t size, std::string_view path);
+
+// Handles one listed entry of `item`'s folder: records a refusal, skips it,
+// pushes a folder onto `stack`, or classifies a file into `state`. Takes the
+// entry's path out of `entry`.
+void handleEntry(DirectoryEntry& entry, const WalkRoot& root, const WalkItem& item, Date now, bool deepScan,
+                 ScanState& state, std::vector<WalkItem>& stack);
+
+}  // namespace sparvel

@@ -1,0 +1,136 @@
+#include "Scanner.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "DirectoryListing.h"
+#include "EntryRules.h"
+#include "IdenticalFiles.h"
+#include "Leftovers.h"
+#include "ScanRoots.h"
+#include "../platform/UnicodeText.h"
+
+namespace sparvel {
+namespace {
+
+// How the walk of one root ended.
+enum class WalkEnd { finished, stalled, cancelled };
+
+class Scan {
+public:
+    explicit Scan(const ScanOptions& options) : options_(options) {}
+
+    ScanResult run() {
+        for (const ScanRoot& root : scanRoots(options_)) {
+            const WalkEnd end = checkAndWalk(root);
+            if (end == WalkEnd::cancelled) return ScanResult::cancelledResult();
+            if (end == WalkEnd::stalled) break;
+        }
+        if (options_.deepScan && !runDeepSteps()) return ScanResult::cancelledResult();
+        return finish();
+    }
+
+private:
+    bool cancelled() const { return cancellationRequested(options_.cancel); }
+
+    void report(std::string_view text) const {
+        if (options_.progress) options_.progress(std::string(text));
+    }
+
+    WalkEnd checkAndWalk(const ScanRoot& root) {
+        RootCheck check = checkRoot(root.url);
+        switch (check.outcome) {
+            case RootCheck::Outcome::missing: return WalkEnd::finished;
+            case RootCheck::Outcome::denied: state_.result.recordDenied(root.url); return WalkEnd::finished;
+            case RootCheck::Outcome::skipped: state_.result.skippedRoots.push_back(root.url); return WalkEnd::finished;
+            case RootCheck::Outcome::walk: break;
+        }
+        report(root.label == trashRootLabel ? "Trash" : root.label);
+        const WalkRoot walkRoot{root, std::move(check.realURL), check.device, options_.folder.has_value()};
+        return walk(walkRoot);
+    }
+
+    // Lists the root's folders from an explicit stack, last pushed first.
+    WalkEnd walk(const WalkRoot& root) {
+        std::vector<WalkItem> stack{{root.realURL, root.root.cacheFolder}};
+        while (!stack.empty()) {
+            const WalkItem item = std::move(stack.back());
+            stack.pop_back();
+            if (cancelled()) return WalkEnd::cancelled;
+            DirectoryRead read = listDirectory(item.url, walkResourceKeys, options_.timeout);
+            switch (read.kind) {
+                case DirectoryRead::Kind::timedOut: state_.result.timedOutFolders.push_back(item.url); break;
+                case DirectoryRead::Kind::denied: recordDeniedFolder(item, root); break;
+                case DirectoryRead::Kind::stalled: recordStall(item, stack); return WalkEnd::stalled;
+                case DirectoryRead::Kind::contents:
+                    for (DirectoryEntry& entry : read.entries) {
+                        if (cancelled()) return WalkEnd::cancelled;
+                        handleEntry(entry, root, item, options_.now, options_.deepScan, state_, stack);
+                    }
+                    break;
+            }
+        }
+        return WalkEnd::finished;
+    }
+
+    void recordDeniedFolder(const WalkItem& item, const WalkRoot& root) {
+        state_.result.recordDenied(item.url);
+        if (root.root.category == Category::trash && item.url == root.realURL) state_.result.trashBlocked = true;
+    }
+
+    // The folder that could not start, then everything still waiting, bottom to top.
+    void recordStall(const WalkItem& item, const std::vector<WalkItem>& stack) {
+        state_.result.stalled = true;
+        state_.result.timedOutFolders.push_back(item.url);
+        for (const WalkItem& waiting : stack) state_.result.timedOutFolders.push_back(waiting.url);
+    }
+
+    // Returns false when the scan was cancelled during the searches.
+    bool runDeepSteps() {
+        dropRecentLeftovers(state_.result.files, options_.now);
+        report("duplicates");
+        std::vector<Candidate> duplicates = findDuplicates(state_.duplicatePool, options_.cancel);
+        report("versions");
+        std::vector<Candidate> versions = findVersions(state_.versionMap, options_.cancel);
+        if (cancelled()) return false;
+        auto& files = state_.result.files;
+        files.insert(files.end(), std::make_move_iterator(duplicates.begin()), std::make_move_iterator(duplicates.end()));
+        files.insert(files.end(), std::make_move_iterator(versions.begin()), std::make_move_iterator(versions.end()));
+        return true;
+    }
+
+    ScanResult finish() {
+        sortCandidates(state_.result.files);
+        return std::move(state_.result);
+    }
+
+    // Stable: effective bytes descending, then identifier ascending. The keys
+    // are computed once per candidate rather than once per comparison.
+    static void sortCandidates(std::vector<Candidate>& files) {
+        std::vector<int64_t> bytes(files.size());
+        std::vector<std::string> ids(files.size());
+        for (size_t i = 0; i < files.size(); ++i) {
+            bytes[i] = files[i].effectiveBytes();
+            ids[i] = files[i].id();
+        }
+        std::vector<size_t> order(files.size());
+        std::iota(order.begin(), order.end(), size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            if (bytes[a] != bytes[b]) return bytes[a] > bytes[b];
+            return text::less(ids[a], ids[b]);
+        });
+        std::vector<Candidate> sorted;
+        sorted.reserve(files.size());
+        for (size_t index : order) sorted.push_back(std::move(files[index]));
+        files = std::move(sorted);
+    }
+
+    const ScanOptions& options_;
+    ScanState state_;
+};
+
+}  // namespace
+
+ScanResult scanLocations(const ScanOptions& options) { return Scan(options).run(); }
+
+}  // namespace sparvel

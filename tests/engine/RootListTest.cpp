@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "FixtureTree.h"
+#include "ScanRoots.h"
+
+namespace sparvel {
+namespace {
+
+using testing::FixtureTree;
+
+// A home folder in a fixture, with its trash inside the fixture too.
+class RootListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("XDG_DATA_HOME", tree.path(".xdg").c_str(), 1);
+        options.home = tree.root();
+        options.timeout = std::chrono::seconds(5);
+    }
+    void TearDown() override { ::unsetenv("XDG_DATA_HOME"); }
+
+    std::vector<std::string> labels(const std::vector<BaseEntry>& entries) {
+        std::vector<std::string> result;
+        for (const BaseEntry& entry : entries) result.push_back(entry.label);
+        return result;
+    }
+
+    FixtureTree tree;
+    ScanOptions options;
+};
+
+const std::string mailDownloads = "Library/Containers/com.apple.mail/Data/Library/Mail Downloads";
+const std::string derivedData = "Library/Developer/Xcode/DerivedData";
+
+TEST_F(RootListTest, StandardBaseListHasFixedOrderAndCategories) {
+    tree.makeDir("Code");  // only a deep scan adds other folders
+    const std::vector<BaseEntry> entries = baseList(options);
+    EXPECT_EQ(labels(entries), (std::vector<std::string>{"Downloads", "Desktop", "Documents", "Movies", "Music",
+                                                         "Pictures", "Library/Caches", "Library/Logs", ".Trash"}));
+    for (size_t i = 0; i < 6; ++i) EXPECT_FALSE(entries[i].category) << entries[i].label;
+    EXPECT_EQ(entries[6].category, Category::caches);
+    EXPECT_EQ(entries[7].category, Category::logs);
+    EXPECT_EQ(entries[8].category, Category::trash);
+}
+
+TEST_F(RootListTest, DeepScanInsertsOtherHomeFoldersAfterPicturesInDescendingOrder) {
+    for (const char* folder : {"Code", "Books", "Library", "Applications", "Music", "Zeta Ü", ".config"})
+        tree.makeDir(folder);
+    tree.writeText("notes", "a plain file is not a root");
+    tree.symlink(tree.path("Code"), "CodeLink");  // a link is not a folder here
+    options.deepScan = true;
+    options.includeXcode = true;
+    EXPECT_EQ(labels(baseList(options)),
+              (std::vector<std::string>{"Downloads", "Desktop", "Documents", "Movies", "Music", "Pictures", "Zeta Ü",
+                                        "Code", "Books", "Library/Caches", "Library/Logs", mailDownloads, derivedData,
+                                        ".Trash"}));
+}
+
+TEST_F(RootListTest, MaintenanceOnlyKeepsLabelledRootsThenContainersThenSystemRoots) {
+    tree.makeDir("Library/Containers/org.b.app");
+    tree.makeDir("Library/Containers/com.a.app");
+    options.maintenanceOnly = true;
+    options.includeXcode = true;
+    options.systemRoots = {{"/var/cache/u", true}, {"/var/tmp/u", false}};
+    const std::string home = tree.root();
+    const std::vector<ScanRoot> expected = {
+        {home + "/Library/Caches", "Library/Caches", Category::caches, std::nullopt},
+        {home + "/Library/Logs", "Library/Logs", Category::logs, std::nullopt},
+        {home + "/" + derivedData, derivedData, Category::builds, std::nullopt},
+        {tree.path(".xdg/Trash/files"), ".Trash", Category::trash, std::nullopt},
+        {home + "/Library/Containers/com.a.app/Data/Library/Caches", "Containers", Category::caches,
+         home + "/Library/Containers/com.a.app"},
+        {home + "/Library/Containers/org.b.app/Data/Library/Caches", "Containers", Category::caches,
+         home + "/Library/Containers/org.b.app"},
+        {"/var/cache/u", "System", Category::caches, std::nullopt},
+        {"/var/tmp/u", "System", Category::caches, "/var/tmp/u"},
+    };
+    EXPECT_EQ(scanRoots(options), expected);
+}
+
+TEST_F(RootListTest, LeftoverRootsComeFirstInDeepScans) {
+    tree.makeDir("Library/Application Support/com.example.gone");
+    options.deepScan = true;
+    options.isInstalled = [](const std::string&) { return false; };
+    const std::vector<ScanRoot> roots = scanRoots(options);
+    ASSERT_FALSE(roots.empty());
+    EXPECT_EQ(roots.front(), (ScanRoot{tree.path("Library/Application Support/com.example.gone"), "Leftovers",
+                                       Category::leftovers, tree.path("Library/Application Support/com.example.gone")}));
+    EXPECT_EQ(roots[1].label, "Downloads");
+
+    options.isInstalled = nullptr;  // no check: no leftover search
+    EXPECT_EQ(scanRoots(options).front().label, "Downloads");
+}
+
+TEST_F(RootListTest, ChosenFolderIsTheOnlyRoot) {
+    tree.makeDir("Library/Containers/com.a.app");
+    tree.makeDir("Library/Application Support/com.example.gone");
+    options.folder = tree.path("Projects");
+    options.deepScan = options.includeXcode = options.maintenanceOnly = true;
+    options.systemRoots = {{"/var/cache/u", true}};
+    options.isInstalled = [](const std::string&) { return false; };
+    EXPECT_EQ(scanRoots(options),
+              (std::vector<ScanRoot>{{tree.path("Projects"), "Projects", std::nullopt, std::nullopt}}));
+}
+
+TEST_F(RootListTest, RootChecksRefuseLinksAndNonFolders) {
+    tree.makeDir("Real/Inner");
+    tree.symlink(tree.path("Real"), "Link");
+    tree.writeText("File", "x");
+    const auto outcome = [](const std::string& path) { return checkRoot(path).outcome; };
+    EXPECT_EQ(outcome(tree.path("Missing")), RootCheck::Outcome::missing);
+    EXPECT_EQ(outcome(tree.path("Link")), RootCheck::Outcome::skipped);        // the root itself is a link
+    EXPECT_EQ(outcome(tree.path("File")), RootCheck::Outcome::skipped);        // not a folder
+    EXPECT_EQ(outcome(tree.path("Link/Inner")), RootCheck::Outcome::walk);     // only the last component counts
+    EXPECT_EQ(outcome(tree.path("File/Inner")), RootCheck::Outcome::denied);   // ENOTDIR is not "missing"
+    const RootCheck real = checkRoot(tree.path("Real") + "/");
+    EXPECT_EQ(real.outcome, RootCheck::Outcome::walk);
+    EXPECT_EQ(real.realURL, tree.path("Real"));
+    EXPECT_EQ(checkRoot(tree.path("Link/Inner")).realURL, tree.path("Real/Inner"));
+}
+
+TEST(PathComponentTest, LastComponentAndAppend) {
+    EXPECT_EQ(lastPathComponent("/a/b"), "b");
+    EXPECT_EQ(lastPathComponent("/a/b/"), "b");
+    EXPECT_EQ(lastPathComponent("/"), "/");
+    EXPECT_EQ(appendingPathComponent("/a", "b"), "/a/b");
+    EXPECT_EQ(appendingPathComponent("/a/", "b"), "/a/b");
+    EXPECT_EQ(appendingPathComponent("/", "b"), "/b");
+}
+
+}  // namespace
+}  // namespace sparvel

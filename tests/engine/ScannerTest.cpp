@@ -1,0 +1,526 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DirectoryContents.h"
+#include "DirectoryListing.h"
+#include "EntryRules.h"
+#include "FixtureTree.h"
+#include "Scanner.h"
+
+namespace sparvel {
+
+// Failure messages show the category's label.
+void PrintTo(Category category, std::ostream* out) { *out << label(category); }
+
+namespace {
+
+using testing::FixtureTree;
+using namespace std::chrono_literals;
+
+constexpr int64_t MB = 1'000'000;
+const std::string mailDownloads = "Library/Containers/com.apple.mail/Data/Library/Mail Downloads";
+const std::string derivedData = "Library/Developer/Xcode/DerivedData";
+
+// What a scan found: each candidate's id with the home folder written "~", and its category.
+using Found = std::vector<std::pair<std::string, Category>>;
+
+// A home folder in a fixture, its trash in a hidden folder inside it.
+class ScannerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("XDG_DATA_HOME", tree.path(".xdg").c_str(), 1);
+        options.home = tree.root();
+        options.now = now;
+        options.timeout = 5s;
+        options.progress = [this](const std::string& label) { reported.push_back(label); };
+    }
+    void TearDown() override {
+        ::unsetenv("XDG_DATA_HOME");
+        setDirectoryReaderForTesting({});
+    }
+
+    void file(const std::string& relative, int64_t size, double days, uint32_t seed = 0) {
+        tree.writeFile(relative, size, seed);
+        tree.setAge(relative, days, now);
+    }
+
+    std::string home(const std::string& id) const {
+        std::string text = id;
+        const auto at = text.find(tree.root());
+        if (at != std::string::npos) text.replace(at, tree.root().size(), "~");
+        return text;
+    }
+
+    Found found(const ScanResult& result) const {
+        Found list;
+        for (const Candidate& candidate : result.files) list.emplace_back(home(candidate.id()), candidate.category);
+        return list;
+    }
+
+    const Candidate* candidate(const ScanResult& result, const std::string& relative) const {
+        for (const Candidate& c : result.files)
+            if (c.url == tree.path(relative)) return &c;
+        return nullptr;
+    }
+
+    std::optional<std::string> cacheFolderOf(const ScanResult& result, const std::string& relative) const {
+        const Candidate* c = candidate(result, relative);
+        if (!c || !c->cacheFolder) return std::nullopt;
+        return home(*c->cacheFolder);
+    }
+
+    const Date now = std::chrono::system_clock::now();
+    FixtureTree tree;
+    ScanOptions options;
+    std::vector<std::string> reported;
+};
+
+void expectCancelled(const ScanResult& result) {
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_TRUE(result.files.empty());
+    EXPECT_EQ(result.inaccessible, 0);
+    EXPECT_TRUE(result.deniedPaths.empty());
+    EXPECT_TRUE(result.timedOutFolders.empty());
+    EXPECT_TRUE(result.skippedRoots.empty());
+    EXPECT_FALSE(result.stalled);
+    EXPECT_FALSE(result.trashBlocked);
+}
+
+TEST_F(ScannerTest, StandardScanClassifiesByPlaceAgeSizeAndName) {
+    file("Downloads/Setup.DMG", 2 * MB, 40);
+    file("Downloads/Setup-new.dmg", 2 * MB, 20);      // too young for an installer, too small for the rest
+    file("Downloads/tool.zip", MB - 1, 40);           // too small
+    file("Downloads/Manual.pdf", 2 * MB, 200);
+    file("Downloads/Movie.mkv", 150 * MB, 10);
+    file("Downloads/Future.iso", 150 * MB, -10);      // dated after now: only large
+    file("Documents/almost.bin", 5 * MB, 179.9);
+    file("Documents/half-year.bin", 5 * MB, 180);
+    file("Documents/Setup.dmg", 2 * MB, 40);          // the installer rule is for Downloads only
+    file("Library/Logs/app.log", 10, 30);
+    file("Library/Logs/recent.log", 10, 29.99);
+    file("Library/Caches/com.x.tool/blob", 10, 0);
+    file("Library/Caches/com.x.tool/sub/deep", 10, -3);
+    file("Library/Caches/loose", 10, 0);
+    file("Library/Caches/empty", 0, 400);             // no allocated blocks: never listed
+    file(".xdg/Trash/files/old.doc", 10, 0);
+    file(".xdg/Trash/files/empty", 0, 0);
+    for (const char* package : {"Downloads/Big.app", "Downloads/Archive.App", "Documents/Photos.photoslibrary",
+                                "Documents/Project.sparsebundle", "Documents/.hidden"})
+        file(std::string(package) + "/payload", 150 * MB, 400);
+    tree.symlink(tree.path("Downloads/Movie.mkv"), "Documents/movie-link");
+
+    const ScanResult result = scanLocations(options);
+
+    EXPECT_EQ(found(result), (Found{
+                                 {"~/Downloads/Future.iso", Category::large},
+                                 {"~/Downloads/Movie.mkv", Category::large},
+                                 {"~/Documents/half-year.bin", Category::old},
+                                 {"~/Downloads/Manual.pdf", Category::old},
+                                 {"~/Downloads/Setup.DMG", Category::installers},
+                                 {"~/.xdg/Trash/files/old.doc", Category::trash},
+                                 {"~/Library/Caches/com.x.tool/blob", Category::caches},
+                                 {"~/Library/Caches/com.x.tool/sub/deep", Category::caches},
+                                 {"~/Library/Caches/loose", Category::caches},
+                                 {"~/Library/Logs/app.log", Category::logs},
+                             }));
+    EXPECT_EQ(cacheFolderOf(result, "Library/Caches/com.x.tool/blob"), "~/Library/Caches/com.x.tool");
+    EXPECT_EQ(cacheFolderOf(result, "Library/Caches/com.x.tool/sub/deep"), "~/Library/Caches/com.x.tool");
+    EXPECT_EQ(cacheFolderOf(result, "Library/Caches/loose"), "~/Library/Caches");
+    EXPECT_EQ(cacheFolderOf(result, ".xdg/Trash/files/old.doc"), std::nullopt);
+    EXPECT_EQ(cacheFolderOf(result, "Downloads/Movie.mkv"), std::nullopt);
+
+    const Candidate* log = candidate(result, "Library/Logs/app.log");
+    ASSERT_TRUE(log);
+    EXPECT_EQ(log->stamp.logicalSize, 10);
+    EXPECT_EQ(log->stamp.linkCount, 1u);
+    EXPECT_EQ(log->modified, now - std::chrono::hours(30 * 24));
+    EXPECT_FALSE(log->duplicateKey);
+
+    EXPECT_EQ(reported, (std::vector<std::string>{"Downloads", "Documents", "Library/Caches", "Library/Logs", "Trash"}));
+    EXPECT_EQ(result.inaccessible, 0);
+    EXPECT_TRUE(result.deniedPaths.empty());
+    EXPECT_TRUE(result.skippedRoots.empty());
+    EXPECT_TRUE(result.timedOutFolders.empty());
+    EXPECT_FALSE(result.stalled || result.cancelled || result.trashBlocked);
+}
+
+TEST_F(ScannerTest, LinkedRootIsSkippedAndMissingRootIsSilent) {
+    file("Elsewhere/huge.bin", 150 * MB, 0);
+    tree.symlink(tree.path("Elsewhere"), "Music");
+    tree.symlink(tree.path("Nowhere"), "Desktop");  // a dangling link is still a link
+    file("Pictures/huge.bin", 150 * MB, 0);
+
+    const ScanResult result = scanLocations(options);
+
+    EXPECT_EQ(found(result), (Found{{"~/Pictures/huge.bin", Category::large}}));
+    EXPECT_EQ(result.skippedRoots, (std::vector<std::string>{tree.path("Desktop"), tree.path("Music")}));
+    EXPECT_EQ(result.inaccessible, 0);
+    EXPECT_EQ(reported, (std::vector<std::string>{"Pictures"}));
+}
+
+TEST_F(ScannerTest, HardLinksAreListedOnlyForCachesAndTrashAndOnlyOnce) {
+    file("Documents/a.bin", 5 * MB, 200);
+    tree.hardlink("Documents/a.bin", "Documents/b.bin");
+    file("Library/Caches/x/one", 10, 0);
+    tree.hardlink("Library/Caches/x/one", "Library/Caches/y/two");
+    tree.hardlink("Library/Caches/x/one", ".xdg/Trash/files/three");
+
+    const ScanResult result = scanLocations(options);
+
+    ASSERT_EQ(result.files.size(), 1u);
+    const Candidate& listed = result.files.front();
+    EXPECT_EQ(listed.category, Category::caches);
+    EXPECT_TRUE(listed.url == tree.path("Library/Caches/x/one") || listed.url == tree.path("Library/Caches/y/two"));
+    EXPECT_EQ(listed.stamp.linkCount, 3u);
+}
+
+TEST_F(ScannerTest, MaintenanceOnlyWalksCacheLikeRootsInOrder) {
+    file("Documents/huge.bin", 150 * MB, 400);
+    file("Library/Caches/c", 10, 0);
+    file("Library/Logs/l.log", 10, 40);
+    file(".xdg/Trash/files/t", 10, 0);
+    file("Library/Containers/com.a.app/Data/Library/Caches/inner/f", 10, 0);
+    file("SystemCache/loose", 10, 3);
+    file("SystemCache/tool/f", 10, 4);
+    file("SystemCache/young", 10, 2.99);
+    file("SystemTemp/a/b/f", 10, 5);
+    options.maintenanceOnly = true;
+    options.systemRoots = {{tree.path("SystemCache"), true}, {tree.path("SystemTemp"), false}};
+
+    const ScanResult result = scanLocations(options);
+
+    EXPECT_EQ(reported, (std::vector<std::string>{"Library/Caches", "Library/Logs", "Trash", "Containers", "System",
+                                                  "System"}));
+    EXPECT_EQ(found(result), (Found{
+                                 {"~/.xdg/Trash/files/t", Category::trash},
+                                 {"~/Library/Caches/c", Category::caches},
+                                 {"~/Library/Containers/com.a.app/Data/Library/Caches/inner/f", Category::caches},
+                                 {"~/Library/Logs/l.log", Category::logs},
+                                 {"~/SystemCache/loose", Category::caches},
+                                 {"~/SystemCache/tool/f", Category::caches},
+                                 {"~/SystemTemp/a/b/f", Category::caches},
+                             }));
+    EXPECT_EQ(cacheFolderOf(result, "Library/Containers/com.a.app/Data/Library/Caches/inner/f"),
+              "~/Library/Containers/com.a.app");
+    EXPECT_EQ(cacheFolderOf(result, "SystemCache/loose"), "~/SystemCache");
+    EXPECT_EQ(cacheFolderOf(result, "SystemCache/tool/f"), "~/SystemCache/tool");
+    EXPECT_EQ(cacheFolderOf(result, "SystemTemp/a/b/f"), "~/SystemTemp");
+}
+
+TEST_F(ScannerTest, DeepScanWalksTheWholeHomeAndFindsCopiesAndVersions) {
+    for (const char* folder : {"Downloads", "Desktop", "Movies", "Music", "Pictures", "Applications", "Library/Logs",
+                               "Library/Caches", "Code", "Books"})
+        tree.makeDir(folder);
+    tree.makeDir(mailDownloads);
+    tree.makeDir(derivedData);
+    tree.makeDir(".xdg/Trash/files");
+    file("Documents/x.bin", 2 * MB, 200, 7);
+    file("Documents/y.bin", 2 * MB, 200, 7);
+    file("Code/young-copy.bin", 2 * MB, 1, 7);
+    file("Books/Report.docx", 6000, 1, 1);
+    file("Books/Report (2).docx", 5000, 1, 2);
+    file("Books/small (2).docx", 3000, 1, 3);  // below the deep-scan size: no version candidate
+    file("Books/small.docx", 3000, 1, 4);
+    file("Library/Caches/same1", 2 * MB, 0, 9);  // labelled roots feed no pools
+    file("Library/Caches/same2", 2 * MB, 0, 9);
+    file(mailDownloads + "/attachment.pdf", 10, 0);
+    file(derivedData + "/Build/old.o", 10, 31);
+    file("Applications/huge.bin", 150 * MB, 0);  // never a root
+    options.deepScan = true;
+    options.includeXcode = true;
+
+    const ScanResult result = scanLocations(options);
+
+    EXPECT_EQ(reported, (std::vector<std::string>{"Downloads", "Desktop", "Documents", "Movies", "Music", "Pictures",
+                                                  "Code", "Books", "Library/Caches", "Library/Logs", mailDownloads,
+                                                  derivedData, "Trash", "duplicates", "versions"}));
+    // Equal effective bytes order by id, so a path comes before its "dup:" copy.
+    const Found all = found(result);
+    const Found expectedTwoMegabytes = {
+        {"~/Documents/x.bin", Category::old},
+        {"~/Documents/y.bin", Category::old},
+        {"~/Library/Caches/same1", Category::caches},
+        {"~/Library/Caches/same2", Category::caches},
+        {"dup:~/Code/young-copy.bin", Category::duplicates},
+        {"dup:~/Documents/x.bin", Category::duplicates},
+        {"dup:~/Documents/y.bin", Category::duplicates},
+    };
+    ASSERT_GE(all.size(), expectedTwoMegabytes.size());
+    EXPECT_EQ(Found(all.begin(), all.begin() + expectedTwoMegabytes.size()), expectedTwoMegabytes);
+    const Found rest(all.begin() + expectedTwoMegabytes.size(), all.end());
+    EXPECT_EQ(rest, (Found{
+                        {"ver:~/Books/Report (2).docx", Category::versions},
+                        {"ver:~/Books/Report.docx", Category::versions},
+                        {"~/Library/Containers/com.apple.mail/Data/Library/Mail Downloads/attachment.pdf",
+                         Category::mailAttachments},
+                        {"~/Library/Developer/Xcode/DerivedData/Build/old.o", Category::builds},
+                    }));
+    for (const Candidate& c : result.files) {
+        if (c.category == Category::duplicates) {
+            EXPECT_TRUE(c.duplicateKey && c.duplicateKey->size() == 64);
+        }
+        if (c.category == Category::versions) {
+            EXPECT_EQ(c.duplicateKey, "report|docx");
+        }
+    }
+}
+
+TEST_F(ScannerTest, ChosenFolderIsWalkedAloneWithoutCategory) {
+    file("Library/Caches/c", 10, 0);
+    file(".xdg/Trash/files/t", 10, 0);
+    file("Projects/a.bin", 2 * MB, 1, 5);
+    file("Projects/sub/b.bin", 2 * MB, 2, 5);
+    file("Projects/big.bin", 150 * MB, 0);
+    options.folder = tree.path("Projects");
+    options.deepScan = options.includeXcode = options.maintenanceOnly = true;
+    options.systemRoots = {{tree.path("Library/Caches"), true}};
+    options.isInstalled = [](const std::string&) { return false; };
+
+    const ScanResult result = scanLocations(options);
+
+    EXPECT_EQ(reported, (std::vector<std::string>{"Projects", "duplicates", "versions"}));
+    EXPECT_EQ(found(result), (Found{
+                                 {"~/Projects/big.bin", Category::large},
+                                 {"dup:~/Projects/a.bin", Category::duplicates},
+                                 {"dup:~/Projects/sub/b.bin", Category::duplicates},
+                             }));
+}
+
+TEST_F(ScannerTest, ChosenFoldersNamedDownloadsOrSystemAreOrdinaryFolders) {
+    file("Elsewhere/Downloads/Setup.dmg", 2 * MB, 40);
+    file("Elsewhere/System/big.bin", 150 * MB, 0);
+    options.folder = tree.path("Elsewhere/Downloads");
+    EXPECT_EQ(found(scanLocations(options)), Found{});
+    options.folder = tree.path("Elsewhere/System");
+    EXPECT_EQ(found(scanLocations(options)), (Found{{"~/Elsewhere/System/big.bin", Category::large}}));
+}
+
+// Answers like the real listing, except that `denied` paths are refused.
+DirectoryReader denying(std::vector<std::string> denied) {
+    return [denied = std::move(denied)](const std::string& url, ResourceKeys keys) {
+        if (std::find(denied.begin(), denied.end(), url) != denied.end())
+            return std::optional<std::vector<DirectoryEntry>>();
+        return directoryContents(url, keys);
+    };
+}
+
+TEST_F(ScannerTest, RefusedTrashFolderIsReportedAsBlocked) {
+    file(".xdg/Trash/files/sub/t", 10, 0);
+    file(".xdg/Trash/files/u", 10, 0);
+
+    setDirectoryReaderForTesting(denying({tree.path(".xdg/Trash/files")}));
+    ScanResult result = scanLocations(options);
+    EXPECT_TRUE(result.trashBlocked);
+    EXPECT_EQ(result.inaccessible, 1);
+    EXPECT_EQ(result.deniedPaths, (std::vector<std::string>{tree.path(".xdg/Trash/files")}));
+    EXPECT_TRUE(result.files.empty());
+
+    setDirectoryReaderForTesting(denying({tree.path(".xdg/Trash/files/sub")}));
+    result = scanLocations(options);
+    EXPECT_FALSE(result.trashBlocked);
+    EXPECT_EQ(result.deniedPaths, (std::vector<std::string>{tree.path(".xdg/Trash/files/sub")}));
+    EXPECT_EQ(found(result), (Found{{"~/.xdg/Trash/files/u", Category::trash}}));
+}
+
+TEST_F(ScannerTest, DeniedPathsStopAtFiveHundredWhileTheCountGoesOn) {
+    tree.makeDir("Documents");
+    const std::string documents = tree.path("Documents");
+    setDirectoryReaderForTesting([documents](const std::string& url, ResourceKeys) {
+        if (url != documents) return std::optional<std::vector<DirectoryEntry>>();
+        std::vector<DirectoryEntry> entries(601);
+        entries[0].url = documents + "/unreadable";  // values not read: refused as an entry
+        for (size_t i = 1; i < entries.size(); ++i) {
+            entries[i].url = documents + "/folder" + std::to_string(i);
+            entries[i].valuesRead = entries[i].isDirectory = true;
+        }
+        return std::optional(entries);
+    });
+
+    const ScanResult result = scanLocations(options);
+
+    EXPECT_EQ(result.inaccessible, 601);
+    ASSERT_EQ(result.deniedPaths.size(), 500u);
+    EXPECT_EQ(result.deniedPaths[0], documents + "/unreadable");
+    EXPECT_EQ(result.deniedPaths[1], documents + "/folder600");  // the stack lists the last pushed first
+    EXPECT_EQ(result.deniedPaths[499], documents + "/folder102");
+}
+
+// A reader that hangs for every folder below `hungBelow` until the gate opens.
+struct Gate {
+    std::mutex lock;
+    std::condition_variable opened;
+    bool open = false;
+    void release() {
+        {
+            std::lock_guard guard(lock);
+            open = true;
+        }
+        opened.notify_all();
+    }
+};
+
+TEST_F(ScannerTest, StallOnSecondRootEndsTheWalkButKeepsDeepSteps) {
+    file("Downloads/one.bin", 2 * MB, 1, 3);
+    file("Downloads/two.bin", 2 * MB, 1, 3);
+    std::vector<std::string> subfolders;
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = (i < 10 ? "Desktop/sub0" : "Desktop/sub") + std::to_string(i);
+        subfolders.push_back(tree.makeDir(name));
+    }
+    file("Documents/huge.bin", 150 * MB, 0);  // third root: never walked
+    file(".xdg/Trash/files/t", 10, 0);
+    const std::string desktop = tree.path("Desktop");
+    auto gate = std::make_shared<Gate>();
+    setDirectoryReaderForTesting([desktop, gate](const std::string& url, ResourceKeys keys) {
+        if (url.starts_with(desktop + "/")) {
+            std::unique_lock guard(gate->lock);
+            gate->opened.wait(guard, [&] { return gate->open; });
+            return std::optional(std::vector<DirectoryEntry>{});
+        }
+        auto entries = directoryContents(url, keys);
+        if (entries)
+            std::sort(entries->begin(), entries->end(), [](auto& a, auto& b) { return a.url < b.url; });
+        return entries;
+    });
+    options.timeout = 100ms;
+    options.deepScan = true;
+
+    const ScanResult result = scanLocations(options);
+    gate->release();
+
+    EXPECT_TRUE(result.stalled);
+    EXPECT_FALSE(result.cancelled);
+    std::vector<std::string> expected;
+    for (int i = 29; i >= 5; --i) expected.push_back(subfolders[i]);  // 24 timed out, then the stalled one
+    for (int i = 0; i < 5; ++i) expected.push_back(subfolders[i]);    // still waiting, bottom to top
+    EXPECT_EQ(result.timedOutFolders, expected);
+    EXPECT_EQ(reported, (std::vector<std::string>{"Downloads", "Desktop", "duplicates", "versions"}));
+    EXPECT_EQ(found(result), (Found{{"dup:~/Downloads/one.bin", Category::duplicates},
+                                    {"dup:~/Downloads/two.bin", Category::duplicates}}));
+}
+
+TEST_F(ScannerTest, CancellationReturnsTheCancelledResult) {
+    file("Downloads/a.bin", 150 * MB, 0);
+    file("Documents/x.bin", 2 * MB, 1, 4);
+    file("Documents/y.bin", 2 * MB, 1, 4);
+    tree.symlink(tree.path("Downloads"), "Music");  // something for skippedRoots before the stop
+
+    for (const std::string when : {"Documents", "duplicates", "versions"}) {
+        CancellationFlag flag;
+        ScanOptions cancelling = options;
+        cancelling.deepScan = true;
+        cancelling.cancel = &flag;
+        cancelling.progress = [&](const std::string& label) {
+            if (label == when) flag.requestCancellation();
+        };
+        SCOPED_TRACE(when);
+        expectCancelled(scanLocations(cancelling));
+    }
+
+    CancellationFlag early;
+    early.requestCancellation();
+    options.cancel = &early;
+    expectCancelled(scanLocations(options));
+}
+
+TEST_F(ScannerTest, LeftoversOfUninstalledAppsOlderThanThirtyDays) {
+    const std::string support = "Library/Application Support/";
+    file(support + "com.example.gone/data", 10, 100);
+    file(support + "com.example.gone/sub/more", 10, 400);
+    file(support + "com.example.recent/old", 10, 400);
+    file(support + "com.example.recent/new", 10, 29);  // keeps the whole folder out
+    file(support + "com.example.editor/x", 10, 400);   // installed
+    file("Library/Containers/com.example.sandboxed/Data/Library/Caches/c", 10, 31);
+    file("Library/Containers/com.example.editor/Data/Library/Caches/c", 10, 31);
+    options.deepScan = true;
+    options.isInstalled = [](const std::string& id) { return id == "com.example.editor"; };
+
+    const ScanResult result = scanLocations(options);
+
+    EXPECT_EQ(found(result),
+              (Found{
+                  {"~/Library/Application Support/com.example.gone/data", Category::leftovers},
+                  {"~/Library/Application Support/com.example.gone/sub/more", Category::leftovers},
+                  {"~/Library/Containers/com.example.editor/Data/Library/Caches/c", Category::caches},
+                  {"~/Library/Containers/com.example.sandboxed/Data/Library/Caches/c", Category::leftovers},
+              }));
+    EXPECT_EQ(cacheFolderOf(result, support + "com.example.gone/sub/more"),
+              "~/Library/Application Support/com.example.gone");
+    EXPECT_EQ(cacheFolderOf(result, "Library/Containers/com.example.sandboxed/Data/Library/Caches/c"),
+              "~/Library/Containers/com.example.sandboxed");
+    EXPECT_EQ(cacheFolderOf(result, "Library/Containers/com.example.editor/Data/Library/Caches/c"),
+              "~/Library/Containers/com.example.editor");
+}
+
+TEST(DecideCategoryTest, RulesByRootAgeSizeAndName) {
+    const auto root = [](std::string label, std::optional<Category> category, bool chosen = false) {
+        return WalkRoot{ScanRoot{"/r", std::move(label), category, std::nullopt}, "/r", 1, chosen};
+    };
+    const WalkRoot system = root("System", Category::caches);
+    const WalkRoot downloads = root("Downloads", std::nullopt);
+    const WalkRoot documents = root("Documents", std::nullopt);
+    const WalkRoot chosenDownloads = root("Downloads", std::nullopt, true);
+    const WalkRoot chosenSystem = root("System", std::nullopt, true);
+    const struct {
+        WalkRoot root;
+        double days;
+        int64_t size;
+        const char* name;
+        std::optional<Category> expected;
+    } cases[] = {
+        {system, 2.99, 10, "f", std::nullopt},
+        {system, 3, 10, "f", Category::caches},
+        {system, -1, 200 * MB, "f", std::nullopt},
+        {root("Library/Caches", Category::caches), -5, 1, "f", Category::caches},
+        {root(".Trash", Category::trash), 0, 1, "f", Category::trash},
+        {root("Leftovers", Category::leftovers), 0, 1, "f", Category::leftovers},
+        {root("Mail", Category::mailAttachments), 0, 1, "f", Category::mailAttachments},
+        {root("Library/Logs", Category::logs), 29.99, 10, "f", std::nullopt},
+        {root("Library/Logs", Category::logs), 30, 10, "f", Category::logs},
+        {root("DerivedData", Category::builds), 30, 10, "f", Category::builds},
+        {root("DerivedData", Category::builds), -30, 200 * MB, "f", std::nullopt},
+        {downloads, 40, 2 * MB, "Setup.DMG", Category::installers},
+        {downloads, 30, MB, "a.zip", Category::installers},
+        {downloads, 40, 2 * MB, "a.tar.gz", Category::installers},
+        {downloads, 29.99, 2 * MB, "Setup.dmg", std::nullopt},
+        {downloads, 40, MB - 1, "a.zip", std::nullopt},
+        {downloads, 200, 2 * MB, "Manual.pdf", Category::old},
+        {downloads, 10, 150 * MB, "Movie.mkv", Category::large},
+        {downloads, -10, 150 * MB, "Future.dmg", Category::large},
+        {documents, 40, 2 * MB, "Setup.dmg", std::nullopt},
+        {documents, 179.9, 5 * MB, "a", std::nullopt},
+        {documents, 180, MB, "a", Category::old},
+        {documents, 180, MB - 1, "a", std::nullopt},
+        {documents, 0, 100 * MB, "a", Category::large},
+        {documents, 0, 100 * MB - 1, "a", std::nullopt},
+        {chosenDownloads, 40, 2 * MB, "Setup.dmg", std::nullopt},
+        {chosenSystem, 0, 150 * MB, "a", Category::large},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decideCategory(c.root, c.days, c.size, std::string("/r/") + c.name), c.expected)
+            << c.root.root.label << " " << c.days << " days, " << c.size << " bytes, " << c.name;
+}
+
+TEST(EntryRulesTest, PackageAndInstallerExtensionsIgnoreCase) {
+    for (const char* name : {"Photos.photoslibrary", "Project.sparsebundle", "Archive.App", "Deck.KEY",
+                             "Slides.\xE2\x84\xAA" "ey"})  // a Kelvin sign lowercases to k
+        EXPECT_TRUE(hasPackageExtension(std::string("/h/") + name)) << name;
+    for (const char* name : {"app", "x.apps", "notes.txt", "x.app/inner", ".app"})
+        EXPECT_FALSE(hasPackageExtension(std::string("/h/") + name)) << name;
+    EXPECT_TRUE(hasInstallerExtension("/h/archive.tar.GZ"));
+    EXPECT_TRUE(hasInstallerExtension("/h/a.7Z"));
+    EXPECT_FALSE(hasInstallerExtension("/h/a.tgz"));
+    EXPECT_FALSE(hasInstallerExtension("/h/dmg"));
+}
+
+}  // namespace
+}  // namespace sparvel
