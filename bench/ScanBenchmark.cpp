@@ -1,0 +1,283 @@
+// sparvel-bench: times Sparvel's standard and deep scans against find, jdupes
+// and rmlint doing the same work on the same tree, in one run.
+//   sparvel-bench [--repeat N] HOME          the comparison (warm cache, median of N)
+//   sparvel-bench --profile standard|deep HOME   one scan in this process, for perf or callgrind
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ChildMeasurement.h"
+#include "PeerCommands.h"
+#include "Scanner.h"
+#include "TreeGenerator.h"
+
+namespace sparvel::bench {
+namespace {
+
+// What the scan child tells the parent.
+struct ScanFigures {
+    size_t candidates = 0;
+    size_t duplicateFiles = 0;
+    size_t duplicateSets = 0;
+    size_t versionFiles = 0;
+    size_t timedOut = 0;
+    int64_t inaccessible = 0;
+    bool stalledOrCancelled = false;
+};
+
+// The tree's leftovers are named "removed", its installed applications "installed".
+bool benchAppIsInstalled(const std::string& identifier) { return identifier.find(".installed") != std::string::npos; }
+
+ScanOptions scanOptions(const std::string& home, const BenchFolders& folders, bool deep) {
+    ScanOptions options;
+    options.home = home;
+    options.deepScan = deep;
+    options.systemRoots = folders.systemRoots;
+    options.isInstalled = benchAppIsInstalled;
+    return options;
+}
+
+ScanFigures figuresOf(const ScanResult& result) {
+    ScanFigures figures;
+    figures.candidates = result.files.size();
+    std::set<std::string> keys;
+    for (const auto& candidate : result.files) {
+        if (candidate.category == Category::duplicates) {
+            ++figures.duplicateFiles;
+            keys.insert(candidate.duplicateKey.value_or(""));
+        }
+        if (candidate.category == Category::versions) ++figures.versionFiles;
+    }
+    figures.duplicateSets = keys.size();
+    figures.timedOut = result.timedOutFolders.size();
+    figures.inaccessible = result.inaccessible;
+    figures.stalledOrCancelled = result.stalled || result.cancelled;
+    return figures;
+}
+
+std::string describe(const ScanFigures& figures) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%zu candidates, %zu identical files in %zu sets, %zu versions, %zu timed out, %lld refused%s",
+                  figures.candidates, figures.duplicateFiles, figures.duplicateSets, figures.versionFiles,
+                  figures.timedOut, static_cast<long long>(figures.inaccessible),
+                  figures.stalledOrCancelled ? ", STALLED OR CANCELLED" : "");
+    return text;
+}
+
+// Runs in the child: one scan, its figures written to `reportFd`.
+int scanInChild(const ScanOptions& options, int reportFd) {
+    const std::string text = describe(figuresOf(scanLocations(options)));
+    const bool written = ::write(reportFd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return written ? 0 : 1;
+}
+
+// One side of a comparison: how to run it once, and what its runs gave.
+struct Contender {
+    Contender(std::string name, std::function<std::optional<Measurement>()> run,
+              std::function<std::string()> findings = nullptr)
+        : name(std::move(name)), run(std::move(run)), findings(std::move(findings)) {}
+
+    std::string name;
+    std::function<std::optional<Measurement>()> run;
+    std::function<std::string()> findings;  // read after the untimed run
+    std::vector<double> seconds;
+    int64_t peakRssBytes = 0;
+    std::string report;
+    bool failed = false;
+
+    double medianSeconds() const { return median(seconds); }
+};
+
+void runOnce(Contender& contender, bool timed) {
+    if (contender.failed) return;
+    const auto measurement = contender.run();
+    if (!measurement || measurement->exitStatus != 0) {
+        std::fprintf(stderr, "%s failed (status %d)\n", contender.name.c_str(), measurement ? measurement->exitStatus : -1);
+        contender.failed = true;
+        return;
+    }
+    contender.report = measurement->report;
+    if (!timed) return;
+    contender.seconds.push_back(measurement->seconds);
+    contender.peakRssBytes = std::max(contender.peakRssBytes, measurement->peakRssBytes);
+}
+
+void printTable(const std::vector<Contender>& contenders) {
+    std::printf("\n%-44s %9s %9s %9s %12s\n", "measurement", "median s", "min s", "max s", "peak RSS MB");
+    for (const auto& contender : contenders) {
+        if (contender.failed || contender.seconds.empty()) {
+            std::printf("%-44s %9s\n", contender.name.c_str(), "failed");
+            continue;
+        }
+        const auto [low, high] = std::minmax_element(contender.seconds.begin(), contender.seconds.end());
+        std::printf("%-44s %9.3f %9.3f %9.3f %12.1f\n", contender.name.c_str(), contender.medianSeconds(), *low, *high,
+                    contender.peakRssBytes / 1048576.0);
+    }
+}
+
+void printRatio(const Contender& sparvel, const Contender& peer, double goal) {
+    if (sparvel.failed || peer.failed || sparvel.seconds.empty() || peer.seconds.empty()) return;
+    const double ratio = sparvel.medianSeconds() / peer.medianSeconds();
+    std::printf("%-44s %6.2fx   goal <= %.2fx: %s\n", (sparvel.name + " / " + peer.name.substr(0, peer.name.find(' '))).c_str(),
+                ratio, goal, ratio <= goal ? "met" : "MISSED");
+}
+
+std::string manifestOf(const std::string& home) {
+    FILE* file = std::fopen((home + "/" + treeManifestName).c_str(), "r");
+    if (!file) return "no manifest: not a generated tree";
+    char line[128] = {};
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    std::string text = read ? line : "";
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+struct Arguments {
+    std::string home;
+    int repeat = 5;
+    std::string profile;  // "standard" or "deep": one scan in this process
+};
+
+std::optional<Arguments> parseArguments(int argc, char** argv) {
+    Arguments arguments;
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        const bool hasValue = index + 1 < argc;
+        if (argument == "--repeat" && hasValue) arguments.repeat = std::max(1, std::atoi(argv[++index]));
+        else if (argument == "--profile" && hasValue) arguments.profile = argv[++index];
+        else if (!argument.empty() && argument[0] != '-' && arguments.home.empty()) arguments.home = argument;
+        else return std::nullopt;
+    }
+    const bool profileKnown = arguments.profile.empty() || arguments.profile == "standard" || arguments.profile == "deep";
+    if (arguments.home.empty() || !profileKnown) return std::nullopt;
+    return arguments;
+}
+
+int profileOneScan(const std::string& home, const BenchFolders& folders, bool deep) {
+    const auto start = std::chrono::steady_clock::now();
+    const ScanResult result = scanLocations(scanOptions(home, folders, deep));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s scan: %.3f s; %s\n", deep ? "deep" : "standard", seconds, describe(figuresOf(result)).c_str());
+    return 0;
+}
+
+// A scratch folder for the peers' output, removed by the destructor.
+class Scratch {
+public:
+    Scratch() {
+        char pattern[] = "/tmp/sparvel-bench-XXXXXX";
+        if (::mkdtemp(pattern)) path_ = pattern;
+    }
+    ~Scratch() {
+        for (const auto& file : files_) ::unlink(file.c_str());
+        if (!path_.empty()) ::rmdir(path_.c_str());
+    }
+    bool ok() const { return !path_.empty(); }
+    std::string file(const std::string& name) { return files_.emplace_back(path_ + "/" + name); }
+
+private:
+    std::string path_;
+    std::vector<std::string> files_;
+};
+
+std::vector<Contender> contenders(const std::string& home, const BenchFolders& folders, Scratch& scratch) {
+    const std::string jdupesOutput = scratch.file("jdupes.txt");
+    const std::string rmlintJson = scratch.file("rmlint.json");
+    const auto scan = [home, folders](bool deep) {
+        return [home, folders, deep] {
+            const ScanOptions options = scanOptions(home, folders, deep);
+            return measureInChild([&](int reportFd) { return scanInChild(options, reportFd); });
+        };
+    };
+    const auto command = [](std::vector<std::string> argv, std::string output) {
+        return [argv, output] { return measureCommand(argv, output); };
+    };
+    const auto duplicates = [](DuplicateCount count) {
+        return std::to_string(count.files) + " identical files in " + std::to_string(count.sets) + " sets";
+    };
+    std::vector<Contender> list;
+    list.emplace_back("Sparvel standard scan", scan(false));
+    list.emplace_back("find -printf '%s %T@\\n' (same roots)", command(findCommand(folders), "/dev/null"));
+    list.emplace_back("Sparvel deep scan", scan(true));
+    list.emplace_back("jdupes -r -X size+=:1000000", command(jdupesCommand(folders), jdupesOutput),
+                      [=] { return duplicates(countJdupesOutput(jdupesOutput)); });
+    list.emplace_back("rmlint --size 1M --hidden", command(rmlintCommand(folders, rmlintJson), "/dev/null"),
+                      [=] { return duplicates(countRmlintOutput(rmlintJson)); });
+    list.emplace_back("idle child (baseline memory)", [] { return measureInChild([](int) { return 0; }); });
+    for (auto& contender : list) {
+        const std::string program = contender.name.substr(0, contender.name.find(' '));
+        if (program != "Sparvel" && program != "idle" && !programExists(program)) {
+            std::fprintf(stderr, "%s is not installed: skipped (scripts/install-deps.sh installs it)\n", program.c_str());
+            contender.failed = true;
+        }
+    }
+    return list;
+}
+
+int compare(const std::string& home, int repeat, const BenchFolders& folders) {
+    Scratch scratch;
+    if (!scratch.ok()) {
+        std::fprintf(stderr, "cannot create a scratch folder in /tmp\n");
+        return 1;
+    }
+    std::vector<Contender> list = contenders(home, folders, scratch);
+    std::printf("tree %s (%s): %zu standard roots, %zu folders searched for identical files\n", home.c_str(),
+                manifestOf(home).c_str(), folders.standardRoots.size(), folders.classifiedFolders.size());
+    std::printf("warming the cache (one untimed run of each)...\n");
+    for (auto& contender : list) {
+        runOnce(contender, false);
+        if (contender.failed) continue;
+        if (contender.findings) contender.report = contender.findings();
+        if (!contender.report.empty()) std::printf("  %-42s %s\n", contender.name.c_str(), contender.report.c_str());
+    }
+    for (int round = 1; round <= repeat; ++round) {
+        std::printf("round %d of %d\n", round, repeat);
+        std::fflush(stdout);
+        // Interleaved, so a drift of the machine touches every side alike.
+        for (auto& contender : list) runOnce(contender, true);
+    }
+    printTable(list);
+    std::printf("\nratios (median / median, same tree, same run, warm cache)\n");
+    printRatio(list[0], list[1], 1.0);
+    printRatio(list[2], list[3], 0.75);
+    printRatio(list[2], list[4], 0.5);
+    const double baseline = list[5].peakRssBytes / 1048576.0;
+    std::printf("peak memory above an idle child (%.1f MB): standard scan %.1f MB, deep scan %.1f MB\n", baseline,
+                list[0].peakRssBytes / 1048576.0 - baseline, list[2].peakRssBytes / 1048576.0 - baseline);
+    const bool anyFailed = std::any_of(list.begin(), list.end(), [](const Contender& c) { return c.failed; });
+    return anyFailed ? 1 : 0;
+}
+
+}  // namespace
+}  // namespace sparvel::bench
+
+int main(int argc, char** argv) {
+    using namespace sparvel::bench;
+    const auto arguments = parseArguments(argc, argv);
+    if (!arguments) {
+        std::fprintf(stderr, "usage: sparvel-bench [--repeat N] HOME\n"
+                             "       sparvel-bench --profile standard|deep HOME\n");
+        return 2;
+    }
+    char* real = ::realpath(arguments->home.c_str(), nullptr);
+    if (!real) {
+        std::fprintf(stderr, "sparvel-bench: no folder %s\n", arguments->home.c_str());
+        return 1;
+    }
+    const std::string home = real;
+    std::free(real);
+    useTreeAsUserFolders(home);
+    const BenchFolders folders = benchFolders(home);
+    if (!arguments->profile.empty()) return profileOneScan(home, folders, arguments->profile == "deep");
+    return compare(home, arguments->repeat, folders);
+}
