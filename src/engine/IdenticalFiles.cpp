@@ -1,0 +1,227 @@
+#include "IdenticalFiles.h"
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <unordered_map>
+
+#include "CloneFamilies.h"
+#include "CloneSizes.h"
+#include "IdenticalFilesDetail.h"
+#include "ParallelFor.h"
+#include "UnicodeText.h"
+
+namespace sparvel {
+
+namespace {
+
+using Digest = std::optional<std::string>;
+using Members = std::vector<size_t>;  // indices into the searched files
+
+constexpr size_t minimumVersions = 2;
+constexpr size_t maximumVersions = 8;
+
+// Digests of `files[i]` for every i in `wanted`, written to `digests[i]`,
+// computed in parallel. Before each file the cancellation flag is read, so no
+// group's work starts after a request. False when cancellation was requested.
+bool computeDigests(const std::vector<const Candidate*>& files, const Members& wanted, bool whole,
+                    const CancellationFlag* cancel, std::vector<Digest>& digests) {
+    std::atomic<bool> cancelled{false};
+    parallelFor(wanted.size(), [&](size_t job) {
+        if (cancelled.load(std::memory_order_relaxed)) return;
+        if (cancellationRequested(cancel)) {
+            cancelled.store(true, std::memory_order_relaxed);
+            return;
+        }
+        const size_t file = wanted[job];
+        digests[file] = contentDigest(files[file]->url, partialDigestLimit, whole);
+    });
+    return !cancelled.load();
+}
+
+// `members` grouped by equal digest: groups in order of first appearance,
+// members in the given order. A member without a digest stays alone.
+std::vector<Members> groupByDigest(const Members& members, const std::vector<Digest>& digests) {
+    std::vector<Members> groups;
+    std::unordered_map<std::string_view, size_t> groupOfDigest;
+    for (size_t member : members) {
+        const Digest& digest = digests[member];
+        if (!digest) {
+            groups.push_back({member});
+            continue;
+        }
+        const auto [it, inserted] = groupOfDigest.try_emplace(*digest, groups.size());
+        if (inserted) groups.emplace_back();
+        groups[it->second].push_back(member);
+    }
+    return groups;
+}
+
+void forEachGroupOfTwoOrMore(const std::vector<Members>& groups, const std::function<void(const Members&)>& visit) {
+    for (const Members& group : groups) {
+        if (group.size() >= 2) visit(group);
+    }
+}
+
+// Pool indices grouped by logical size, groups of at least two, the largest
+// size first so that results come out in the same order on every run.
+std::vector<Members> sizeGroups(const std::vector<Candidate>& pool) {
+    std::unordered_map<int64_t, Members> bySize;
+    std::vector<int64_t> sizes;
+    for (size_t i = 0; i < pool.size(); ++i) {
+        Members& members = bySize[pool[i].stamp.logicalSize];
+        if (members.empty()) sizes.push_back(pool[i].stamp.logicalSize);
+        members.push_back(i);
+    }
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    std::vector<Members> groups;
+    for (int64_t size : sizes) {
+        if (bySize[size].size() >= 2) groups.push_back(std::move(bySize[size]));
+    }
+    return groups;
+}
+
+Members concatenated(const std::vector<Members>& groups) {
+    Members all;
+    for (const Members& group : groups) all.insert(all.end(), group.begin(), group.end());
+    return all;
+}
+
+// Members of the partial-digest groups of two or more, which need whole digests.
+Members membersAgreeingInTheirBeginning(const std::vector<Members>& groups, const std::vector<Digest>& partial) {
+    Members agreeing;
+    for (const Members& group : groups) {
+        forEachGroupOfTwoOrMore(groupByDigest(group, partial),
+                                [&](const Members& same) { agreeing.insert(agreeing.end(), same.begin(), same.end()); });
+    }
+    return agreeing;
+}
+
+// One group of identical files: oldest first, later clones dropped, each kept
+// member keyed by the whole digest; appended when two or more remain.
+void appendIdenticalGroup(const std::vector<Candidate>& pool, const Members& group, const std::string& wholeDigest,
+                          std::vector<Candidate>& result) {
+    std::vector<Candidate> members;
+    members.reserve(group.size());
+    for (size_t member : group) members.push_back(pool[member]);
+    std::stable_sort(members.begin(), members.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.modified < b.modified; });
+    std::vector<Candidate> kept = withoutLaterClones(members, extendedCommonAttribute);
+    if (kept.size() < 2) return;
+    for (Candidate& member : kept) {
+        member.duplicateKey = wholeDigest;
+        result.push_back(std::move(member));
+    }
+}
+
+std::vector<const Candidate*> addresses(const std::vector<Candidate>& files) {
+    std::vector<const Candidate*> result;
+    result.reserve(files.size());
+    for (const Candidate& file : files) result.push_back(&file);
+    return result;
+}
+
+std::string_view parentPath(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
+std::string_view fileName(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// True when all members have the same name apart from case in the same folder.
+bool sameNameInSameFolder(const std::vector<Candidate>& members) {
+    const std::string firstName = detail::lowercasedText(fileName(members.front().url));
+    const std::string_view firstParent = parentPath(members.front().url);
+    return std::all_of(members.begin() + 1, members.end(), [&](const Candidate& member) {
+        return text::equal(detail::lowercasedText(fileName(member.url)), firstName) &&
+               text::equal(parentPath(member.url), firstParent);
+    });
+}
+
+bool isVersionListSize(size_t count) { return count >= minimumVersions && count <= maximumVersions; }
+
+// The lists that could hold versions, in key order, as indices into `files`.
+struct VersionLists {
+    std::vector<const Candidate*> files;
+    std::vector<std::pair<const std::string*, Members>> lists;
+};
+
+VersionLists versionListsToCompare(const std::map<std::string, std::vector<Candidate>>& versionMap) {
+    VersionLists found;
+    for (const auto& [key, members] : versionMap) {
+        if (!isVersionListSize(members.size()) || sameNameInSameFolder(members)) continue;
+        Members indices;
+        for (const Candidate& member : members) {
+            indices.push_back(found.files.size());
+            found.files.push_back(&member);
+        }
+        found.lists.emplace_back(&key, std::move(indices));
+    }
+    return found;
+}
+
+// Size and beginning of a member; its path stands in for a digest it lacks.
+std::string sizeAndBeginning(const Candidate& member, const Digest& partial) {
+    return std::to_string(member.stamp.logicalSize) + "|" + (partial ? *partial : member.url);
+}
+
+bool allAlike(const std::vector<std::string>& values) {
+    return std::all_of(values.begin(), values.end(),
+                       [&](const std::string& value) { return text::equal(value, values.front()); });
+}
+
+}  // namespace
+
+std::vector<Candidate> findDuplicates(const std::vector<Candidate>& pool, const CancellationFlag* cancel) {
+    const std::vector<Members> groups = sizeGroups(pool);
+    const std::vector<const Candidate*> files = addresses(pool);
+
+    // The digests are computed ahead, in parallel; the groups are then formed
+    // in order, exactly as if each group had read its files in turn.
+    std::vector<Digest> partial(pool.size());
+    std::vector<Digest> whole(pool.size());
+    if (!computeDigests(files, concatenated(groups), false, cancel, partial)) return {};
+    if (!computeDigests(files, membersAgreeingInTheirBeginning(groups, partial), true, cancel, whole)) return {};
+
+    std::vector<Candidate> result;
+    for (const Members& group : groups) {
+        if (cancellationRequested(cancel)) return {};
+        forEachGroupOfTwoOrMore(groupByDigest(group, partial), [&](const Members& sameBeginning) {
+            forEachGroupOfTwoOrMore(groupByDigest(sameBeginning, whole), [&](const Members& identical) {
+                appendIdenticalGroup(pool, identical, *whole[identical.front()], result);
+            });
+        });
+    }
+    return result;
+}
+
+std::vector<Candidate> findVersions(const std::map<std::string, std::vector<Candidate>>& versionMap,
+                                    const CancellationFlag* cancel) {
+    const VersionLists compared = versionListsToCompare(versionMap);
+    std::vector<Digest> partial(compared.files.size());
+    Members everyFile(compared.files.size());
+    for (size_t i = 0; i < everyFile.size(); ++i) everyFile[i] = i;
+    if (!computeDigests(compared.files, everyFile, false, cancel, partial)) return {};
+
+    std::vector<Candidate> result;
+    auto list = compared.lists.begin();
+    for (const auto& [key, members] : versionMap) {
+        if (!isVersionListSize(members.size())) continue;
+        if (cancellationRequested(cancel)) return {};
+        if (list == compared.lists.end() || list->first != &key) continue;  // same name in the same folder
+        const Members& indices = (list++)->second;
+        std::vector<std::string> beginnings;
+        for (size_t i : indices) beginnings.push_back(sizeAndBeginning(*compared.files[i], partial[i]));
+        if (allAlike(beginnings)) continue;
+        for (const Candidate& member : members) {
+            result.push_back(member);
+            result.back().duplicateKey = key;
+        }
+    }
+    return result;
+}
+
+}  // namespace sparvel
