@@ -1,0 +1,177 @@
+#include "SafeRemoval.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "Descriptor.h"
+#include "HomeFolder.h"
+#include "Trash.h"
+#include "UnicodeText.h"
+
+namespace sparvel {
+namespace {
+
+std::string parentOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// True when no component of `folder` is, or has become, a symbolic link.
+bool resolvesToItself(const std::string& folder) {
+    char* resolved = ::realpath(folder.c_str(), nullptr);
+    if (!resolved) return false;
+    const bool same = text::equal(resolved, folder);
+    std::free(resolved);
+    return same;
+}
+
+bool freshStampMatches(const Candidate& candidate) {
+    const auto fresh = fileStamp(candidate.url, false);
+    return fresh && *fresh == candidate.stamp;
+}
+
+FileIdentity identityOf(const FileStamp& stamp) { return {stamp.device, stamp.inode}; }
+
+FileIdentity identityOf(const struct stat& status) {
+    return {static_cast<int64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+}
+
+std::optional<FileIdentity> identityAt(int folder, const std::string& name) {
+    struct stat status {};
+    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    return identityOf(status);
+}
+
+// Whatever landed in the Trash is the scanned file unless it is provably
+// another one: anything else there that can be examined, even a folder or a
+// link, is another item and must go back.
+bool landedAsScanned(const std::string& trashedPath, const FileIdentity& scanned) {
+    if (const auto stamp = fileStamp(trashedPath, true)) return identityOf(*stamp) == scanned;
+    struct stat status {};
+    if (::lstat(trashedPath.c_str(), &status) != 0) return true;
+    return identityOf(status) == scanned;
+}
+
+std::string detachedName() {
+    static std::atomic<uint64_t> counter{0};
+    return ".sparvel-removing-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+// Unlinks `name` in `folder` only if it is still the file `expected`. The entry
+// is first renamed to a private name in the same folder, so the identity test
+// and the unlink see the same file even if another one is renamed in between;
+// a wrong file is renamed back (never over anything) and kept.
+bool unlinkIfStill(int folder, const std::string& name, const FileIdentity& expected) {
+    const std::string detached = detachedName();
+    if (::renameat2(folder, name.c_str(), folder, detached.c_str(), RENAME_NOREPLACE) != 0) return false;
+    if (identityAt(folder, detached) == expected && ::unlinkat(folder, detached.c_str(), 0) == 0) return true;
+    ::renameat2(folder, detached.c_str(), folder, name.c_str(), RENAME_NOREPLACE);
+    return false;
+}
+
+// The checks of one Trash item up to and including its unlink.
+bool deleteOneFromTrash(const Candidate& item, const std::string& trashPrefix) {
+    if (item.stamp.linkCount != 1 || item.category != Category::trash) return false;
+    if (!text::hasPrefix(item.url, trashPrefix)) return false;
+    const std::string parent = parentOf(item.url);
+    if (!resolvesToItself(parent)) return false;
+    if (!freshStampMatches(item)) return false;
+    const Descriptor folder = openFolderWithoutLinks(parent);
+    if (!folder.valid()) return false;
+    const std::string name = nameOf(item.url);
+    if (identityAt(folder.get(), name) != identityOf(item.stamp)) return false;
+    return unlinkIfStill(folder.get(), name, identityOf(item.stamp));
+}
+
+// A direct entry of an XDG trash's files/ folder takes its info file along.
+void removeInfoFileOfEntry(const std::string& path, const std::string& trashFolder) {
+    if (!text::equal(parentOf(path), trashFolder)) return;
+    if (const auto info = Trash::infoFileOf(path)) ::unlink(info->c_str());
+}
+
+// Removes the folders the deletion left empty, innermost first, never the
+// Trash folder itself (it does not begin with the prefix).
+void tidyFolders(const std::string& deletedPath, const std::string& trashFolder, const std::string& trashPrefix) {
+    for (std::string folder = parentOf(deletedPath); text::hasPrefix(folder, trashPrefix); folder = parentOf(folder)) {
+        if (::rmdir(folder.c_str()) != 0) return;
+        removeInfoFileOfEntry(folder, trashFolder);
+    }
+}
+
+// Runs `body(i)` for every i below `count` on a few threads and waits for all.
+template <typename Body>
+void parallelFor(size_t count, Body body) {
+    const size_t threads = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+    std::atomic<size_t> next{0};
+    std::vector<std::jthread> workers;
+    for (size_t t = 0; t < threads; ++t)
+        workers.emplace_back([&] {
+            for (size_t i = next++; i < count; i = next++) body(i);
+        });
+}
+
+}  // namespace
+
+bool trashIfUnchanged(const Candidate& candidate) {
+    if (candidate.stamp.linkCount != 1) return false;
+    if (!resolvesToItself(parentOf(candidate.url))) return false;
+    if (!freshStampMatches(candidate)) return false;
+    const FileIdentity scanned = identityOf(candidate.stamp);
+    const auto check = [&scanned](const std::string& trashedPath) { return landedAsScanned(trashedPath, scanned); };
+    return Trash::moveItem(candidate.url, homeDirectory(), check).has_value();
+}
+
+TrashMoveResult moveToTrash(const std::vector<Candidate>& candidates) {
+    struct Accumulator {
+        std::mutex lock;
+        TrashMoveResult result;
+    } accumulator;
+    parallelFor(candidates.size(), [&](size_t i) {
+        const Candidate candidate = candidates[i];
+        const bool moved = trashIfUnchanged(candidate);
+        std::lock_guard hold(accumulator.lock);
+        if (moved)
+            accumulator.result.removed.insert(candidate.id());
+        else
+            accumulator.result.failed.push_back(candidate.url);
+    });
+    std::lock_guard hold(accumulator.lock);
+    return accumulator.result;
+}
+
+TrashDeleteResult deleteFromTrash(const std::vector<Candidate>& items, const std::string& trashFolder) {
+    TrashDeleteResult result;
+    char* resolved = ::realpath(trashFolder.c_str(), nullptr);
+    if (!resolved) {
+        for (const auto& item : items) result.failed.push_back(item.url);
+        return result;
+    }
+    const std::string trash = resolved;
+    std::free(resolved);
+    const std::string trashPrefix = trash + "/";
+    for (const auto& item : items) {
+        if (!deleteOneFromTrash(item, trashPrefix)) {
+            result.failed.push_back(item.url);
+            continue;
+        }
+        result.deleted.insert(item.url);
+        removeInfoFileOfEntry(item.url, trash);
+        tidyFolders(item.url, trash, trashPrefix);
+    }
+    return result;
+}
+
+}  // namespace sparvel

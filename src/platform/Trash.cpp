@@ -1,0 +1,193 @@
+#include "Trash.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+
+#include "Descriptor.h"
+#include "TrashDirectories.h"
+
+namespace sparvel::Trash {
+namespace {
+
+constexpr std::string_view infoSuffix = ".trashinfo";
+constexpr size_t longestName = 255;          // NAME_MAX of the usual file systems
+constexpr size_t collisionRoom = 12;         // room for ".<number>" after a shortened name
+constexpr int attemptsAtAFreeName = 100000;
+
+std::mutex hookMutex;
+std::function<void(const std::string&)> beforeRenameHook;
+
+void runBeforeRenameHook(const std::string& path) {
+    std::function<void(const std::string&)> hook;
+    {
+        std::lock_guard lock(hookMutex);
+        hook = beforeRenameHook;
+    }
+    if (hook) hook(path);
+}
+
+struct SplitPath {
+    std::string folder;
+    std::string name;
+};
+
+std::optional<SplitPath> split(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos || slash + 1 == path.size()) return std::nullopt;
+    return SplitPath{slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Path= is absolute for the home trash, else relative to the top directory.
+std::optional<std::string> pathValue(const std::string& path, const TrashDirectory& trash) {
+    if (trash.topDirectory.empty()) return path;
+    const std::string prefix = trash.topDirectory == "/" ? "/" : trash.topDirectory + "/";
+    if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    return path.substr(prefix.size());
+}
+
+// The item's name, shortened (never inside a UTF-8 sequence) so that
+// NAME.<number>.trashinfo still fits in one file name.
+std::string baseName(const std::string& name) {
+    const size_t room = longestName - infoSuffix.size() - collisionRoom;
+    if (name.size() <= room) return name;
+    size_t end = room;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return name.substr(0, end);
+}
+
+std::string candidateName(const std::string& base, int attempt) {
+    return attempt == 1 ? base : base + "." + std::to_string(attempt);
+}
+
+bool existsIn(int folder, const std::string& name) {
+    struct stat info {};
+    return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+}
+
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+// Writes `text` into a new file `name` of `folder`; false (and no file left)
+// when the name is taken (`taken` set) or any write or the close fails.
+bool writeNewFile(int folder, const std::string& name, std::string_view text, bool& taken) {
+    const int file = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    taken = file < 0 && errno == EEXIST;
+    if (file < 0) return false;
+    const bool complete = writeAll(file, text);
+    const bool closed = ::close(file) == 0;  // a full disk may show only here
+    if (complete && closed) return true;
+    ::unlinkat(folder, name.c_str(), 0);
+    return false;
+}
+
+struct Reservation {
+    std::string name;  // NAME in files/; info/NAME.trashinfo now exists
+};
+
+// Creates info/NAME.trashinfo for a NAME free in both files/ and info/.
+std::optional<Reservation> reserveEntry(int files, int info, const std::string& itemName, std::string_view text) {
+    const std::string base = baseName(itemName);
+    for (int attempt = 1; attempt <= attemptsAtAFreeName; ++attempt) {
+        const std::string name = candidateName(base, attempt);
+        const std::string infoName = name + std::string(infoSuffix);
+        bool taken = false;
+        if (!writeNewFile(info, infoName, text, taken)) {
+            if (taken) continue;
+            return std::nullopt;
+        }
+        if (!existsIn(files, name)) return Reservation{name};
+        ::unlinkat(info, infoName.c_str(), 0);
+    }
+    return std::nullopt;
+}
+
+bool renameWithoutReplacing(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
+    return ::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+}  // namespace
+
+std::string encodedPath(std::string_view path) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    static constexpr std::string_view kept = "/-_.!~*'()";
+    std::string encoded;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool alphanumeric = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9');
+        if (alphanumeric || kept.find(c) != std::string_view::npos) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += hex[byte >> 4];
+            encoded += hex[byte & 0x0F];
+        }
+    }
+    return encoded;
+}
+
+std::string infoText(const std::string& encoded, std::time_t deletion) {
+    std::tm local{};
+    ::localtime_r(&deletion, &local);
+    char date[32] = {};
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
+    return "[Trash Info]\nPath=" + encoded + "\nDeletionDate=" + date + "\n";
+}
+
+std::optional<TrashedItem> moveItem(const std::string& path, const std::string& home,
+                                    const LandedCheck& landedAsExpected) {
+    const auto item = split(path);
+    const auto trash = item ? trashForItem(path, home) : std::nullopt;
+    const auto value = trash ? pathValue(path, *trash) : std::nullopt;
+    if (!value) return std::nullopt;
+
+    const Descriptor folder = openFolderWithoutLinks(item->folder);
+    const Descriptor files = openFolder(trash->files());
+    const Descriptor info = openFolder(trash->info());
+    if (!folder.valid() || !files.valid() || !info.valid()) return std::nullopt;
+
+    const auto entry = reserveEntry(files.get(), info.get(), item->name, infoText(encodedPath(*value), std::time(nullptr)));
+    if (!entry) return std::nullopt;
+    const std::string infoName = entry->name + std::string(infoSuffix);
+    runBeforeRenameHook(path);
+    if (!renameWithoutReplacing(folder.get(), item->name, files.get(), entry->name)) {
+        ::unlinkat(info.get(), infoName.c_str(), 0);
+        return std::nullopt;
+    }
+
+    TrashedItem trashed{trash->files() + "/" + entry->name, trash->info() + "/" + infoName};
+    if (!landedAsExpected || landedAsExpected(trashed.filesPath)) return trashed;
+    // Another item took the path: put it back where it was, in the very folder it
+    // came from. When that place is taken it stays a valid trash entry.
+    if (renameWithoutReplacing(files.get(), entry->name, folder.get(), item->name))
+        ::unlinkat(info.get(), infoName.c_str(), 0);
+    return std::nullopt;
+}
+
+std::optional<std::string> infoFileOf(const std::string& entry) {
+    const auto item = split(entry);
+    const auto files = item ? split(item->folder) : std::nullopt;
+    if (!files || files->name != "files") return std::nullopt;
+    const std::string infoFile = files->folder + "/info/" + item->name + std::string(infoSuffix);
+    struct stat status {};
+    if (::lstat(infoFile.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return infoFile;
+}
+
+void setBeforeRenameHookForTesting(std::function<void(const std::string& path)> hook) {
+    std::lock_guard lock(hookMutex);
+    beforeRenameHook = std::move(hook);
+}
+
+}  // namespace sparvel::Trash
