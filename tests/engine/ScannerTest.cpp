@@ -15,6 +15,7 @@
 #include "EntryRules.h"
 #include "FixtureTree.h"
 #include "Scanner.h"
+#include "UnicodeText.h"
 
 namespace sparvel {
 
@@ -84,6 +85,25 @@ protected:
     std::vector<std::string> reported;
 };
 
+// The same entries in a fixed order, for results whose files have equal
+// sizes but may differ in allocated blocks (extent blocks count too).
+Found unordered(Found list) {
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+// Effective bytes descending, then id ascending.
+void expectSortedByBytesThenId(const ScanResult& result) {
+    for (size_t i = 1; i < result.files.size(); ++i) {
+        const Candidate& before = result.files[i - 1];
+        const Candidate& after = result.files[i];
+        EXPECT_GE(before.effectiveBytes(), after.effectiveBytes()) << after.id();
+        if (before.effectiveBytes() == after.effectiveBytes()) {
+            EXPECT_LT(text::compare(before.id(), after.id()), 0) << after.id();
+        }
+    }
+}
+
 void expectCancelled(const ScanResult& result) {
     EXPECT_TRUE(result.cancelled);
     EXPECT_TRUE(result.files.empty());
@@ -99,8 +119,8 @@ TEST_F(ScannerTest, StandardScanClassifiesByPlaceAgeSizeAndName) {
     file("Downloads/Setup.DMG", 2 * MB, 40);
     file("Downloads/Setup-new.dmg", 2 * MB, 20);      // too young for an installer, too small for the rest
     file("Downloads/tool.zip", MB - 1, 40);           // too small
-    file("Downloads/Manual.pdf", 2 * MB, 200);
-    file("Downloads/Movie.mkv", 150 * MB, 10);
+    file("Downloads/Manual.pdf", 3 * MB, 200);
+    file("Downloads/Movie.mkv", 160 * MB, 10);
     file("Downloads/Future.iso", 150 * MB, -10);      // dated after now: only large
     file("Documents/almost.bin", 5 * MB, 179.9);
     file("Documents/half-year.bin", 5 * MB, 180);
@@ -121,8 +141,8 @@ TEST_F(ScannerTest, StandardScanClassifiesByPlaceAgeSizeAndName) {
     const ScanResult result = scanLocations(options);
 
     EXPECT_EQ(found(result), (Found{
-                                 {"~/Downloads/Future.iso", Category::large},
                                  {"~/Downloads/Movie.mkv", Category::large},
+                                 {"~/Downloads/Future.iso", Category::large},
                                  {"~/Documents/half-year.bin", Category::old},
                                  {"~/Downloads/Manual.pdf", Category::old},
                                  {"~/Downloads/Setup.DMG", Category::installers},
@@ -243,27 +263,26 @@ TEST_F(ScannerTest, DeepScanWalksTheWholeHomeAndFindsCopiesAndVersions) {
     EXPECT_EQ(reported, (std::vector<std::string>{"Downloads", "Desktop", "Documents", "Movies", "Music", "Pictures",
                                                   "Code", "Books", "Library/Caches", "Library/Logs", mailDownloads,
                                                   derivedData, "Trash", "duplicates", "versions"}));
-    // Equal effective bytes order by id, so a path comes before its "dup:" copy.
     const Found all = found(result);
-    const Found expectedTwoMegabytes = {
-        {"~/Documents/x.bin", Category::old},
-        {"~/Documents/y.bin", Category::old},
-        {"~/Library/Caches/same1", Category::caches},
-        {"~/Library/Caches/same2", Category::caches},
-        {"dup:~/Code/young-copy.bin", Category::duplicates},
-        {"dup:~/Documents/x.bin", Category::duplicates},
-        {"dup:~/Documents/y.bin", Category::duplicates},
+    EXPECT_EQ(unordered(all), unordered({
+                                  {"~/Documents/x.bin", Category::old},
+                                  {"~/Documents/y.bin", Category::old},
+                                  {"~/Library/Caches/same1", Category::caches},
+                                  {"~/Library/Caches/same2", Category::caches},
+                                  {"dup:~/Code/young-copy.bin", Category::duplicates},
+                                  {"dup:~/Documents/x.bin", Category::duplicates},
+                                  {"dup:~/Documents/y.bin", Category::duplicates},
+                                  {"ver:~/Books/Report (2).docx", Category::versions},
+                                  {"ver:~/Books/Report.docx", Category::versions},
+                                  {"~/" + mailDownloads + "/attachment.pdf", Category::mailAttachments},
+                                  {"~/" + derivedData + "/Build/old.o", Category::builds},
+                              }));
+    expectSortedByBytesThenId(result);
+    // One file listed twice has equal effective bytes both times: its path sorts before "dup:".
+    const auto at = [&](const std::string& id) {
+        return std::find_if(all.begin(), all.end(), [&](const auto& entry) { return entry.first == id; }) - all.begin();
     };
-    ASSERT_GE(all.size(), expectedTwoMegabytes.size());
-    EXPECT_EQ(Found(all.begin(), all.begin() + expectedTwoMegabytes.size()), expectedTwoMegabytes);
-    const Found rest(all.begin() + expectedTwoMegabytes.size(), all.end());
-    EXPECT_EQ(rest, (Found{
-                        {"ver:~/Books/Report (2).docx", Category::versions},
-                        {"ver:~/Books/Report.docx", Category::versions},
-                        {"~/Library/Containers/com.apple.mail/Data/Library/Mail Downloads/attachment.pdf",
-                         Category::mailAttachments},
-                        {"~/Library/Developer/Xcode/DerivedData/Build/old.o", Category::builds},
-                    }));
+    EXPECT_LT(at("~/Documents/x.bin"), at("dup:~/Documents/x.bin"));
     for (const Candidate& c : result.files) {
         if (c.category == Category::duplicates) {
             EXPECT_TRUE(c.duplicateKey && c.duplicateKey->size() == 64);
@@ -288,11 +307,11 @@ TEST_F(ScannerTest, ChosenFolderIsWalkedAloneWithoutCategory) {
     const ScanResult result = scanLocations(options);
 
     EXPECT_EQ(reported, (std::vector<std::string>{"Projects", "duplicates", "versions"}));
-    EXPECT_EQ(found(result), (Found{
-                                 {"~/Projects/big.bin", Category::large},
-                                 {"dup:~/Projects/a.bin", Category::duplicates},
-                                 {"dup:~/Projects/sub/b.bin", Category::duplicates},
-                             }));
+    EXPECT_EQ(unordered(found(result)), unordered({
+                                            {"~/Projects/big.bin", Category::large},
+                                            {"dup:~/Projects/a.bin", Category::duplicates},
+                                            {"dup:~/Projects/sub/b.bin", Category::duplicates},
+                                        }));
 }
 
 TEST_F(ScannerTest, ChosenFoldersNamedDownloadsOrSystemAreOrdinaryFolders) {
@@ -404,8 +423,8 @@ TEST_F(ScannerTest, StallOnSecondRootEndsTheWalkButKeepsDeepSteps) {
     for (int i = 0; i < 5; ++i) expected.push_back(subfolders[i]);    // still waiting, bottom to top
     EXPECT_EQ(result.timedOutFolders, expected);
     EXPECT_EQ(reported, (std::vector<std::string>{"Downloads", "Desktop", "duplicates", "versions"}));
-    EXPECT_EQ(found(result), (Found{{"dup:~/Downloads/one.bin", Category::duplicates},
-                                    {"dup:~/Downloads/two.bin", Category::duplicates}}));
+    EXPECT_EQ(unordered(found(result)), unordered({{"dup:~/Downloads/one.bin", Category::duplicates},
+                                                   {"dup:~/Downloads/two.bin", Category::duplicates}}));
 }
 
 TEST_F(ScannerTest, CancellationReturnsTheCancelledResult) {
