@@ -111,11 +111,17 @@ void drain(Descriptor& fd, std::string& into) {
         fd.reset();
 }
 
-// True once the child has exited; it stays unreaped (a zombie), so its pid
-// and process group cannot be reused while we may still signal them.
-bool hasExited(pid_t pid) {
+// The child's state, without reaping it: an exited child stays a zombie, so
+// its pid and process group cannot be reused while we may still signal them.
+// `gone`: SIGCHLD is ignored and the kernel reaped it at once; nothing is left
+// to wait for, and its pid is no longer ours to signal.
+enum class ChildState { running, exited, gone };
+
+ChildState childState(pid_t pid) {
     siginfo_t info{};
-    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return errno == ECHILD ? ChildState::gone : ChildState::running;
+    return info.si_pid == pid ? ChildState::exited : ChildState::running;
 }
 
 // A descriptor that becomes readable when the child exits (a pidfd); -1 where
@@ -133,6 +139,14 @@ std::optional<Clock::time_point> deadlineFor(const std::optional<double>& timeou
 int millisecondsUntil(Clock::time_point deadline) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return static_cast<int>(std::clamp<decltype(left)>(left, 0, 1'000'000));
+}
+
+// How long one poll may wait: until the deadline (if any), and briefly when
+// the child's exit must be checked by asking; -1 waits for the descriptors.
+int pollWait(std::optional<Clock::time_point> deadline, bool mustAskForExit) {
+    int wait = deadline ? millisecondsUntil(*deadline) : -1;
+    if (mustAskForExit) wait = wait < 0 ? exitCheckMilliseconds : std::min(wait, exitCheckMilliseconds);
+    return wait;
 }
 
 // Reads both streams to their end and waits for the child to exit, all in one
@@ -153,19 +167,17 @@ void collect(pid_t pid, Descriptor& output, Descriptor* error, std::optional<Clo
         const int exitSlot = !exited && exitNotice.valid() ? static_cast<int>(count++) : -1;
         if (exitSlot >= 0) watched[exitSlot] = {exitNotice.get(), POLLIN, 0};
 
-        int wait = -1;
-        if (deadline && !terminated) wait = millisecondsUntil(*deadline);
-        if (!exited && !exitNotice.valid()) wait = wait < 0 ? exitCheckMilliseconds : std::min(wait, exitCheckMilliseconds);
-
-        const int ready = ::poll(watched.data(), count, wait);
+        const int ready = ::poll(watched.data(), count,
+                                 pollWait(terminated ? std::nullopt : deadline, !exited && !exitNotice.valid()));
         if (ready < 0 && errno != EINTR) break;
         if (ready > 0) {
             if (outputSlot >= 0 && watched[outputSlot].revents) drain(output, finished.standardOutput);
             if (errorSlot >= 0 && watched[errorSlot].revents) drain(*error, finished.standardError);
         }
-        if (!exited) exited = (exitSlot >= 0 && ready > 0 && watched[exitSlot].revents) || hasExited(pid);
+        const ChildState state = childState(pid);
+        if (!exited) exited = (exitSlot >= 0 && ready > 0 && watched[exitSlot].revents) || state != ChildState::running;
         if (deadline && !terminated && Clock::now() >= *deadline) {
-            ::kill(-pid, SIGTERM);
+            if (state != ChildState::gone) ::kill(-pid, SIGTERM);
             terminated = true;
         }
     }
