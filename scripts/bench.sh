@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the Release benchmark, generates a synthetic
+# home folder and times Sparvel's scans against find, jdupes and rmlint on it.
+#
+#   bash scripts/bench.sh [--files N] [--seed S] [--repeat R] [--keep] [HOME]
+#
+# Without HOME the tree goes to a temporary folder that is removed afterwards
+# (unless --keep). With HOME, a tree generated there before with the same
+# --files and --seed is reused; a missing HOME is generated and kept.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+files=100000
+seed=1
+repeat=5
+keep=0
+home=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --files) files="$2"; shift 2 ;;
+    --seed) seed="$2"; shift 2 ;;
+    --repeat) repeat="$2"; shift 2 ;;
+    --keep) keep=1; shift ;;
+    -*) echo "usage: bash scripts/bench.sh [--files N] [--seed S] [--repeat R] [--keep] [HOME]" >&2; exit 2 ;;
+    *) home="$1"; shift ;;
+  esac
+done
+
+bash scripts/install-deps.sh
+build=build/release-bench
+mkdir -p "$build"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DSPARVEL_BUILD_TESTS=OFF -DSPARVEL_BUILD_BENCH=ON > "$build/configure.log" 2>&1 \
+  || { cat "$build/configure.log" >&2; exit 1; }
+cmake --build "$build" --parallel "$(nproc)" --target sparvel-bench-tree sparvel-bench
+
+scratch=""
+cleanup() { [ -n "$scratch" ] && [ "$keep" -eq 0 ] && rm -rf "$scratch"; return 0; }
+trap cleanup EXIT
+if [ -z "$home" ]; then
+  scratch="$(mktemp -d /tmp/sparvel-bench-tree-XXXXXX)"
+  home="$scratch/home"
+  [ "$keep" -eq 1 ] && echo "the tree stays in $home"
+fi
+
+manifest="files=$files seed=$seed"
+if [ -f "$home/.sparvel-bench-tree" ] && [ "$(cat "$home/.sparvel-bench-tree")" = "$manifest" ]; then
+  echo "reusing the tree in $home ($manifest)"
+else
+  if [ -e "$home" ] && [ -n "$(ls -A "$home")" ]; then
+    echo "$home exists and is not a tree with $manifest; give an empty or new folder" >&2
+    exit 1
+  fi
+  mkdir -p "$(dirname "$home")"
+  # About 80 KB a file up to 200k files (large files are capped there), 25 KB a file beyond.
+  need_kb=$(( (files < 200000 ? files : 200000) * 80 + (files > 200000 ? files - 200000 : 0) * 25 ))
+  free_kb=$(df -Pk "$(dirname "$home")" | awk 'NR==2 {print $4}')
+  if [ "$free_kb" -lt "$need_kb" ]; then
+    echo "not enough disk: a $files-file tree needs about $((need_kb / 1048576)) GB, $((free_kb / 1048576)) GB free" >&2
+    exit 1
+  fi
+  "$build/bin/sparvel-bench-tree" --files "$files" --seed "$seed" "$home"
+fi
+
+"$build/bin/sparvel-bench" --repeat "$repeat" "$home"
