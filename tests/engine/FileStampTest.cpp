@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "FixtureTree.h"
 
@@ -29,6 +30,22 @@ TEST(FileStamp, RegularFileCarriesItsLstatFacts) {
     EXPECT_EQ(stamp->allocated, static_cast<int64_t>(info.st_blocks) * 512);
     EXPECT_GE(stamp->allocated, 5000);
     EXPECT_EQ(stamp->allocated % 512, 0);
+}
+
+TEST(FileStamp, AllocatedCountsBlocksNotTheLogicalSize) {
+    FixtureTree tree;
+    // 4,096 written bytes in a file of 1,000,000: the rest is a hole with no blocks.
+    const std::string file = tree.writeText("sparse.bin", std::string(4096, 'x'));
+    ASSERT_EQ(::truncate(file.c_str(), 1000000), 0);
+    struct stat info {};
+    ASSERT_EQ(::lstat(file.c_str(), &info), 0);
+    if (info.st_blocks * 512 >= 1000000) GTEST_SKIP() << "this file system does not keep holes";
+
+    const auto stamp = fileStamp(file, false);
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp->logicalSize, 1000000);
+    EXPECT_EQ(stamp->allocated, static_cast<int64_t>(info.st_blocks) * 512);
+    EXPECT_LT(stamp->allocated, stamp->logicalSize);
 }
 
 TEST(FileStamp, HardLinkedFileIsStampedOnlyWhenAllowed) {
