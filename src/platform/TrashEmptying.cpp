@@ -52,6 +52,15 @@ void keepFirst(std::optional<Failure>& first, std::optional<Failure> next) {
     if (!first && next) first = std::move(next);
 }
 
+// A folder of the user's own that the user may not write to (a Go module
+// cache, an unpacked read-only archive) is opened up for its owner, through
+// its descriptor, so that emptying can delete what it holds.
+void makeEmptiable(int folder) {
+    struct stat status {};
+    if (::fstat(folder, &status) != 0 || status.st_uid != ::geteuid()) return;
+    if ((status.st_mode & (S_IWUSR | S_IXUSR)) != (S_IWUSR | S_IXUSR)) ::fchmod(folder, (status.st_mode & 07777) | S_IRWXU);
+}
+
 std::optional<Failure> removeEntry(int parent, const std::string& name, const std::string& path);
 
 // Deletes what the folder `name` holds, then the folder; the folder is opened
@@ -59,6 +68,7 @@ std::optional<Failure> removeEntry(int parent, const std::string& name, const st
 std::optional<Failure> removeFolder(int parent, const std::string& name, const std::string& path) {
     const Descriptor folder = openSubfolder(parent, name);
     if (!folder.valid()) return failure("Couldn’t open", path, errno);
+    makeEmptiable(folder.get());
     auto names = namesIn(folder.get());
     if (const int* error = std::get_if<int>(&names)) return failure("Couldn’t read", path, *error);
     std::optional<Failure> first;

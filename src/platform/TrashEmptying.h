@@ -20,7 +20,8 @@ struct Failure {
 std::variant<int64_t, Failure> countItems(const std::vector<std::string>& trashDirectories);
 
 // Deletes every entry of each trash's files/ (folders recursively through
-// descriptors, never following a link), then that entry's info file, and
+// descriptors, never following a link; a folder of the user's own that lacks
+// the owner's write permission is given it first), then that entry's info file, and
 // removes each trash's `directorysizes`. An entry that cannot be deleted keeps
 // its info file; the others are still deleted. None on success, else the
 // first error met.

@@ -136,7 +136,7 @@ TEST(TrashEmptying, AnEntryThatCannotGoKeepsItsInfoFileAndTheRestIsStillEmptied)
     trashInfo(tree, "trash", "locked");
     trashFile(tree, "trash", "last");
     tree.writeText("trash/directorysizes", "");
-    tree.chmod("trash/files/locked", 0500);  // its content cannot be deleted
+    tree.chmod("trash/files/locked", 0300);  // cannot be read, so its content cannot be listed
 
     const std::string answer = runUnprivileged(tree, [&] {
         const auto failure = emptyAll({tree.path("trash")});
@@ -144,7 +144,7 @@ TEST(TrashEmptying, AnEntryThatCannotGoKeepsItsInfoFileAndTheRestIsStillEmptied)
     });
     tree.chmod("trash/files/locked", 0700);
 
-    EXPECT_NE(answer.find(tree.path("trash/files/locked/inner.txt")), std::string::npos) << answer;
+    EXPECT_NE(answer.find("“" + tree.path("trash/files/locked") + "”"), std::string::npos) << answer;
     EXPECT_NE(answer.find("Permission denied"), std::string::npos) << answer;
     EXPECT_TRUE(isThere(tree.path("trash/files/locked/inner.txt")));
     EXPECT_TRUE(isThere(tree.path("trash/info/locked.trashinfo")));
@@ -153,6 +153,24 @@ TEST(TrashEmptying, AnEntryThatCannotGoKeepsItsInfoFileAndTheRestIsStillEmptied)
         EXPECT_FALSE(isThere(tree.path("trash/info/" + name + ".trashinfo"))) << name;
     }
     EXPECT_FALSE(isThere(tree.path("trash/directorysizes")));
+}
+
+TEST(TrashEmptying, ReadOnlyFoldersOfTheUsersOwnAreEmptiedToo) {
+    FixtureTree tree;
+    tree.writeFile("trash/files/gomod/example.com/lib@v1.0.0/lib.go", 100);
+    tree.writeFile("trash/files/gomod/example.com/lib@v1.0.0/internal/x.go", 100);
+    trashInfo(tree, "trash", "gomod");
+    for (const char* folder : {"gomod/example.com/lib@v1.0.0/internal", "gomod/example.com/lib@v1.0.0",
+                               "gomod/example.com", "gomod"})
+        tree.chmod(std::string("trash/files/") + folder, 0555);
+
+    const std::string answer = runUnprivileged(tree, [&] {
+        const auto failure = emptyAll({tree.path("trash")});
+        return failure ? failure->message : std::string("no failure");
+    });
+    EXPECT_EQ(answer, "no failure");
+    EXPECT_EQ(entriesIn(tree.path("trash/files")), 0u);
+    EXPECT_EQ(entriesIn(tree.path("trash/info")), 0u);
 }
 
 }  // namespace
