@@ -160,7 +160,7 @@ bool hasInstallerExtension(std::string_view path) { return lowercasedExtensionIn
 std::optional<Category> decideCategory(const WalkRoot& root, double ageInDays, int64_t size, std::string_view path) {
     if (isSystemRoot(root)) return ageInDays >= systemMinimumDays ? root.root.category : std::nullopt;
     if (root.root.category) return decideLabelledCategory(*root.root.category, ageInDays);
-    if (isDownloadsRoot(root) && ageInDays >= installerMinimumDays && size >= oldMinimumBytes &&
+    if (isDownloadsRoot(root) && ageInDays >= installerMinimumDays && size >= installerMinimumBytes &&
         hasInstallerExtension(path))
         return Category::installers;
     if (ageInDays >= oldMinimumDays && size >= oldMinimumBytes) return Category::old;

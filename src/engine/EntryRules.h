@@ -36,6 +36,7 @@ struct ScanState {
 // Thresholds of the rules; every comparison is at least.
 inline constexpr int64_t deepScanMinimumBytes = 4096;
 inline constexpr int64_t duplicateMinimumBytes = 1'000'000;
+inline constexpr int64_t installerMinimumBytes = 1'000'000;
 inline constexpr int64_t oldMinimumBytes = 1'000'000;
 inline constexpr int64_t largeMinimumBytes = 100'000'000;
 inline constexpr double systemMinimumDays = 3;
