@@ -24,7 +24,8 @@ std::string runnerOverride;
 // The bytes as UTF-8 text, every ill-formed sequence replaced by U+FFFD, with
 // white space and line breaks trimmed at both ends.
 icu::UnicodeString trimmedText(const std::string& bytes) {
-    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(bytes.data(), static_cast<int32_t>(bytes.size())));
+    const icu::UnicodeString text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(bytes.data(), static_cast<int32_t>(bytes.size())));
     int32_t start = 0;
     int32_t end = text.length();
     while (start < end && u_isUWhiteSpace(text.char32At(start))) start = text.moveIndex32(start, 1);

@@ -58,7 +58,8 @@ void keepFirst(std::optional<Failure>& first, std::optional<Failure> next) {
 void makeEmptiable(int folder) {
     struct stat status {};
     if (::fstat(folder, &status) != 0 || status.st_uid != ::geteuid()) return;
-    if ((status.st_mode & (S_IWUSR | S_IXUSR)) != (S_IWUSR | S_IXUSR)) ::fchmod(folder, (status.st_mode & 07777) | S_IRWXU);
+    if ((status.st_mode & (S_IWUSR | S_IXUSR)) != (S_IWUSR | S_IXUSR))
+        ::fchmod(folder, (status.st_mode & 07777) | S_IRWXU);
 }
 
 std::optional<Failure> removeEntry(int parent, const std::string& name, const std::string& path);

@@ -296,8 +296,9 @@ TEST(SimulatorScannerList, NothingWithoutToolsDevicesFolderOrAReadableAnswer) {
 TEST(SimulatorScannerDelete, ReportsExactlyTheDevicesWhoseFolderIsGone) {
     // The stand-in deletes the folder of every device it is given except
     // "STUCK", and says it succeeded either way.
-    StandInTools tools(std::string("shift 2\nfor udid in \"$@\"; do [ \"$udid\" = STUCK ] || rm -rf \"$(dirname \"$0\")/") +
-                       devicesPath + "/$udid\"; done\nexit 0");
+    const std::string devices = std::string("\"$(dirname \"$0\")/") + devicesPath;
+    StandInTools tools("shift 2\nfor udid in \"$@\"; do [ \"$udid\" = STUCK ] || rm -rf " + devices +
+                       "/$udid\"; done\nexit 0");
     for (const char* udid : {"AAAA-1", "BBBB-2", "STUCK"})
         tools.tree.writeFile(std::string(devicesPath) + "/" + udid + "/data/file", 100);
 

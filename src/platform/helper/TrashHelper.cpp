@@ -29,8 +29,8 @@ int countTrash() {
 }
 
 int emptyTrash() {
-    if (const auto failure = sparvel::TrashEmptying::emptyAll(sparvel::usableTrashDirectories(sparvel::homeDirectory())))
-        return fail(failure->message);
+    const auto trashes = sparvel::usableTrashDirectories(sparvel::homeDirectory());
+    if (const auto failure = sparvel::TrashEmptying::emptyAll(trashes)) return fail(failure->message);
     return 0;
 }
 
