@@ -36,12 +36,20 @@ bool ensureFolder(const std::string& path) {
     return isRealFolder(path);
 }
 
-// Like ensureFolder, creating missing parents first.
+bool isFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Creates the folder and its missing parents (0700). A link to a folder may
+// stand anywhere on the way (a linked ~/.local is common); true when a folder
+// is there afterwards.
 bool ensureFolderAndParents(const std::string& path) {
-    if (isRealFolder(path)) return true;
+    if (isFolder(path)) return true;
     const auto slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0 && !ensureFolderAndParents(path.substr(0, slash))) return false;
-    return ensureFolder(path);
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    return isFolder(path);
 }
 
 std::string parentOf(const std::string& path) {
@@ -77,6 +85,15 @@ std::vector<std::string> topDirectoryTrashCandidates(const std::string& topDirec
     if (sharedTrashIsSafe(topDirectory)) candidates.push_back(joined(topDirectory, ".Trash/" + userIdText()));
     candidates.push_back(joined(topDirectory, ".Trash-" + userIdText()));
     return candidates;
+}
+
+// The device of the home trash, or of the nearest folder above it while it is missing.
+std::optional<dev_t> homeTrashDevice(const std::string& home) {
+    for (std::string folder = homeTrashDirectory(home);; folder = parentOf(folder)) {
+        struct stat info {};
+        if (::stat(folder.c_str(), &info) == 0) return info.st_dev;
+        if (folder == "/" || folder == ".") return std::nullopt;
+    }
 }
 
 bool isOctalDigit(char c, char highest = '7') { return c >= '0' && c <= highest; }
@@ -143,7 +160,11 @@ std::optional<TrashDirectory> trashForItem(const std::string& path, const std::s
         const auto files = trash ? statusOf(trash->files()) : std::nullopt;
         return files && files->st_dev == item->st_dev;
     };
-    if (auto ownTrash = homeTrash(home); onItemsDevice(ownTrash)) return ownTrash;
+    // An item on the home trash's file system goes there or nowhere.
+    if (homeTrashDevice(home) == item->st_dev) {
+        auto ownTrash = homeTrash(home);
+        return onItemsDevice(ownTrash) ? ownTrash : std::nullopt;
+    }
     const auto top = topDirectoryOf(path);
     if (!top) return std::nullopt;
     if (auto trash = topDirectoryTrash(*top); onItemsDevice(trash)) return trash;
@@ -153,15 +174,16 @@ std::optional<TrashDirectory> trashForItem(const std::string& path, const std::s
 std::vector<std::string> usableTrashDirectories(const std::string& home) {
     std::vector<std::string> directories;
     std::set<std::pair<dev_t, ino_t>> seen;  // a bind mount shows one trash under two paths
-    auto add = [&](const std::string& directory, bool mustBeOwn) {
-        const auto info = statusOf(directory);
-        if (!info || !S_ISDIR(info->st_mode) || (mustBeOwn && info->st_uid != ::getuid())) return;
-        if (!hasFilesAndInfo(TrashDirectory{directory, {}})) return;
+    auto add = [&](const std::string& directory, const std::optional<struct stat>& info) {
+        if (!info || !S_ISDIR(info->st_mode) || !hasFilesAndInfo(TrashDirectory{directory, {}})) return;
         if (seen.insert({info->st_dev, info->st_ino}).second) directories.push_back(directory);
     };
-    add(homeTrashDirectory(home), false);
+    const std::string homeTrashFolder = homeTrashDirectory(home);
+    struct stat homeInfo {};
+    add(homeTrashFolder, ::stat(homeTrashFolder.c_str(), &homeInfo) == 0 ? std::optional(homeInfo) : std::nullopt);
     for (const auto& point : mountPoints())
-        for (const auto& directory : topDirectoryTrashCandidates(point)) add(directory, true);
+        for (const auto& directory : topDirectoryTrashCandidates(point))
+            if (const auto info = statusOf(directory); info && info->st_uid == ::getuid()) add(directory, info);
     return directories;
 }
 

@@ -17,8 +17,9 @@ struct TrashDirectory {
 };
 
 // The home trash (`homeTrashDirectory(home)`), creating it, files/ and info/
-// with mode 0700 when missing. None when a part cannot be made or is not a
-// real folder (a symbolic link is refused).
+// with mode 0700 when missing. None when a part cannot be made; files/ and
+// info/ must be real folders (not links), the folders above may be reached
+// through links.
 std::optional<TrashDirectory> homeTrash(const std::string& home);
 
 // The trash of the file system whose top directory is `topDirectory`:

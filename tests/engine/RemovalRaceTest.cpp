@@ -154,6 +154,31 @@ void underAttack(const Round& round, uint32_t seed, Removal removal) {
     done = true;
 }
 
+struct Outcome {
+    size_t done = 0;
+    size_t refused = 0;
+};
+
+// Runs the rounds, each on a fresh tree and trash with the round's files
+// under `base`: `removal` under attack, then `check` on what is left.
+template <typename Removal, typename Check>
+Outcome raceRounds(uint32_t seed, const std::string& base, Category category, Removal removal, Check check) {
+    Outcome total;
+    for (int r = 0; r < rounds && !::testing::Test::HasFatalFailure(); ++r) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(r));
+        FixtureTree tree;
+        TrashFixture trash(tree);
+        Round round(tree, base, category);
+        Outcome outcome;
+        underAttack(round, seed + r, [&] { outcome = removal(round, trash); });
+        EXPECT_EQ(outcome.done + outcome.refused, round.candidates.size());
+        total.done += outcome.done;
+        total.refused += outcome.refused;
+        check(tree, trash, round);
+    }
+    return total;
+}
+
 class RemovalRaceTest : public ::testing::Test {
 protected:
     void TearDown() override { Trash::setBeforeRenameHookForTesting({}); }
@@ -166,17 +191,11 @@ TEST_F(RemovalRaceTest, TrashMovesNeverTakeAnyFileButTheScannedOnes) {
     Trash::setBeforeRenameHookForTesting([&](const std::string&) {
         std::this_thread::sleep_for(std::chrono::microseconds(delaySeed.fetch_add(7919) % 80));
     });
-    int moved = 0, refused = 0;
-    for (int r = 0; r < rounds; ++r) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(r));
-        FixtureTree tree;
-        TrashFixture trash(tree);
-        Round round(tree, "home", Category::large);
-        TrashMoveResult result;
-        underAttack(round, seed + r, [&] { result = moveToTrash(round.candidates); });
-        moved += static_cast<int>(result.removed.size());
-        refused += static_cast<int>(result.failed.size());
-
+    const auto move = [](const Round& round, const TrashFixture&) {
+        const auto result = moveToTrash(round.candidates);
+        return Outcome{result.removed.size(), result.failed.size()};
+    };
+    const auto check = [](const FixtureTree& tree, const TrashFixture& trash, const Round& round) {
         const auto outside = marksBelow(tree.path("home"));
         for (const auto& decoy : round.decoys) ASSERT_GE(outside.count(decoy), 1u) << decoy << " is lost";
         for (const auto& [mark, path] : marksBelow(trash.files()))
@@ -185,32 +204,26 @@ TEST_F(RemovalRaceTest, TrashMovesNeverTakeAnyFileButTheScannedOnes) {
         for (const auto& name : sortedNames(trash.files())) expectedInfo.push_back(name + ".trashinfo");
         std::sort(expectedInfo.begin(), expectedInfo.end());
         ASSERT_EQ(sortedNames(trash.info()), expectedInfo) << "every entry has its info file and no other";
-        ASSERT_EQ(result.removed.size() + result.failed.size(), round.candidates.size());
-    }
-    RecordProperty("moved", moved);
-    RecordProperty("refused", refused);
+    };
+    const Outcome total = raceRounds(seed, "home", Category::large, move, check);
+    RecordProperty("moved", static_cast<int>(total.done));
+    RecordProperty("refused", static_cast<int>(total.refused));
 }
 
 TEST_F(RemovalRaceTest, DeletionsInsideTheTrashNeverTakeAnyFileButTheScannedOnes) {
-    int deleted = 0, refused = 0;
-    for (int r = 0; r < rounds; ++r) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(r));
-        FixtureTree tree;
-        TrashFixture trash(tree);
-        Round round(tree, "data/Trash/files", Category::trash);
-        TrashDeleteResult result;
-        underAttack(round, seed + r, [&] { result = deleteFromTrash(round.candidates, trash.files()); });
-        deleted += static_cast<int>(result.deleted.size());
-        refused += static_cast<int>(result.failed.size());
-
+    const auto remove = [](const Round& round, const TrashFixture& trash) {
+        const auto result = deleteFromTrash(round.candidates, trash.files());
+        return Outcome{result.deleted.size(), result.failed.size()};
+    };
+    const auto check = [](const FixtureTree& tree, const TrashFixture&, const Round& round) {
         const auto present = marksBelow(tree.root());
         for (const auto& decoy : round.decoys) ASSERT_GE(present.count(decoy), 1u) << decoy << " is lost";
         for (const auto& [mark, path] : present)
             ASSERT_EQ(fs::path(path).filename().string().rfind(".sparvel", 0), std::string::npos) << path;
-        ASSERT_EQ(result.deleted.size() + result.failed.size(), round.candidates.size());
-    }
-    RecordProperty("deleted", deleted);
-    RecordProperty("refused", refused);
+    };
+    const Outcome total = raceRounds(seed, "data/Trash/files", Category::trash, remove, check);
+    RecordProperty("deleted", static_cast<int>(total.done));
+    RecordProperty("refused", static_cast<int>(total.refused));
 }
 
 }  // namespace

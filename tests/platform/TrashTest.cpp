@@ -138,6 +138,24 @@ TEST_F(TrashTest, TrashFoldersAreCreatedPrivate) {
     }
 }
 
+TEST_F(TrashTest, ADataHomeReachedThroughALinkServesButLinkedFilesOrInfoDoNot) {
+    tree.makeDir("elsewhere/share");
+    tree.symlink(tree.path("elsewhere/share"), "linkedData");
+    ::setenv("XDG_DATA_HOME", tree.path("linkedData").c_str(), 1);
+    const std::string path = tree.writeFile("a.txt", 10);
+    const auto moved = Trash::moveItem(path, home);
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(pathExists(tree.path("elsewhere/share/Trash/files/a.txt")));
+    EXPECT_EQ(usableTrashDirectories(home).front(), tree.path("linkedData/Trash"));
+
+    fs::rename(tree.path("elsewhere/share/Trash/info"), tree.path("elsewhere/realInfo"));
+    tree.symlink(tree.path("elsewhere/realInfo"), "elsewhere/share/Trash/info");
+    const std::string second = tree.writeFile("b.txt", 10);
+    EXPECT_FALSE(Trash::moveItem(second, home));
+    EXPECT_TRUE(pathExists(second));
+    EXPECT_EQ(sortedNames(tree.path("elsewhere/realInfo")), std::vector<std::string>{"a.txt.trashinfo"});
+}
+
 TEST_F(TrashTest, DeletionDateIsLocalTime) {
     std::tm moment{};
     moment.tm_year = 2024 - 1900;
