@@ -163,11 +163,25 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     return arguments;
 }
 
+// One scan in this process, with the time of each step taken from the
+// progress reports: the walk, then (deep) the two searches.
 int profileOneScan(const std::string& home, const BenchFolders& folders, bool deep) {
-    const auto start = std::chrono::steady_clock::now();
-    const ScanResult result = scanLocations(scanOptions(home, folders, deep));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%s scan: %.3f s; %s\n", deep ? "deep" : "standard", seconds, describe(figuresOf(result)).c_str());
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    std::vector<std::pair<std::string, Clock::time_point>> steps = {{"walk", start}};
+    ScanOptions options = scanOptions(home, folders, deep);
+    options.progress = [&steps](const std::string& label) {
+        if (label == "duplicates" || label == "versions") steps.emplace_back(label + " search", Clock::now());
+    };
+    const ScanResult result = scanLocations(options);
+    steps.emplace_back("", Clock::now());
+    const auto seconds = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
+    std::printf("%s scan: %.3f s; %s\n", deep ? "deep" : "standard", seconds(start, steps.back().second),
+                describe(figuresOf(result)).c_str());
+    for (size_t index = 0; index + 1 < steps.size(); ++index)
+        std::printf("  %-18s %.3f s\n", steps[index].first.c_str(), seconds(steps[index].second, steps[index + 1].second));
     return 0;
 }
 
