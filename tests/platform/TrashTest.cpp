@@ -151,8 +151,15 @@ TEST_F(TrashTest, ADataHomeReachedThroughALinkServesButLinkedFilesOrInfoDoNot) {
     fs::rename(tree.path("elsewhere/share/Trash/info"), tree.path("elsewhere/realInfo"));
     tree.symlink(tree.path("elsewhere/realInfo"), "elsewhere/share/Trash/info");
     const std::string second = tree.writeFile("b.txt", 10);
+    // The item's file system is the home trash's: no other trash may take it.
+    const std::string rootTrash = "/.Trash-" + std::to_string(::getuid());
+    const bool rootTrashExisted = pathExists(rootTrash);
     EXPECT_FALSE(Trash::moveItem(second, home));
     EXPECT_TRUE(pathExists(second));
+    if (!rootTrashExisted && pathExists(rootTrash)) {
+        fs::remove_all(rootTrash);
+        ADD_FAILURE() << "the item went to the top-directory trash of its own home file system";
+    }
     EXPECT_EQ(sortedNames(tree.path("elsewhere/realInfo")), std::vector<std::string>{"a.txt.trashinfo"});
 }
 
