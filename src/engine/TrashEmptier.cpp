@@ -7,7 +7,9 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "ChildProcess.h"
@@ -83,7 +85,13 @@ RunResult execute(const std::string& script) {
 }
 
 void run(const std::string& script, std::function<void(RunResult)> completion) {
-    std::thread([script, completion = std::move(completion)] { completion(execute(script)); }).detach();
+    // Shared, so that the completion survives a thread that could not be started and still runs once.
+    auto shared = std::make_shared<std::function<void(RunResult)>>(std::move(completion));
+    try {
+        std::thread([script, shared] { (*shared)(execute(script)); }).detach();
+    } catch (const std::system_error& error) {
+        (*shared)(Failure{Failure::Kind::failed, error.code().message()});
+    }
 }
 
 void itemCount(std::function<void(CountResult)> completion) {

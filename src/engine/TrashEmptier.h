@@ -29,7 +29,8 @@ std::string scriptRunnerPath();
 
 // Runs the script synchronously and classifies the outcome.
 RunResult execute(const std::string& script);
-// Runs `execute` on a worker thread and calls `completion` exactly once there.
+// Runs `execute` on a worker thread and calls `completion` exactly once there (or, when no
+// thread can be started, at once on the calling thread with a failure).
 void run(const std::string& script, std::function<void(RunResult)> completion);
 void itemCount(std::function<void(CountResult)> completion);
 void empty(std::function<void(EmptyResult)> completion);
