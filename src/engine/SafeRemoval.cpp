@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "Descriptor.h"
@@ -111,16 +112,23 @@ void tidyFolders(const std::string& deletedPath, const std::string& trashFolder,
     }
 }
 
-// Runs `body(i)` for every i below `count` on a few threads and waits for all.
+// Runs `body(i)` for every i below `count` on a few threads and waits for
+// all. The calling thread takes part, so the work gets done even when no
+// further thread can be started.
 template <typename Body>
 void parallelFor(size_t count, Body body) {
-    const size_t threads = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
     std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < count; i = next++) body(i);
+    };
+    const size_t helpers = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency())) - (count > 0);
     std::vector<std::jthread> workers;
-    for (size_t t = 0; t < threads; ++t)
-        workers.emplace_back([&] {
-            for (size_t i = next++; i < count; i = next++) body(i);
-        });
+    try {
+        for (size_t t = 0; t < helpers; ++t) workers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Too many threads already: the ones running, and this one, do it all.
+    }
+    work();
 }
 
 }  // namespace
