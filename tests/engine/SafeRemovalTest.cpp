@@ -149,6 +149,15 @@ TEST_F(SafeRemovalTest, AFolderOrLinkMovedInPlaceAlsoGoesBack) {
     EXPECT_TRUE(sortedNames(trashFiles()).empty());
 }
 
+TEST_F(SafeRemovalTest, TheSameFileWithoutAStampInTheTrashCountsAsMoved) {
+    const auto candidate = scanned(tree.writeFile("docs/emptied.log", 4096, 1));
+    // Emptied in place at the last moment: the same file, but no blocks left to stamp.
+    Trash::setBeforeRenameHookForTesting([](const std::string& path) { ::truncate(path.c_str(), 0); });
+    EXPECT_TRUE(trashIfUnchanged(candidate));
+    EXPECT_FALSE(pathExists(candidate.url));
+    EXPECT_EQ(sortedNames(trashFiles()), std::vector<std::string>{"emptied.log"});
+}
+
 TEST_F(SafeRemovalTest, EmptyInputsGiveEmptyResults) {
     const auto moved = moveToTrash({});
     EXPECT_TRUE(moved.removed.empty() && moved.failed.empty());
