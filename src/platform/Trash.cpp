@@ -15,8 +15,8 @@ namespace sparvel::Trash {
 namespace {
 
 constexpr std::string_view infoSuffix = ".trashinfo";
-constexpr size_t longestName = 255;          // NAME_MAX of the usual file systems
-constexpr size_t collisionRoom = 12;         // room for ".<number>" after a shortened name
+constexpr size_t longestName = 255;   // NAME_MAX of the usual file systems
+constexpr size_t collisionRoom = 12;  // room for ".<number>" after a shortened name
 constexpr int attemptsAtAFreeName = 100000;
 
 std::mutex hookMutex;
@@ -64,9 +64,12 @@ std::string candidateName(const std::string& base, int attempt) {
     return attempt == 1 ? base : base + "." + std::to_string(attempt);
 }
 
-bool existsIn(int folder, const std::string& name) {
+enum class NameUse { free, taken, unknown };
+
+NameUse useOf(int folder, const std::string& name) {
     struct stat info {};
-    return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return NameUse::taken;
+    return errno == ENOENT ? NameUse::free : NameUse::unknown;
 }
 
 bool writeAll(int fd, std::string_view text) {
@@ -92,12 +95,9 @@ bool writeNewFile(int folder, const std::string& name, std::string_view text, bo
     return false;
 }
 
-struct Reservation {
-    std::string name;  // NAME in files/; info/NAME.trashinfo now exists
-};
-
-// Creates info/NAME.trashinfo for a NAME free in both files/ and info/.
-std::optional<Reservation> reserveEntry(int files, int info, const std::string& itemName, std::string_view text) {
+// Creates info/NAME.trashinfo holding `text` for a NAME free in both files/
+// and info/, and returns NAME; none (and no info file) when that fails.
+std::optional<std::string> reserveEntry(int files, int info, const std::string& itemName, std::string_view text) {
     const std::string base = baseName(itemName);
     for (int attempt = 1; attempt <= attemptsAtAFreeName; ++attempt) {
         const std::string name = candidateName(base, attempt);
@@ -107,8 +107,10 @@ std::optional<Reservation> reserveEntry(int files, int info, const std::string& 
             if (taken) continue;
             return std::nullopt;
         }
-        if (!existsIn(files, name)) return Reservation{name};
+        const NameUse use = useOf(files, name);
+        if (use == NameUse::free) return name;
         ::unlinkat(info, infoName.c_str(), 0);
+        if (use == NameUse::unknown) return std::nullopt;
     }
     return std::nullopt;
 }
@@ -125,7 +127,8 @@ std::string encodedPath(std::string_view path) {
     std::string encoded;
     for (const char c : path) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool alphanumeric = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9');
+        const bool alphanumeric =
+            (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9');
         if (alphanumeric || kept.find(c) != std::string_view::npos) {
             encoded += c;
         } else {
@@ -157,20 +160,21 @@ std::optional<TrashedItem> moveItem(const std::string& path, const std::string& 
     const Descriptor info = openFolder(trash->info());
     if (!folder.valid() || !files.valid() || !info.valid()) return std::nullopt;
 
-    const auto entry = reserveEntry(files.get(), info.get(), item->name, infoText(encodedPath(*value), std::time(nullptr)));
+    const auto entry =
+        reserveEntry(files.get(), info.get(), item->name, infoText(encodedPath(*value), std::time(nullptr)));
     if (!entry) return std::nullopt;
-    const std::string infoName = entry->name + std::string(infoSuffix);
+    const std::string infoName = *entry + std::string(infoSuffix);
     runBeforeRenameHook(path);
-    if (!renameWithoutReplacing(folder.get(), item->name, files.get(), entry->name)) {
+    if (!renameWithoutReplacing(folder.get(), item->name, files.get(), *entry)) {
         ::unlinkat(info.get(), infoName.c_str(), 0);
         return std::nullopt;
     }
 
-    TrashedItem trashed{trash->files() + "/" + entry->name, trash->info() + "/" + infoName};
+    TrashedItem trashed{trash->files() + "/" + *entry, trash->info() + "/" + infoName};
     if (!landedAsExpected || landedAsExpected(trashed.filesPath)) return trashed;
     // Another item took the path: put it back where it was, in the very folder it
     // came from. When that place is taken it stays a valid trash entry.
-    if (renameWithoutReplacing(files.get(), entry->name, folder.get(), item->name))
+    if (renameWithoutReplacing(files.get(), *entry, folder.get(), item->name))
         ::unlinkat(info.get(), infoName.c_str(), 0);
     return std::nullopt;
 }

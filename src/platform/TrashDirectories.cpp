@@ -64,9 +64,7 @@ std::string joined(const std::string& folder, const std::string& name) {
 
 std::string userIdText() { return std::to_string(::getuid()); }
 
-bool hasFilesAndInfo(const TrashDirectory& trash) {
-    return isRealFolder(trash.files()) && isRealFolder(trash.info());
-}
+bool hasFilesAndInfo(const TrashDirectory& trash) { return isRealFolder(trash.files()) && isRealFolder(trash.info()); }
 
 bool ensureFilesAndInfo(const TrashDirectory& trash) {
     return ensureFolder(trash.files()) && ensureFolder(trash.info());

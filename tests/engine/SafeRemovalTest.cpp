@@ -32,9 +32,7 @@ Candidate scanned(const std::string& path, Category category = Category::large) 
     return candidate;
 }
 
-void appendByte(const std::string& path) {
-    std::ofstream(path, std::ios::app | std::ios::binary) << 'x';
-}
+void appendByte(const std::string& path) { std::ofstream(path, std::ios::app | std::ios::binary) << 'x'; }
 
 // Gives a file a new inode at the same path, with the same size.
 void replaceByCopy(const std::string& path) {
@@ -184,7 +182,8 @@ protected:
     std::string trashed(const std::string& relative, int64_t size = 4096) {
         const std::string path = tree.writeFile("data/Trash/files/" + relative, size);
         const std::string top = relative.substr(0, relative.find('/'));
-        tree.writeText("data/Trash/info/" + top + ".trashinfo", "[Trash Info]\nPath=/x/" + top + "\nDeletionDate=2024-01-01T00:00:00\n");
+        tree.writeText("data/Trash/info/" + top + ".trashinfo",
+                       "[Trash Info]\nPath=/x/" + top + "\nDeletionDate=2024-01-01T00:00:00\n");
         return path;
     }
 };

@@ -55,13 +55,15 @@ struct InfoFile {
 
 // Parses an info file strictly: the header, then exactly Path= and DeletionDate=.
 std::optional<InfoFile> parsedInfo(const std::string& infoPath) {
-    static const std::regex shape("\\[Trash Info\\]\nPath=([^\n]*)\nDeletionDate=([0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2})\n");
+    static const std::regex shape(
+        "\\[Trash Info\\]\nPath=([^\n]*)\nDeletionDate=([0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2})\n");
     const std::string text = fileContent(infoPath);
     std::smatch match;
     if (!std::regex_match(text, match, shape)) return std::nullopt;
     const std::string value = match[1];
-    const bool plain = value.find_first_of(" \n\t#?") == std::string::npos &&
-                       std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool plain =
+        value.find_first_of(" \n\t#?") == std::string::npos &&
+        std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!plain) return std::nullopt;
     auto decoded = percentDecoded(value);
     if (!decoded) return std::nullopt;
@@ -101,8 +103,8 @@ TEST(TrashPathTest, EncodesEveryByteButUnreservedOnesAndSlashes) {
 }
 
 TEST_F(TrashTest, MovesAnItemAndWritesAValidInfoFileFirstNamesRoundTripExactly) {
-    const std::string names[] = {"plain.txt", "with space.txt", "100%.txt", "#hash", "new\nline",
-                                 "non-utf8-\xFF\xFE", "caf\xC3\xA9 %41"};
+    const std::string names[] = {"plain.txt", "with space.txt",    "100%.txt",       "#hash",
+                                 "new\nline", "non-utf8-\xFF\xFE", "caf\xC3\xA9 %41"};
     int seed = 1;
     for (const auto& name : names) {
         const std::string path = tree.writeFile("docs/" + name, 100, seed++);
@@ -190,8 +192,8 @@ TEST_F(TrashTest, CollidingNamesGetAFreeNameInBothFilesAndInfo) {
     EXPECT_EQ(movedThird->filesPath, trashFiles() + "/report.pdf.4");
     EXPECT_EQ(parsedInfo(movedThird->infoPath)->path, third);
     EXPECT_EQ(fileContent(trashFiles() + "/report.pdf.2"), "stray");
-    EXPECT_EQ(sortedNames(trashInfo()), (std::vector<std::string>{"report.pdf.3.trashinfo", "report.pdf.4.trashinfo",
-                                                              "report.pdf.trashinfo"}));
+    EXPECT_EQ(sortedNames(trashInfo()),
+              (std::vector<std::string>{"report.pdf.3.trashinfo", "report.pdf.4.trashinfo", "report.pdf.trashinfo"}));
 }
 
 TEST_F(TrashTest, LongestNamesStillGetAnInfoFile) {
@@ -217,7 +219,8 @@ TEST_F(TrashTest, AFailedRenameRemovesTheInfoFile) {
 
 TEST_F(TrashTest, NeverReplacesAnEntryThatAppearsInFilesBeforeTheRename) {
     const std::string path = tree.writeFile("item.txt", 10);
-    Trash::setBeforeRenameHookForTesting([this](const std::string&) { tree.writeText("data/Trash/files/item.txt", "other"); });
+    Trash::setBeforeRenameHookForTesting(
+        [this](const std::string&) { tree.writeText("data/Trash/files/item.txt", "other"); });
     EXPECT_FALSE(Trash::moveItem(path, home));
     EXPECT_TRUE(pathExists(path));
     EXPECT_EQ(fileContent(trashFiles() + "/item.txt"), "other");
@@ -335,7 +338,8 @@ TEST_F(TrashTest, TopDirectoryTrashChoosesASafeSharedTrashOrTheUsersOwn) {
 // /dev/shm is usually a file system of its own: items there go to its top-directory trash.
 TEST_F(TrashTest, ItemsOnAnotherFileSystemGoToItsTopDirectoryTrashWithARelativePath) {
     const std::string shm = "/dev/shm";
-    struct stat shmStatus {}, rootStatus {};
+    struct stat shmStatus {};
+    struct stat rootStatus {};
     const std::string own = shm + "/.Trash-" + std::to_string(::getuid());
     if (::stat(shm.c_str(), &shmStatus) != 0 || ::stat(tree.root().c_str(), &rootStatus) != 0 ||
         shmStatus.st_dev == rootStatus.st_dev || ::access(shm.c_str(), W_OK) != 0 || pathExists(own) ||
