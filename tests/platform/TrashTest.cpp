@@ -276,13 +276,13 @@ TEST_F(TrashTest, AFailedInfoWriteLeavesNoHalfWrittenEntryAndTheFileInPlace) {
 }
 
 TEST_F(TrashTest, AReadOnlyInfoFolderFailsCleanly) {
-    if (testing::permissionsAreMoot()) GTEST_SKIP() << "root writes into read-only folders";
     const std::string path = tree.writeFile("item.txt", 10);
     ASSERT_TRUE(homeTrash(home));
     tree.chmod("data/Trash/info", 0500);
-    EXPECT_FALSE(Trash::moveItem(path, home));
+    EXPECT_EQ(runAsOrdinaryUser(tree, [&] { return Trash::moveItem(path, home) ? 1 : 0; }), 0);
     EXPECT_TRUE(pathExists(path));
     EXPECT_TRUE(sortedNames(trashFiles()).empty());
+    EXPECT_TRUE(sortedNames(trashInfo()).empty());
 }
 
 TEST_F(TrashTest, InfoFileOfOnlyAnswersForDirectEntriesOfFiles) {

@@ -1,7 +1,9 @@
 #include "FixtureTree.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -122,5 +124,25 @@ void FixtureTree::chmod(std::string_view relative, unsigned mode) {
 }
 
 bool permissionsAreMoot() { return ::geteuid() == 0; }
+
+int runAsOrdinaryUser(FixtureTree& tree, const std::function<int()>& work) {
+    if (!permissionsAreMoot()) return work();
+    constexpr uid_t ordinary = 65534;
+    std::error_code error;
+    if (::chown(tree.root().c_str(), ordinary, ordinary) != 0) return -1;
+    for (auto it = fs::recursive_directory_iterator(tree.root(), error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
+        if (::lchown(it->path().c_str(), ordinary, ordinary) != 0) return -1;
+    if (error) return -1;
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(ordinary) == 0 && ::setuid(ordinary) == 0;
+        ::_exit(dropped ? work() & 0xFF : 255);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+}
 
 }  // namespace sparvel::testing

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -46,5 +47,11 @@ private:
 // True when the process can ignore file permissions (root), so tests of
 // unreadable folders must be skipped.
 bool permissionsAreMoot();
+
+// Runs `work` as an ordinary user and returns what it returns (0 to 255).
+// When permissions are moot, that happens in a forked child that hands the
+// whole tree to user 65534 first and then drops root's privileges; -1 when
+// that fails. Otherwise `work` runs right here.
+int runAsOrdinaryUser(FixtureTree& tree, const std::function<int()>& work);
 
 }  // namespace sparvel::testing
