@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <map>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
@@ -185,7 +185,7 @@ int profileOneScan(const std::string& home, const BenchFolders& folders, bool de
     return 0;
 }
 
-// A scratch folder for the peers' output, removed by the destructor.
+// A scratch folder for the peers' output, removed with its contents by the destructor.
 class Scratch {
 public:
     Scratch() {
@@ -193,18 +193,19 @@ public:
         if (::mkdtemp(pattern)) path_ = pattern;
     }
     ~Scratch() {
-        for (const auto& file : files_) ::unlink(file.c_str());
-        if (!path_.empty()) ::rmdir(path_.c_str());
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
     }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
     bool ok() const { return !path_.empty(); }
-    std::string file(const std::string& name) { return files_.emplace_back(path_ + "/" + name); }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
 
 private:
     std::string path_;
-    std::vector<std::string> files_;
 };
 
-std::vector<Contender> contenders(const std::string& home, const BenchFolders& folders, Scratch& scratch) {
+std::vector<Contender> contenders(const std::string& home, const BenchFolders& folders, const Scratch& scratch) {
     const std::string jdupesOutput = scratch.file("jdupes.txt");
     const std::string rmlintJson = scratch.file("rmlint.json");
     const auto scan = [home, folders](bool deep) {
@@ -213,8 +214,12 @@ std::vector<Contender> contenders(const std::string& home, const BenchFolders& f
             return measureInChild([&](int reportFd) { return scanInChild(options, reportFd); });
         };
     };
-    const auto command = [](std::vector<std::string> argv, std::string output) {
-        return [argv, output] { return measureCommand(argv, output); };
+    // rmlint keeps an existing output file under a new name, so each run starts without one.
+    const auto command = [](std::vector<std::string> argv, std::string output, std::string stale = {}) {
+        return [argv, output, stale] {
+            if (!stale.empty()) ::unlink(stale.c_str());
+            return measureCommand(argv, output);
+        };
     };
     const auto duplicates = [](DuplicateCount count) {
         return std::to_string(count.files) + " identical files in " + std::to_string(count.sets) + " sets";
@@ -225,7 +230,7 @@ std::vector<Contender> contenders(const std::string& home, const BenchFolders& f
     list.emplace_back("Sparvel deep scan", scan(true));
     list.emplace_back("jdupes -r -X size+=:1000000", command(jdupesCommand(folders), jdupesOutput),
                       [=] { return duplicates(countJdupesOutput(jdupesOutput)); });
-    list.emplace_back("rmlint --size 1M --hidden", command(rmlintCommand(folders, rmlintJson), "/dev/null"),
+    list.emplace_back("rmlint --size 1M --hidden", command(rmlintCommand(folders, rmlintJson), "/dev/null", rmlintJson),
                       [=] { return duplicates(countRmlintOutput(rmlintJson)); });
     list.emplace_back("idle child (baseline memory)", [] { return measureInChild([](int) { return 0; }); });
     for (auto& contender : list) {
@@ -277,6 +282,7 @@ int compare(const std::string& home, int repeat, const BenchFolders& folders) {
 
 int main(int argc, char** argv) {
     using namespace sparvel::bench;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress shows as it happens, also through a pipe
     const auto arguments = parseArguments(argc, argv);
     if (!arguments) {
         std::fprintf(stderr, "usage: sparvel-bench [--repeat N] HOME\n"

@@ -249,8 +249,6 @@ private:
         return places_.front().root;
     }
 
-    std::string placeRoot(const std::string& relative) const { return home(relative); }
-
     // Photos, songs, installers and documents of 1 MB to 12 MB, each of a
     // size no other file has, so no search reads them: they are reserved, not written.
     void addUniqueLargeFiles() {
@@ -260,10 +258,10 @@ private:
         };
         for (int64_t index = 0; index < uniqueLargeCount(); ++index) {
             const auto& [folder, extension] = pick(kinds);
-            addReserved(placeRoot(folder) + "/" + freshName(extension), 1000000, 12 * MiB, 0, 1500);
+            addReserved(home(folder) + "/" + freshName(extension), 1000000, 12 * MiB, 0, 1500);
         }
         for (int64_t index = 0; index < hugeCount(); ++index)
-            addReserved(placeRoot(index % 2 ? "Downloads" : "Movies") + "/" + freshName(index % 2 ? "iso" : "mov"),
+            addReserved(home(index % 2 ? "Downloads" : "Movies") + "/" + freshName(index % 2 ? "iso" : "mov"),
                         100 * 1000 * 1000, 300 * MiB, 0, 1500);
     }
 
