@@ -1,0 +1,143 @@
+#include "Look.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QPointer>
+
+#include "HeroOrbGeometry.h"
+#include "Spring.h"
+#include "SymbolTable.h"
+
+namespace sparvel {
+namespace {
+
+std::optional<ItemKind> kindNamed(const QString& raw) { return itemKindFromRawValue(raw.toStdString()); }
+
+QString fromView(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+}  // namespace
+
+QColor toQColor(Rgb colour) { return QColor(colour.red(), colour.green(), colour.blue()); }
+
+LookPalette::LookPalette(QObject* parent) : QObject(parent), palette_(sparvel::palette(Theme::lavender)) {}
+
+void LookPalette::setPalette(const Palette& palette) {
+    if (palette == palette_) return;
+    palette_ = palette;
+    emit changed();
+}
+
+QVariantList LookPalette::mesh() const {
+    QVariantList colours;
+    for (Rgb colour : palette_.mesh) colours.push_back(toQColor(colour));
+    return colours;
+}
+
+Look* Look::instance() {
+    static QPointer<Look> shared;
+    if (!shared) shared = new Look(QCoreApplication::instance());
+    return shared;
+}
+
+Look* Look::create(QQmlEngine*, QJSEngine*) {
+    Look* look = instance();
+    QJSEngine::setObjectOwnership(look, QJSEngine::CppOwnership);
+    return look;
+}
+
+Look::Look(QObject* parent) : QObject(parent) { loadIconFont(); }
+
+void Look::loadIconFont() {
+    iconFontFamily_ = fromView(sparvel::iconFontFamily);
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    const int id = QFontDatabase::addApplicationFont(fromView(iconFontPath));
+    const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList{};
+    if (!families.isEmpty()) iconFontFamily_ = families.first();
+}
+
+QString Look::theme() const { return fromView(rawValue(theme_)); }
+
+void Look::setTheme(const QString& raw) {
+    const Theme chosen = themeFromRawValue(raw.toStdString()).value_or(Theme::lavender);
+    palette_.setPalette(sparvel::palette(chosen));
+    if (chosen == theme_) return;
+    theme_ = chosen;
+    emit themeChanged();
+}
+
+QStringList Look::themes() const {
+    QStringList names;
+    for (Theme theme : allThemes) names << fromView(rawValue(theme));
+    return names;
+}
+
+QString Look::glyph(const QString& symbolName) const {
+    const std::optional<char32_t> codePoint = symbolCodePoint(symbolName.toStdString());
+    return codePoint ? QString::fromUcs4(&*codePoint, 1) : QString();
+}
+
+QString Look::kindSymbol(const QString& kind) const {
+    const std::optional<ItemKind> found = kindNamed(kind);
+    return found ? fromView(symbol(*found)) : QString();
+}
+
+QString Look::kindTitle(const QString& kind) const {
+    const std::optional<ItemKind> found = kindNamed(kind);
+    return found ? fromView(title(*found)) : QString();
+}
+
+bool Look::kindIsEstimated(const QString& kind) const {
+    const std::optional<ItemKind> found = kindNamed(kind);
+    return found && isEstimated(*found);
+}
+
+QColor Look::kindLight(const QString& kind) const {
+    const std::optional<ItemKind> found = kindNamed(kind);
+    return found ? toQColor(kindTint(*found).light) : QColor(Qt::transparent);
+}
+
+QColor Look::kindDeep(const QString& kind) const {
+    const std::optional<ItemKind> found = kindNamed(kind);
+    return found ? toQColor(kindTint(*found).deep) : QColor(Qt::transparent);
+}
+
+QColor Look::faded(const QColor& colour, double opacity) const {
+    QColor result = colour;
+    result.setAlphaF(float(colour.alphaF() * opacity));
+    return result;
+}
+
+QString Look::byteCount(double bytes, bool estimated) const {
+    // QML numbers are doubles; anything out of range is shown as its nearest representable count.
+    const double bounded = std::isfinite(bytes) ? std::clamp(bytes, -9.2e18, 9.2e18) : 0.0;
+    return orb::sizeText(static_cast<std::int64_t>(bounded), estimated);
+}
+
+QMatrix4x4 Look::perspectiveTurn(double yDegrees, double xDegrees, QPointF origin, double distance) const {
+    QMatrix4x4 turn;
+    turn.rotate(float(xDegrees), 1, 0, 0);
+    turn.rotate(float(yDegrees), 0, 1, 0);
+    // Project onto the plane: depth shrinks or grows what lies behind or before it; z is dropped.
+    QMatrix4x4 projection(1, 0, 0, 0,  //
+                          0, 1, 0, 0,  //
+                          0, 0, 0, 0,  //
+                          0, 0, distance > 0 ? float(-1 / distance) : 0.0f, 1);
+    QMatrix4x4 result;
+    result.translate(float(origin.x()), float(origin.y()));
+    result *= projection * turn;
+    result.translate(float(-origin.x()), float(-origin.y()));
+    return result;
+}
+
+QVariantMap Look::spring(double response, double dampingFraction) const {
+    const SpringCurve curve = springCurve(response, dampingFraction);
+    QVariantList points;
+    for (double value : curve.bezier) points.push_back(value);
+    return {{QStringLiteral("duration"), curve.durationMs}, {QStringLiteral("curve"), points}};
+}
+
+}  // namespace sparvel
