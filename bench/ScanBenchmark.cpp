@@ -8,8 +8,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
+#include <functional>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -243,6 +244,24 @@ std::vector<Contender> contenders(const std::string& home, const BenchFolders& f
     return list;
 }
 
+// "N identical files in M sets" out of a report; empty when it has none.
+std::string identicalFilesIn(const std::string& report) {
+    static const std::regex pattern(R"(\d+ identical files in \d+ sets)");
+    std::smatch match;
+    return std::regex_search(report, match, pattern) ? match.str() : std::string();
+}
+
+// On this tree every side must find the same identical files; says whether they do.
+void printAgreement(const Contender& deepScan, const std::vector<const Contender*>& peers) {
+    const std::string ours = identicalFilesIn(deepScan.report);
+    for (const Contender* peer : peers) {
+        if (deepScan.failed || peer->failed) continue;
+        const bool agree = !ours.empty() && ours == identicalFilesIn(peer->report);
+        std::printf("identical files: Sparvel and %s %s\n", peer->name.substr(0, peer->name.find(' ')).c_str(),
+                    agree ? "agree" : "DISAGREE");
+    }
+}
+
 int compare(const std::string& home, int repeat, const BenchFolders& folders) {
     Scratch scratch;
     if (!scratch.ok()) {
@@ -259,6 +278,7 @@ int compare(const std::string& home, int repeat, const BenchFolders& folders) {
         if (contender.findings) contender.report = contender.findings();
         if (!contender.report.empty()) std::printf("  %-42s %s\n", contender.name.c_str(), contender.report.c_str());
     }
+    printAgreement(list[2], {&list[3], &list[4]});
     for (int round = 1; round <= repeat; ++round) {
         std::printf("round %d of %d\n", round, repeat);
         std::fflush(stdout);
