@@ -55,6 +55,60 @@ Item {
         verticalOffset: 3
     }
 
+    component IdleGlyph: Item {
+        anchors.centerIn: parent
+        width: laptop.width
+        height: laptop.height
+        FocusingLaptop {
+            id: laptop
+            laptopWidth: 0.3 * orb.d
+            lineWidth: Math.max(0.011 * orb.d, 1.5)
+            focusLevel: orb.reduceMotion ? 0 : orb.focusLevel
+            maxNarrowing: 0.42
+        }
+        SymbolText {
+            symbol: "sparkle"
+            size: 0.07 * orb.d
+            x: parent.width - width + 0.06 * orb.d
+            y: -0.05 * orb.d
+        }
+    }
+
+    component ScanningGlyph: SymbolText {
+        anchors.centerIn: parent
+        symbol: "magnifyingglass"
+        size: 0.15 * orb.d
+    }
+
+    component DoneGlyph: Column {
+        anchors.centerIn: parent
+        width: orb.coreSide - 0.16 * orb.d
+        spacing: 2
+        Text {
+            objectName: "centreTotal"
+            width: parent.width
+            height: Math.ceil(0.11 * orb.d * 1.2)
+            text: orb.centreTotal
+            color: "white"
+            font.pixelSize: 0.11 * orb.d
+            font.bold: true
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 0.055 * orb.d
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            maximumLineCount: 1
+        }
+        Text {
+            width: parent.width
+            text: "to review"
+            color: "white"
+            opacity: 0.85
+            font.pixelSize: 0.05 * orb.d
+            font.weight: Font.DemiBold
+            horizontalAlignment: Text.AlignHCenter
+        }
+    }
+
     function referenceSeconds() { return Date.now() / 1000 - 978307200 }
 
     function setHovered(kind) {
@@ -302,6 +356,10 @@ Item {
                 radius: 4
                 samples: 9
             }
+            SymbolText {
+                symbol: "sparkle"
+                size: 2 * sparkle.index + 8
+            }
         }
     }
 
@@ -389,94 +447,33 @@ Item {
                 rimWidth: 1.5
             }
 
-            // The glyph of each phase, shifted towards the pointer, with its shadow. Each phase has its
-            // own shadow so a hidden source never has to be re-captured.
+            // The glyph of each phase, shifted towards the pointer. Each phase has its own shadow, drawn
+            // from a hidden copy (a hidden source never has to be re-captured); the glyph itself is drawn
+            // again over it so its text stays crisp.
             Item {
                 id: glyphFrame
                 anchors.fill: parent
                 transform: Translate { x: 0.06 * core.width * orb.shownTiltX; y: 0.06 * core.width * orb.shownTiltY }
 
-                Item {
-                    id: idleGlyph
-                    anchors.centerIn: parent
-                    width: laptop.width
-                    height: laptop.height
-                    visible: false
-                    FocusingLaptop {
-                        id: laptop
-                        laptopWidth: 0.3 * orb.d
-                        lineWidth: Math.max(0.011 * orb.d, 1.5)
-                        focusLevel: orb.reduceMotion ? 0 : orb.focusLevel
-                        maxNarrowing: 0.42
-                    }
-                    SymbolText {
-                        symbol: "sparkle"
-                        size: 0.07 * orb.d
-                        x: parent.width - width + 0.06 * orb.d
-                        y: -0.05 * orb.d
-                    }
-                }
-                GlyphShadow {
-                    objectName: "idleGlyph"
-                    anchors.fill: idleGlyph
-                    source: idleGlyph
-                    visible: orb.phase === "idle"
-                }
+                IdleGlyph { id: idleSource; visible: false }
+                GlyphShadow { anchors.fill: idleSource; source: idleSource; visible: orb.phase === "idle" }
+                IdleGlyph { objectName: "idleGlyph"; visible: orb.phase === "idle" }
 
-                SymbolText {
-                    id: scanningGlyph
-                    anchors.centerIn: parent
-                    visible: false
-                    symbol: "magnifyingglass"
-                    size: 0.15 * orb.d
-                }
-                GlyphShadow {
-                    objectName: "scanningGlyph"
-                    anchors.fill: scanningGlyph
-                    source: scanningGlyph
-                    visible: orb.phase === "scanning"
-                }
+                ScanningGlyph { id: scanningSource; visible: false }
+                GlyphShadow { anchors.fill: scanningSource; source: scanningSource; visible: orb.phase === "scanning" }
+                ScanningGlyph { objectName: "scanningGlyph"; visible: orb.phase === "scanning" }
 
-                Column {
-                    id: doneGlyph
-                    anchors.centerIn: parent
-                    width: core.width - 0.16 * orb.d
-                    spacing: 2
-                    visible: false
-                    Text {
-                        objectName: "centreTotal"
-                        width: parent.width
-                        height: Math.ceil(0.11 * orb.d * 1.2)
-                        text: orb.centreTotal
-                        color: "white"
-                        font.pixelSize: 0.11 * orb.d
-                        font.bold: true
-                        fontSizeMode: Text.HorizontalFit
-                        minimumPixelSize: 0.055 * orb.d
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        maximumLineCount: 1
-                    }
-                    Text {
-                        width: parent.width
-                        text: "to review"
-                        color: "white"
-                        opacity: 0.85
-                        font.pixelSize: 0.05 * orb.d
-                        font.weight: Font.DemiBold
-                        horizontalAlignment: Text.AlignHCenter
-                    }
-                }
+                DoneGlyph { id: doneSource; visible: false }
                 GlyphShadow {
-                    objectName: "doneGlyph"
-                    anchors.fill: doneGlyph
-                    source: doneGlyph
+                    anchors.fill: doneSource
+                    source: doneSource
                     visible: orb.phase === "done"
                     color: Look.faded(Look.palette.accentDeep, 0.55)
                     radius: 5
                     samples: 11
                     verticalOffset: 2
                 }
+                DoneGlyph { objectName: "doneGlyph"; visible: orb.phase === "done" }
             }
         }
     }

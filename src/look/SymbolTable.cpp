@@ -25,7 +25,7 @@ constexpr std::array<SymbolGlyph, 43> table = {{
     {"square.on.square.fill", U'\uE3E0'},       // filter_none
     // Components, controls and notices.
     {"checkmark", U'\uE5CA'},                   // check
-    {"sparkle", U'\uE3E4'},                     // flare
+    {"sparkle", U'\uE65F'},                     // auto_awesome
     {"sparkles", U'\uE65F'},                    // auto_awesome
     {"magnifyingglass", U'\uE8B6'},             // search
     {"sparkle.magnifyingglass", U'\uEA11'},     // saved_search

@@ -3,15 +3,25 @@
 
 #include <cmath>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QRawFont>
 #include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
 
 #include "AccessibilitySettings.h"
 #include "ItemKind.h"
 #include "Look.h"
 #include "Spring.h"
 #include "SymbolTable.h"
+
+Q_IMPORT_QML_PLUGIN(Sparvel_LookPlugin)
 
 namespace sparvel {
 namespace {
@@ -119,11 +129,97 @@ TEST(SpringTest, SettlesAtOneWithinItsDuration) {
     EXPECT_EQ(springCurve(0, 0.85).durationMs, 0);
 }
 
+bool inherits(const QObject* object, const char* className) {
+    for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass())
+        if (qstrcmp(meta->className(), className) == 0) return true;
+    return false;
+}
+
+// The timers and animations that are running anywhere in the scene, one line each.
+std::string runningClocks(const QObject* root) {
+    QStringList running;
+    for (const QObject* object : root->findChildren<QObject*>()) {
+        if (!(inherits(object, "QQmlTimer") || inherits(object, "QQuickAbstractAnimation"))) continue;
+        if (!object->property("running").toBool()) continue;
+        const QObject* owner = object->parent();
+        running << QStringLiteral("%1 in %2").arg(QString::fromLatin1(object->metaObject()->className()),
+                                                 owner ? QString::fromLatin1(owner->metaObject()->className()) : QString());
+        running.back() += QStringLiteral(" (%1 of %2)").arg(object->property("property").toString(),
+                                                            object->property("duration").toString());
+    }
+    return running.join(QLatin1Char('\n')).toStdString();
+}
+
+void settle(int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Every component on screen at once, as a screen would hold them.
+constexpr const char* sceneSource = R"(
+import QtQuick
+import Sparvel.Look
+Item {
+    width: 800; height: 500  // the orb sits away from the pointer's resting place at the corner
+    property alias orb: orb
+    AmbientBackground { anchors.fill: parent; animated: false }
+    GlassCard { x: 300; Row { IconBadge { symbol: "trash.fill" } PillButton { text: "Go" } SelectionCheck { isOn: true } } }
+    HeroOrb { id: orb; x: 500; y: 200; phase: "idle"; segments: [{ kind: "caches", bytes: 10, count: 1 }]; total: 10 }
+}
+)";
+
+class IdleSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AccessibilitySettings::instance()->setReduceMotion(false);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        // A local address: the scene imports only modules, so nothing is read from it.
+        component.setData(sceneSource, QUrl::fromLocalFile(QStringLiteral("/nonexistent/IdleScene.qml")));
+        root.reset(qobject_cast<QQuickItem*>(component.create()));
+        ASSERT_TRUE(root) << component.errorString().toStdString();
+        root->setParentItem(window.contentItem());
+        window.resize(800, 500);
+        window.show();
+    }
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+};
+
+TEST_F(IdleSceneTest, NothingRunsInAnIdleWindow) {
+    settle(300);
+    EXPECT_EQ(runningClocks(root.get()), "");
+}
+
+TEST_F(IdleSceneTest, OnlyAScanRunsTheOrbsTimelineAndItStopsAfterwards) {
+    QObject* orb = root->property("orb").value<QObject*>();
+    orb->setProperty("phase", QStringLiteral("scanning"));
+    settle(100);
+    EXPECT_NE(runningClocks(root.get()), "");
+    orb->setProperty("phase", QStringLiteral("done"));
+    // The finished ring grows in for about a second and a half, then everything rests.
+    settle(2000);
+    EXPECT_EQ(runningClocks(root.get()), "");
+}
+
+TEST_F(IdleSceneTest, ReduceMotionStopsTheScanTimeline) {
+    AccessibilitySettings::instance()->setReduceMotion(true);
+    QObject* orb = root->property("orb").value<QObject*>();
+    orb->setProperty("phase", QStringLiteral("scanning"));
+    settle(100);
+    EXPECT_EQ(runningClocks(root.get()), "");
+    AccessibilitySettings::instance()->setReduceMotion(false);
+}
+
 }  // namespace
 }  // namespace sparvel
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -90,8 +90,8 @@ Item {
                 spacing: 12
                 PillButton { text: "Review"; symbol: "checklist" }
                 PillButton { text: "Move to Trash"; symbol: "trash"; variant: "destructive" }
-                PillButton { text: "Disabled"; variant: "secondary"; enabled: false }
-                PillButton { text: "Disabled"; enabled: false }
+                PillButton { text: "Off"; variant: "secondary"; enabled: false }
+                PillButton { text: "Off"; enabled: false }
             }
             Row {
                 spacing: 14

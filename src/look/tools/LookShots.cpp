@@ -46,9 +46,14 @@ bool render(QQuickView& view, const Shot& shot, const QDir& folder) {
         root->findChild<QQuickItem*>(QStringLiteral("orb"))->setProperty("hovered", shot.hoveredKind);
         settle(400);
     }
+    const QImage window = view.grabWindow();
+    // The whole window, and the orb with its glow and callout at twice the size.
     const QString path = folder.filePath(shot.name + QStringLiteral(".png"));
-    const bool saved = view.grabWindow().save(path);
+    const QString orbPath = folder.filePath(shot.name + QStringLiteral("-orb.png"));
+    const QImage orb = window.copy(20, 100, 360, 360).scaled(720, 720, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const bool saved = window.save(path) && orb.save(orbPath);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    std::fflush(stdout);
     return saved;
 }
 

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Renders the shared components and the hero orb (idle, scanning, done, with callouts) in every theme
+# and under Reduce Motion / Reduce Transparency into PNG files under a virtual display, so a person can
+# look at them. Usage: scripts/screenshots.sh [OUTPUT_FOLDER]  (default: build-look/shots)
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${SPARVEL_LOOK_BUILD:-$root/build-look}"
+out="${1:-$build/shots}"
+
+command -v xvfb-run >/dev/null || "$root/scripts/install-deps.sh"
+if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+fi
+cmake --build "$build" --target sparvel_look_shots >/dev/null
+
+mkdir -p "$out"
+# The screenshots check nothing about memory; leaks reported from the display's driver libraries at exit
+# would only hide the list of files.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+xvfb-run -a -s "-screen 0 1280x800x24" "$build/src/look/sparvel_look_shots" "$out"
+echo "Screenshots in $out"
