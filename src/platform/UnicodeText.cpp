@@ -3,6 +3,7 @@
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace sparvel::text {
@@ -56,16 +57,38 @@ std::string composed(std::string_view s) {
     return result;
 }
 
+namespace {
+
+// The byte at `i`, or 0 past the end.
+unsigned char byteAt(std::string_view s, size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; }
+
+// True when the characters at `i` and `i + 1` are ASCII (or the end): no
+// composition or reordering can then reach across position `i`, so the byte
+// there decides the order of the composed forms too.
+bool settledAt(std::string_view s, size_t i) { return byteAt(s, i) < 0x80 && byteAt(s, i + 1) < 0x80; }
+
+size_t firstDifference(std::string_view a, std::string_view b) {
+    const size_t common = std::min(a.size(), b.size());
+    size_t i = 0;
+    while (i < common && a[i] == b[i]) ++i;
+    return i;
+}
+
+int sign(int value) { return value < 0 ? -1 : (value == 0 ? 0 : 1); }
+
+}  // namespace
+
 int compare(std::string_view a, std::string_view b) {
-    if (isAscii(a) && isAscii(b)) return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
-    const std::string ca = composed(a);
-    const std::string cb = composed(b);
-    const int c = ca.compare(cb);
-    return c < 0 ? -1 : (c == 0 ? 0 : 1);
+    if (a == b) return 0;
+    const size_t i = firstDifference(a, b);
+    if (settledAt(a, i) && settledAt(b, i)) return sign(int(byteAt(a, i)) - int(byteAt(b, i)));
+    return sign(composed(a).compare(composed(b)));
 }
 
 bool hasPrefix(std::string_view s, std::string_view prefix) {
-    if (isAscii(s) && isAscii(prefix)) return s.substr(0, prefix.size()) == prefix;
+    const size_t i = firstDifference(s, prefix);
+    if (i == prefix.size() && byteAt(s, i) < 0x80) return true;
+    if (i < prefix.size() && settledAt(s, i) && settledAt(prefix, i)) return false;
     const std::string cs = composed(s);
     const std::string cp = composed(prefix);
     return std::string_view(cs).substr(0, cp.size()) == cp;

@@ -12,6 +12,9 @@ TEST(UnicodeText, CanonicallyEquivalentFormsAreEqual) {
     EXPECT_TRUE(text::equal(composed, decomposed));
     EXPECT_EQ(text::compare(composed, decomposed), 0);
     EXPECT_TRUE(text::hasPrefix(decomposed + "/x", composed + "/"));
+    EXPECT_FALSE(text::hasPrefix("/t/e\xCC\x81x", "/t/e"));  // the e is part of an é
+    EXPECT_TRUE(text::hasPrefix("/t/ex", "/t/e"));
+    EXPECT_FALSE(text::hasPrefix("/t/e", "/t/ex"));
 }
 
 TEST(UnicodeText, OrdersByScalarValues) {
@@ -25,6 +28,9 @@ TEST(UnicodeText, OrdersByScalarValues) {
         {"z", "\xC3\xA9", -1},          // U+00E9 after ASCII
         {"\xC3\xA9", "\xF0\x9F\x98\x80", -1},
         {"same", "same", 0},
+        {"xe\xCC\x81", "xf", 1},      // decomposed é still sorts after f
+        {"ab", "ab\xCC\x81", -1},
+
     };
     for (const Case& c : cases) {
         EXPECT_EQ(text::compare(c.a, c.b), c.expected) << c.a << " vs " << c.b;
