@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "DirectoryContents.h"
+#include "ByteCount.h"
+#include "DirectoryListing.h"
+#include "ModelFixture.h"
+#include "ReviewModel.h"
+
+using namespace sparvel;
+using namespace sparvel::testing;
+
+namespace {
+
+constexpr int64_t megabyte = 1'000'000;
+
+// A home with one file of each standard kind and a pair of identical old copies.
+struct ScannedHome {
+    FixtureHome home;
+    std::string installer, log, cache, trashed, olderCopy, newerCopy;
+
+    ScannedHome() {
+        installer = home.writeFile("Downloads/Setup.dmg", megabyte + 200'000, 1);
+        home.setAge("Downloads/Setup.dmg", 40);
+        log = home.writeFile("Library/Logs/app.log", 10, 2);
+        home.setAge("Library/Logs/app.log", 40);
+        // A folder named like a bundle identifier would be a leftover of a deep scan.
+        cache = home.writeFile("Library/Caches/ExampleCache/blob", 8192, 3);
+        trashed = home.writeFile(".local/share/Trash/files/thrown.bin", 8192, 4);
+        olderCopy = home.writeFile("Documents/copy1.bin", megabyte + 500'000, 9);
+        newerCopy = home.writeFile("Documents/copy2.bin", megabyte + 500'000, 9);
+        home.setAge("Documents/copy1.bin", 200);
+        home.setAge("Documents/copy2.bin", 190);
+    }
+};
+
+// Records the order in which the model announces its properties.
+struct Announcements {
+    std::vector<std::string> names;
+    std::vector<std::string> locations;
+
+    explicit Announcements(ReviewModel& model) {
+        auto record = [this, &model](auto signal, const char* name) {
+            QObject::connect(&model, signal, [this, name] { names.push_back(name); });
+        };
+        record(&ReviewModel::elapsedChanged, "elapsed");
+        record(&ReviewModel::scannedHomeChanged, "scannedHome");
+        record(&ReviewModel::groupsByKindChanged, "groupsByKind");
+        record(&ReviewModel::itemsChanged, "items");
+        record(&ReviewModel::itemsByIDChanged, "itemsByID");
+        record(&ReviewModel::itemsByKindChanged, "itemsByKind");
+        record(&ReviewModel::bytesByKindChanged, "bytesByKind");
+        record(&ReviewModel::totalBytesChanged, "totalBytes");
+        record(&ReviewModel::phaseChanged, "phase");
+        record(&ReviewModel::completedScansChanged, "completedScans");
+        record(&ReviewModel::scanTaskChanged, "scanTask");
+        QObject::connect(&model, &ReviewModel::currentLocationChanged, [this, &model] {
+            names.push_back("currentLocation");
+            locations.push_back(model.currentLocation());
+        });
+    }
+
+    size_t position(const std::string& name) const {
+        return std::find(names.begin(), names.end(), name) - names.begin();
+    }
+    size_t lastPosition(const std::string& name) const {
+        auto found = std::find(names.rbegin(), names.rend(), name);
+        return found == names.rend() ? names.size() : names.size() - 1 - (found - names.rbegin());
+    }
+    bool sawLocation(const std::string& label) const {
+        return std::find(locations.begin(), locations.end(), label) != locations.end();
+    }
+};
+
+void scanAndWait(ReviewModel& model) {
+    model.startScan();
+    ASSERT_TRUE(waitFor([&] { return model.phase() != ReviewModel::Phase::scanning; }, std::chrono::seconds(60)));
+}
+
+void removeAndWait(ReviewModel& model) {
+    bool finished = false;
+    model.removeSelection([&finished] { finished = true; });
+    ASSERT_TRUE(waitFor([&finished] { return finished; }));
+}
+
+size_t countEntries(const std::string& folder) {
+    if (!pathExists(folder)) return 0;
+    return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+}
+
+// Slows every listing down so a scan is still running when the test cancels it.
+class SlowListings {
+public:
+    SlowListings() {
+        setDirectoryReaderForTesting([this](const std::string& path, ResourceKeys keys) {
+            ++reads_;
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            return directoryContents(path, keys);
+        });
+    }
+    ~SlowListings() { setDirectoryReaderForTesting({}); }
+    int reads() const { return reads_; }
+
+private:
+    std::atomic<int> reads_{0};
+};
+
+}  // namespace
+
+TEST(ScanFlowTest, ScanSelectClutterRemoveOnAFixtureHome) {
+    ScannedHome fixture;
+    ReviewModel model;
+    model.setDeepScan(true);
+    Announcements announced(model);
+
+    model.startScan();
+    EXPECT_EQ(model.phase(), ReviewModel::Phase::scanning);
+    EXPECT_EQ(model.currentLocation(), "Getting ready");
+    EXPECT_TRUE(model.scanTask());
+    ASSERT_TRUE(waitFor([&] { return model.phase() != ReviewModel::Phase::scanning; }, std::chrono::seconds(60)));
+
+    // Progress: the roots, the deep steps, then the simulators, all before anything is published.
+    EXPECT_EQ(announced.locations.front(), "Getting ready");
+    EXPECT_TRUE(announced.sawLocation("Downloads"));
+    EXPECT_TRUE(announced.sawLocation("duplicates"));
+    EXPECT_EQ(announced.locations.back(), "Simulators");
+    EXPECT_LT(announced.lastPosition("currentLocation"), announced.position("elapsed"));
+    std::vector<std::string> publishOrder = {"elapsed",   "scannedHome", "groupsByKind", "items",
+                                             "itemsByID", "itemsByKind", "bytesByKind",  "totalBytes"};
+    for (size_t i = 1; i < publishOrder.size(); ++i)
+        EXPECT_LT(announced.position(publishOrder[i - 1]), announced.position(publishOrder[i])) << publishOrder[i];
+    EXPECT_LT(announced.position("totalBytes"), announced.lastPosition("phase"));
+    EXPECT_LT(announced.lastPosition("phase"), announced.position("completedScans"));
+    EXPECT_LT(announced.position("completedScans"), announced.lastPosition("scanTask"));
+
+    EXPECT_EQ(model.phase(), ReviewModel::Phase::done);
+    EXPECT_EQ(model.completedScans(), 1);
+    EXPECT_FALSE(model.scanTask());
+    EXPECT_EQ(model.scannedHome(), fixture.home.home());
+    EXPECT_GT(model.elapsed(), std::chrono::nanoseconds(0));
+    EXPECT_EQ(model.kindsWithItems(), (std::vector<ItemKind>{ItemKind::caches, ItemKind::trash, ItemKind::duplicates,
+                                                             ItemKind::logs, ItemKind::installers, ItemKind::old}));
+    ASSERT_TRUE(model.itemsByID().contains(fixture.installer));
+    EXPECT_EQ(model.itemsByID().at(fixture.installer).detail, "~/Downloads");
+    ASSERT_EQ(model.groupsByKind().at(ItemKind::duplicates).size(), 1u);
+    EXPECT_EQ(model.groupsByKind().at(ItemKind::duplicates)[0].name, "copy2.bin");
+    size_t itemsBefore = model.items().size();
+    EXPECT_EQ(itemsBefore, 8u);  // 4 standard files, 2 copies, and the copies again as older files
+
+    model.selectClutter(true);
+    EXPECT_TRUE(model.clutterSelected());
+    EXPECT_EQ(model.selectionSummary().items.size(), 5u);  // cache, Trash item, log, installer, older copy
+    int64_t clutterBytes = model.clutter().bytes;
+
+    removeAndWait(model);
+
+    for (const std::string& path : {fixture.installer, fixture.log, fixture.cache, fixture.olderCopy, fixture.trashed})
+        EXPECT_FALSE(pathExists(path)) << path;
+    EXPECT_TRUE(pathExists(fixture.newerCopy));
+    EXPECT_EQ(countEntries(fixture.home.trashFiles()), 4u);  // the four moved files; the Trash item is gone
+    EXPECT_EQ(model.notice(),
+              "Moved " + formatByteCount(clutterBytes) + " to the Trash. Empty the Trash to get the space back.");
+    ASSERT_EQ(model.items().size(), 1u);  // the newer copy, as an older file, no longer a copy
+    EXPECT_EQ(model.items()[0].id, fixture.newerCopy);
+    EXPECT_EQ(model.items()[0].kind, ItemKind::old);
+    EXPECT_TRUE(model.groupsByKind().empty());
+    EXPECT_TRUE(model.selection().empty());
+    EXPECT_TRUE(model.trashHasCleanup());
+}
+
+TEST(ScanFlowTest, CancellingTheFirstScanReturnsToIdle) {
+    ScannedHome fixture;
+    ReviewModel model;
+    Announcements announced(model);
+    {
+        SlowListings slow;
+        model.startScan();
+        // Let the engine start walking, then press the button again.
+        ASSERT_TRUE(waitFor([&] { return model.currentLocation() != "Getting ready"; }));
+        model.toggleScan();
+        EXPECT_EQ(model.phase(), ReviewModel::Phase::scanning);  // cancelling only asks
+        ASSERT_TRUE(waitFor([&] { return !model.scanTask(); }, std::chrono::seconds(60)));
+    }
+    EXPECT_EQ(model.phase(), ReviewModel::Phase::idle);
+    EXPECT_EQ(model.notice(), "Scan canceled.");
+    EXPECT_TRUE(model.items().empty());
+    EXPECT_EQ(model.completedScans(), 0);
+    EXPECT_FALSE(model.scannedHome());
+    EXPECT_FALSE(announced.sawLocation("Simulators"));
+
+    // Cancelled before the task even starts: the file scan is skipped.
+    model.startScan();
+    model.toggleScan();
+    ASSERT_TRUE(waitFor([&] { return !model.scanTask(); }));
+    EXPECT_EQ(model.phase(), ReviewModel::Phase::idle);
+    EXPECT_EQ(model.notice(), "Scan canceled.");
+}
+
+TEST(ScanFlowTest, CancellingARescanKeepsTheEarlierResults) {
+    ScannedHome fixture;
+    ReviewModel model;
+    scanAndWait(model);
+    ASSERT_EQ(model.phase(), ReviewModel::Phase::done);
+    std::vector<std::string> before;
+    for (const ReviewItem& item : model.items()) before.push_back(item.id);
+    ASSERT_FALSE(before.empty());
+    model.setSelected(model.items(), true);
+    ASSERT_FALSE(model.selection().empty());
+
+    SlowListings slow;
+    model.startScan();
+    EXPECT_TRUE(model.selection().empty());
+    ASSERT_TRUE(waitFor([&] { return model.currentLocation() != "Getting ready"; }));
+    model.toggleScan();
+    ASSERT_TRUE(waitFor([&] { return !model.scanTask(); }, std::chrono::seconds(60)));
+
+    EXPECT_EQ(model.phase(), ReviewModel::Phase::done);
+    EXPECT_EQ(model.notice(), "Scan canceled.");
+    EXPECT_EQ(model.completedScans(), 1);
+    std::vector<std::string> after;
+    for (const ReviewItem& item : model.items()) after.push_back(item.id);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(model.selection().empty());
+}
+
+TEST(ScanFlowTest, FolderScanListsNoSimulatorsAndNamesTheFolder) {
+    ScannedHome fixture;
+    std::string old = fixture.home.writeFile("Projects/app/old.bin", megabyte + 100'000, 5);
+    fixture.home.setAge("Projects/app/old.bin", 200);
+    ReviewModel model;
+    Announcements announced(model);
+    model.setFolder(fixture.home.path("Projects"));
+    EXPECT_EQ(model.scopeTitle(), "Projects");
+    scanAndWait(model);
+
+    EXPECT_EQ(model.phase(), ReviewModel::Phase::done);
+    ASSERT_EQ(model.items().size(), 1u);
+    EXPECT_EQ(model.items()[0].id, old);
+    EXPECT_EQ(model.items()[0].detail, "Projects/app");
+    EXPECT_EQ(model.scannedHome(), fixture.home.home());
+    EXPECT_FALSE(announced.sawLocation("Simulators"));
+}
+
+TEST(ScanFlowTest, StartIsRefusedWhileBusyOrScanning) {
+    FixtureHome home;
+    ReviewModel model;
+    model.setBusy(true);
+    model.setNotice("Still here");
+    model.setSelection({"x"});
+    model.startScan();
+    EXPECT_EQ(model.phase(), ReviewModel::Phase::idle);
+    EXPECT_EQ(model.notice(), "Still here");
+    EXPECT_EQ(model.selection().size(), 1u);
+    EXPECT_FALSE(model.scanTask());
+
+    model.setBusy(false);
+    model.setPhase(ReviewModel::Phase::scanning);
+    model.startScan();
+    EXPECT_EQ(model.notice(), "Still here");
+    EXPECT_FALSE(model.scanTask());
+}
