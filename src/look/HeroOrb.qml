@@ -24,6 +24,8 @@ Item {
     property real tiltX: 0
     property real tiltY: 0
     property real focusLevel: 0
+    // Where `focusLevel` is heading; the rules compare against it, not against the value on screen.
+    property real focusTarget: 0
     property int lastMove: 0
     // Seconds since 1 January 2001 while the timeline runs, else 0.
     property real time: 0
@@ -121,6 +123,12 @@ Item {
         animation.start()
     }
 
+    function animateFocus(target, duration) {
+        focusTarget = target
+        focusAnimation.duration = duration
+        animate(focusAnimation, target)
+    }
+
     function handleHover(x, y) {
         const tx = Math.max(-1, Math.min(1, (x - d / 2) / (d / 2)))
         const ty = Math.max(-1, Math.min(1, (y - d / 2) / (d / 2)))
@@ -129,10 +137,7 @@ Item {
         animate(tiltXAnimation, tx)
         animate(tiltYAnimation, ty)
         const targetFocus = 1 - 0.7 * Math.min(Math.sqrt(tx * tx + ty * ty), 1)
-        if (Math.abs(targetFocus - focusLevel) > 0.04) {
-            focusAnimation.duration = 900
-            animate(focusAnimation, targetFocus)
-        }
+        if (Math.abs(targetFocus - focusTarget) > 0.04) animateFocus(targetFocus, 900)
         lastMove += 1
         if (phase === "done") setHovered(OrbMath.kindAt(segments, x, y, d))
     }
@@ -142,8 +147,7 @@ Item {
         tiltYAnimation.response = 0.6; tiltYAnimation.dampingFraction = 0.6
         animate(tiltXAnimation, 0)
         animate(tiltYAnimation, 0)
-        focusAnimation.duration = 1100
-        animate(focusAnimation, 0)
+        animateFocus(0, 1100)
         if (phase === "done") setHovered("")
     }
 
@@ -169,7 +173,11 @@ Item {
         updateReveal()
     }
     onTimelineRunningChanged: time = timelineRunning ? referenceSeconds() : 0
-    onLastMoveChanged: if (focusLevel > 0) relaxTimer.restart()
+    onLastMoveChanged: {
+        relaxTimer.stop()
+        if (focusTarget > 0) relaxTimer.start()
+    }
+    onVisibleChanged: if (visible) updateReveal()
     Component.onCompleted: updateReveal()
 
     SpringNumberAnimation { id: tiltXAnimation; target: orb; property: "tiltX" }
@@ -185,14 +193,11 @@ Item {
     Timer {
         id: relaxTimer
         interval: 1200
-        onTriggered: {
-            focusAnimation.duration = 1400
-            orb.animate(focusAnimation, 0)
-        }
+        onTriggered: orb.animateFocus(0, 1400)
     }
 
     Timer {
-        interval: 16  // at most 60 frames per second
+        interval: 17  // at most 60 frames per second
         repeat: true
         running: orb.timelineRunning
         onTriggered: orb.time = orb.referenceSeconds()
@@ -294,8 +299,8 @@ Item {
         visible: opacity > 0
         opacity: orb.highlightShown ? 1 : 0
         scale: orb.highlightShown ? 1 : 0.98
-        Behavior on opacity { enabled: !orb.reduceMotion; SpringNumberAnimation { response: 0.22; dampingFraction: 0.85 } }
-        Behavior on scale { enabled: !orb.reduceMotion; SpringNumberAnimation { response: 0.22; dampingFraction: 0.85 } }
+        Behavior on opacity { SpringNumberAnimation { response: 0.22; dampingFraction: 0.85 } }
+        Behavior on scale { SpringNumberAnimation { response: 0.22; dampingFraction: 0.85 } }
 
         property var arc: ({ kind: "", start: 0, end: 0 })
         Connections {
@@ -506,8 +511,8 @@ Item {
         visible: opacity > 0
         opacity: shown ? 1 : 0
         scale: shown ? 1 : 0.92
-        Behavior on opacity { enabled: !orb.reduceMotion; NumberAnimation { duration: 160 } }
-        Behavior on scale { enabled: !orb.reduceMotion; NumberAnimation { duration: 160 } }
+        Behavior on opacity { SpringNumberAnimation { response: 0.22; dampingFraction: 0.85 } }
+        Behavior on scale { SpringNumberAnimation { response: 0.22; dampingFraction: 0.85 } }
 
         SoftShadow {
             color: Look.faded(Look.palette.accentDeep, 0.18)

@@ -139,6 +139,26 @@ Item {
             tryVerify(() => orb.focusLevel > 0.2)
         }
 
+        function test_focusRelaxesAfterThePointerRests() {
+            const orb = makeOrb({ phase: "idle" })
+            mouseMove(orb, 131, 129)
+            compare(orb.focusTarget, 1 - 0.7 * Math.sqrt(2) / 130)
+            tryVerify(() => orb.focusLevel > 0.9, 2000)
+            // Still resting on the centre: 1.2 s later the laptop relaxes on its own.
+            tryCompare(orb, "focusTarget", 0, 2000)
+            tryCompare(orb, "focusLevel", 0, 3000)
+        }
+
+        function test_comingBackOnScreenGrowsTheRingAgain() {
+            AccessibilitySettings.reduceMotion = false
+            const orb = makeOrb({ phase: "done", segments: twoKinds, total: 1000000 })
+            tryCompare(orb, "reveal", 1, 3000)
+            orb.visible = false
+            orb.visible = true
+            verify(orb.reveal < 1)
+            tryCompare(orb, "reveal", 1, 3000)
+        }
+
         function test_clicks() {
             const orb = makeOrb({ phase: "done", segments: twoKinds, total: 1000000 })
             const onCaches = ringPoint(0.3, -4)
