@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <semaphore>
 #include <thread>
 #include <utility>
@@ -16,13 +17,32 @@ namespace {
 constexpr int maxReadsInFlight = 24;
 
 // The mailbox of one listing, shared by the waiting caller and the worker.
-// The worker writes `value` under `lock` and then releases `ready` once; a
-// caller that gave up simply drops its share, so a late answer lands here
-// and is never read.
+// The worker writes `value` and sets `answered` under `lock`, then signals
+// `ready` once; a caller that gave up simply drops its share, so a late answer
+// lands here and is never read. A condition variable rather than a semaphore:
+// the library's semaphore spins with sched_yield before it sleeps, which costs
+// more than the listing itself on small folders.
 struct DirectoryReply {
     std::mutex lock;
+    std::condition_variable ready;
+    bool answered = false;
     DirectoryRead value;  // denied until the read answers
-    std::binary_semaphore ready{0};
+
+    void answer(DirectoryRead outcome) {
+        {
+            const std::lock_guard guard(lock);
+            value = std::move(outcome);
+            answered = true;
+        }
+        ready.notify_one();
+    }
+
+    // The answer, or none when it did not come before `deadline`.
+    std::optional<DirectoryRead> await(std::chrono::steady_clock::time_point deadline) {
+        std::unique_lock guard(lock);
+        if (!ready.wait_until(guard, deadline, [this] { return answered; })) return std::nullopt;
+        return std::move(value);
+    }
 };
 
 // A fixed set of worker threads fed by one queue. It is created once and
@@ -116,12 +136,7 @@ DirectoryRead readFolder(const DirectoryReader& reader, const std::string& url, 
 // long as the read itself runs, even after its caller has stopped waiting.
 void performRead(const std::shared_ptr<DirectoryReply>& reply, const std::string& url, ResourceKeys keys,
                  const std::shared_ptr<const DirectoryReader>& reader) {
-    DirectoryRead outcome = readFolder(*reader, url, keys);
-    {
-        const std::lock_guard guard(reply->lock);
-        reply->value = std::move(outcome);
-    }
-    reply->ready.release();
+    reply->answer(readFolder(*reader, url, keys));
     directoryReadSlots().release();
 }
 
@@ -148,10 +163,9 @@ DirectoryRead listDirectory(const std::string& url, ResourceKeys keys, std::chro
         return outcomeOf(DirectoryRead::Kind::denied);
     }
 
-    if (!reply->ready.try_acquire_until(Clock::now() + timeout)) return outcomeOf(DirectoryRead::Kind::timedOut);
-    // The worker is done with the reply once `ready` is released, so its value can be moved out.
-    const std::lock_guard guard(reply->lock);
-    return std::move(reply->value);
+    std::optional<DirectoryRead> answer = reply->await(Clock::now() + timeout);
+    if (!answer) return outcomeOf(DirectoryRead::Kind::timedOut);
+    return std::move(*answer);
 }
 
 void setDirectoryReaderForTesting(DirectoryReader reader) {
