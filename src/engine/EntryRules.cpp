@@ -97,12 +97,19 @@ Candidate poolCandidate(const std::string& url, Category category, Date modified
     return candidate;
 }
 
+// The entry's stamp from the status its listing read, or from a fresh lstat
+// when the listing read none.
+std::optional<FileStamp> stampOf(const std::string& url, const std::optional<EntryStatus>& status,
+                                 bool allowHardLinks) {
+    return status ? stampFromStatus(*status, allowHardLinks) : fileStamp(url, allowHardLinks);
+}
+
 // Adds a large enough file of an unlabelled root to the duplicate pool and,
 // when its name has a version key, to the version map. Returns the stamp it
 // took (none when there was none), so that listing the file need not take it again.
-std::optional<FileStamp> collectForDeepScan(const std::string& url, int64_t size, Date modified,
-                                            const WalkRoot& root, ScanState& state) {
-    std::optional<FileStamp> stamp = fileStamp(url, false);
+std::optional<FileStamp> collectForDeepScan(const std::string& url, const std::optional<EntryStatus>& status,
+                                            int64_t size, Date modified, const WalkRoot& root, ScanState& state) {
+    std::optional<FileStamp> stamp = stampOf(url, status, false);
     if (!stamp || stamp->device != root.device) return stamp;
     if (size >= duplicateMinimumBytes)
         state.duplicatePool.push_back(poolCandidate(url, Category::duplicates, modified, *stamp));
@@ -116,11 +123,12 @@ std::optional<FileStamp> collectForDeepScan(const std::string& url, int64_t size
 
 // Lists the file under `category` unless it has no stamp, lies on another
 // device, or its path or (hard-linked) identity was listed before.
-void listFile(std::string url, Category category, Date modified, std::optional<std::optional<FileStamp>> knownStamp,
-              const WalkRoot& root, const WalkItem& item, ScanState& state) {
+void listFile(std::string url, const std::optional<EntryStatus>& status, Category category, Date modified,
+              std::optional<std::optional<FileStamp>> knownStamp, const WalkRoot& root, const WalkItem& item,
+              ScanState& state) {
     const bool hardLinksAllowed = allowsHardLinks(category);
     std::optional<FileStamp> stamp =
-        knownStamp && !hardLinksAllowed ? *knownStamp : fileStamp(url, hardLinksAllowed);
+        knownStamp && !hardLinksAllowed ? *knownStamp : stampOf(url, status, hardLinksAllowed);
     if (!stamp || stamp->device != root.device) return;
     if (!state.listedPaths.insert(url).second) return;
     if (stamp->linkCount >= 2 && !state.listedIdentities.insert({stamp->device, stamp->inode}).second) return;
@@ -186,9 +194,9 @@ void handleEntry(DirectoryEntry& entry, const WalkRoot& root, const WalkItem& it
     const double age = safeAgeInDays(now, modified);
     std::optional<std::optional<FileStamp>> deepStamp;
     if (deepScan && !root.root.category && size >= deepScanMinimumBytes)
-        deepStamp = collectForDeepScan(entry.url, size, modified, root, state);
+        deepStamp = collectForDeepScan(entry.url, entry.status, size, modified, root, state);
     if (std::optional<Category> category = decideCategory(root, age, size, entry.url))
-        listFile(std::move(entry.url), *category, modified, deepStamp, root, item, state);
+        listFile(std::move(entry.url), entry.status, *category, modified, deepStamp, root, item, state);
 }
 
 }  // namespace sparvel

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "../platform/EntryStatus.h"
+
 namespace sparvel {
 
 // A POSIX time value, compared to the nanosecond.
@@ -46,5 +48,8 @@ struct FileIdentityHash {
 // is a regular file with allocated blocks that is fully present, and, when
 // `allowHardLinks` is false, has exactly one link.
 std::optional<FileStamp> fileStamp(const std::string& path, bool allowHardLinks);
+
+// The same rules applied to a status already read without following links.
+std::optional<FileStamp> stampFromStatus(const EntryStatus& status, bool allowHardLinks);
 
 }  // namespace sparvel

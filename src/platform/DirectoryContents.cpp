@@ -68,6 +68,7 @@ void readStatus(int fd, const char* name, DirectoryEntry& entry) {
     struct stat status {};
     if (::fstatat(fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return;
     entry.valuesRead = true;
+    entry.status = entryStatus(status);
     setType(entry, S_ISREG(status.st_mode), S_ISLNK(status.st_mode), S_ISDIR(status.st_mode));
     entry.fileSize = static_cast<int64_t>(status.st_size);
     const auto sinceEpoch = std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "EntryStatus.h"
+
 namespace sparvel {
 
 // The resource values a listing can fetch along with each entry, as bits.
@@ -35,6 +37,10 @@ struct DirectoryEntry {
     bool isDirectory = false;
     std::optional<int64_t> fileSize;
     std::optional<std::chrono::system_clock::time_point> modified;
+    // The status the listing read for the entry (no link followed), when it
+    // read one: the facts an lstat would give at the moment of listing, so a
+    // stamp needs no second call.
+    std::optional<EntryStatus> status;
 };
 
 }  // namespace sparvel
