@@ -7,10 +7,13 @@
 #include <array>
 #include <cerrno>
 #include <limits>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "Descriptor.h"
 #include "IdenticalFiles.h"
+#include "IdenticalFilesDetail.h"
 
 namespace sparvel {
 
@@ -55,6 +58,18 @@ int64_t readChunk(int fd, unsigned char* buffer, int64_t wanted) {
     }
 }
 
+// Fills `buffer` up to `wanted` bytes, stopping early only at end of file or
+// on a failed read, which ends the content the same way.
+int64_t readFull(int fd, unsigned char* buffer, int64_t wanted) {
+    int64_t filled = 0;
+    while (filled < wanted) {
+        const int64_t got = readChunk(fd, buffer + filled, wanted - filled);
+        if (got <= 0) break;
+        filled += got;
+    }
+    return filled;
+}
+
 std::string lowercaseHex(const unsigned char* bytes, unsigned length) {
     static constexpr char digits[] = "0123456789abcdef";
     std::string text;
@@ -91,4 +106,97 @@ std::optional<std::string> contentDigest(const std::string& url, int64_t limit, 
     return lowercaseHex(value.data(), length);
 }
 
+namespace detail {
+namespace {
+
+constexpr size_t maxComparedAtOnce = 32;
+constexpr int64_t compareChunkBytes = 256 * 1024;
+
+std::optional<std::string> finishDigest(EVP_MD_CTX* context) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> value{};
+    unsigned length = 0;
+    if (EVP_DigestFinal_ex(context, value.data(), &length) != 1) return std::nullopt;
+    return lowercaseHex(value.data(), length);
+}
+
+// Files whose contents have been equal so far, with the digest of that
+// common content.
+struct AlikeSet {
+    std::vector<size_t> members;
+    DigestContext context;
+};
+
+// `set` split by the chunk each member read; members whose chunk equals the
+// first member's of a part join that part. Parts keep the members' order.
+std::vector<std::vector<size_t>> splitByChunk(const std::vector<size_t>& set, const std::vector<int64_t>& got,
+                                              const unsigned char* buffers) {
+    std::vector<std::vector<size_t>> parts;
+    for (size_t member : set) {
+        const unsigned char* bytes = buffers + member * compareChunkBytes;
+        auto part = std::find_if(parts.begin(), parts.end(), [&](const std::vector<size_t>& candidate) {
+            const size_t first = candidate.front();
+            return got[first] == got[member] &&
+                   std::memcmp(buffers + first * compareChunkBytes, bytes, static_cast<size_t>(got[member])) == 0;
+        });
+        if (part == parts.end()) parts.push_back({member});
+        else part->push_back(member);
+    }
+    return parts;
+}
+
+}  // namespace
+
+std::vector<std::optional<std::string>> wholeDigestsOfAlike(const std::vector<std::string>& urls) {
+    std::vector<std::optional<std::string>> digests(urls.size());
+    if (urls.size() > maxComparedAtOnce) {
+        for (size_t i = 0; i < urls.size(); ++i) digests[i] = contentDigest(urls[i], 0, true);
+        return digests;
+    }
+    const EVP_MD* digest = sha256();
+    std::vector<Descriptor> files(urls.size());
+    AlikeSet opened{{}, DigestContext(EVP_MD_CTX_new())};
+    if (!digest || !opened.context || EVP_DigestInit_ex(opened.context.get(), digest, nullptr) != 1) return digests;
+    for (size_t i = 0; i < urls.size(); ++i) {
+        files[i] = openRegularFile(urls[i]);
+        if (files[i].valid()) opened.members.push_back(i);
+    }
+    thread_local std::vector<unsigned char> buffers;
+    buffers.resize(urls.size() * compareChunkBytes);
+    std::vector<int64_t> got(urls.size(), 0);
+
+    std::vector<AlikeSet> active;
+    if (opened.members.size() >= 2) active.push_back(std::move(opened));
+    while (!active.empty()) {
+        std::vector<AlikeSet> next;
+        for (AlikeSet& set : active) {
+            for (size_t member : set.members)
+                got[member] = readFull(files[member].get(), buffers.data() + member * compareChunkBytes,
+                                       compareChunkBytes);
+            std::vector<std::vector<size_t>> parts = splitByChunk(set.members, got, buffers.data());
+            for (std::vector<size_t>& members : parts) {
+                if (members.size() < 2) {
+                    files[members.front()].reset();  // equal to no other file: it needs no digest
+                    continue;
+                }
+                // Each part continues the digest of the content all its members shared so far.
+                DigestContext context(EVP_MD_CTX_new());
+                if (!context || EVP_MD_CTX_copy_ex(context.get(), set.context.get()) != 1) continue;
+                const size_t first = members.front();
+                if (EVP_DigestUpdate(context.get(), buffers.data() + first * compareChunkBytes,
+                                     static_cast<size_t>(got[first])) != 1)
+                    continue;
+                if (got[first] == compareChunkBytes) {
+                    next.push_back({std::move(members), std::move(context)});
+                    continue;
+                }
+                const std::optional<std::string> value = finishDigest(context.get());
+                for (size_t member : members) digests[member] = value;
+            }
+        }
+        active = std::move(next);
+    }
+    return digests;
+}
+
+}  // namespace detail
 }  // namespace sparvel

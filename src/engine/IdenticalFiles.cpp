@@ -24,8 +24,8 @@ constexpr size_t maximumVersions = 8;
 // Digests of `files[i]` for every i in `wanted`, written to `digests[i]`,
 // computed in parallel. Before each file the cancellation flag is read, so no
 // group's work starts after a request. False when cancellation was requested.
-bool computeDigests(const std::vector<const Candidate*>& files, const Members& wanted, bool whole,
-                    const CancellationFlag* cancel, std::vector<Digest>& digests) {
+bool computePartialDigests(const std::vector<const Candidate*>& files, const Members& wanted,
+                           const CancellationFlag* cancel, std::vector<Digest>& digests) {
     std::atomic<bool> cancelled{false};
     parallelFor(wanted.size(), [&](size_t job) {
         if (cancelled.load(std::memory_order_relaxed)) return;
@@ -34,7 +34,7 @@ bool computeDigests(const std::vector<const Candidate*>& files, const Members& w
             return;
         }
         const size_t file = wanted[job];
-        digests[file] = contentDigest(files[file]->url, partialDigestLimit, whole);
+        digests[file] = contentDigest(files[file]->url, partialDigestLimit, false);
     });
     return !cancelled.load();
 }
@@ -87,14 +87,34 @@ Members concatenated(const std::vector<Members>& groups) {
     return all;
 }
 
-// Members of the partial-digest groups of two or more, which need whole digests.
-Members membersAgreeingInTheirBeginning(const std::vector<Members>& groups, const std::vector<Digest>& partial) {
-    Members agreeing;
-    for (const Members& group : groups) {
-        forEachGroupOfTwoOrMore(groupByDigest(group, partial),
-                                [&](const Members& same) { agreeing.insert(agreeing.end(), same.begin(), same.end()); });
-    }
+// The partial-digest groups of two or more: files that may be identical.
+std::vector<Members> groupsAgreeingInTheirBeginning(const std::vector<Members>& groups,
+                                                    const std::vector<Digest>& partial) {
+    std::vector<Members> agreeing;
+    for (const Members& group : groups)
+        forEachGroupOfTwoOrMore(groupByDigest(group, partial), [&](const Members& same) { agreeing.push_back(same); });
     return agreeing;
+}
+
+// Whole digests of every member of `alike`, one group per parallel job; the
+// flag is read before each group. False when cancellation was requested.
+bool computeWholeDigests(const std::vector<const Candidate*>& files, const std::vector<Members>& alike,
+                         const CancellationFlag* cancel, std::vector<Digest>& digests) {
+    std::atomic<bool> cancelled{false};
+    parallelFor(alike.size(), [&](size_t job) {
+        if (cancelled.load(std::memory_order_relaxed)) return;
+        if (cancellationRequested(cancel)) {
+            cancelled.store(true, std::memory_order_relaxed);
+            return;
+        }
+        const Members& group = alike[job];
+        std::vector<std::string> urls;
+        urls.reserve(group.size());
+        for (size_t member : group) urls.push_back(files[member]->url);
+        std::vector<Digest> found = detail::wholeDigestsOfAlike(urls);
+        for (size_t k = 0; k < group.size(); ++k) digests[group[k]] = std::move(found[k]);
+    });
+    return !cancelled.load();
 }
 
 // One group of identical files: oldest first, later clones dropped, each kept
@@ -183,8 +203,8 @@ std::vector<Candidate> findDuplicates(const std::vector<Candidate>& pool, const 
     // in order, exactly as if each group had read its files in turn.
     std::vector<Digest> partial(pool.size());
     std::vector<Digest> whole(pool.size());
-    if (!computeDigests(files, concatenated(groups), false, cancel, partial)) return {};
-    if (!computeDigests(files, membersAgreeingInTheirBeginning(groups, partial), true, cancel, whole)) return {};
+    if (!computePartialDigests(files, concatenated(groups), cancel, partial)) return {};
+    if (!computeWholeDigests(files, groupsAgreeingInTheirBeginning(groups, partial), cancel, whole)) return {};
 
     std::vector<Candidate> result;
     for (const Members& group : groups) {
@@ -204,7 +224,7 @@ std::vector<Candidate> findVersions(const std::map<std::string, std::vector<Cand
     std::vector<Digest> partial(compared.files.size());
     Members everyFile(compared.files.size());
     for (size_t i = 0; i < everyFile.size(); ++i) everyFile[i] = i;
-    if (!computeDigests(compared.files, everyFile, false, cancel, partial)) return {};
+    if (!computePartialDigests(compared.files, everyFile, cancel, partial)) return {};
 
     std::vector<Candidate> result;
     auto list = compared.lists.begin();

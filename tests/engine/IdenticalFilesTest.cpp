@@ -298,6 +298,33 @@ TEST(FindDuplicates, ParallelSearchMatchesTheSequentialRules) {
     EXPECT_EQ(urlsAndKeys(findDuplicates(pool, nullptr)), urlsAndKeys(expected));
 }
 
+TEST(FindDuplicates, FilesThatPartWaysLateSplitIntoTheirOwnSets) {
+    // Larger than one comparison read, so sets split in the middle of a file.
+    FixtureTree tree;
+    const std::string content = patternBytes(900000, 7);
+    auto changedAt = [&](size_t offset) {
+        std::string changed = content;
+        changed[offset] = static_cast<char>(changed[offset] ^ 0x5a);
+        return changed;
+    };
+    tree.writeText("a1.bin", content);
+    tree.writeText("a2.bin", content);
+    tree.writeText("late.bin", changedAt(899999));
+    tree.writeText("b1.bin", changedAt(300000));
+    tree.writeText("b2.bin", changedAt(300000));
+    std::vector<Candidate> pool;
+    double days = 10;
+    for (const char* name : {"a1.bin", "late.bin", "b1.bin", "a2.bin", "b2.bin"}) pool.push_back(poolMember(tree, name, days--));
+
+    const std::string a = *contentDigest(tree.path("a1.bin"), 0, true);
+    const std::string b = *contentDigest(tree.path("b1.bin"), 0, true);
+    EXPECT_EQ(urlsAndKeys(findDuplicates(pool, nullptr)),
+              (std::vector<std::pair<std::string, std::string>>{{tree.path("a1.bin"), a},
+                                                                {tree.path("a2.bin"), a},
+                                                                {tree.path("b1.bin"), b},
+                                                                {tree.path("b2.bin"), b}}));
+}
+
 // ---- findVersions
 
 using VersionMap = std::map<std::string, std::vector<Candidate>>;
