@@ -28,6 +28,7 @@ Item {
     HeroOrb {
         id: orb
         objectName: "orb"
+        z: 1  // its callout may reach over the cards
         x: 70
         y: 150
         phase: gallery.phase

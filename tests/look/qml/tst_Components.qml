@@ -60,6 +60,39 @@ Item {
             compare(findChild(check, "checkCircle").fill[0], Look.palette.accent)
         }
 
+        Component { id: orbComponent; HeroOrb { } }
+
+        function test_everyComponentInEverySetting_data() {
+            const rows = []
+            for (const theme of Look.themes)
+                for (const motion of [false, true])
+                    for (const transparency of [false, true])
+                        rows.push({ tag: theme + (motion ? ", Reduce Motion" : "") + (transparency ? ", Reduce Transparency" : ""),
+                                    theme: theme, motion: motion, transparency: transparency })
+            return rows
+        }
+
+        function test_everyComponentInEverySetting(data) {
+            Look.theme = data.theme
+            AccessibilitySettings.reduceMotion = data.motion
+            AccessibilitySettings.reduceTransparency = data.transparency
+            const background = createTemporaryObject(backgroundComponent, scene, { animated: true })
+            compare(background.timelineRunning, !data.motion && !data.transparency)
+            const card = createTemporaryObject(cardComponent, scene)
+            compare(findChild(card, "cardSheen").visible, !data.transparency)
+            const badge = createTemporaryObject(badgeComponent, scene, { size: 46, rowHovered: true })
+            compare(badge.moving, !data.motion)
+            const pill = createTemporaryObject(pillComponent, scene, { variant: "secondary" })
+            compare(pill.labelColor, Look.palette.ink)
+            const check = createTemporaryObject(checkComponent, scene, { isOn: true })
+            compare(findChild(check, "checkCircle").fill[1], Look.palette.accentDeep)
+            for (const phase of ["idle", "scanning", "done"]) {
+                const orb = createTemporaryObject(orbComponent, scene, { phase: phase })
+                compare(orb.timelineRunning, phase === "scanning" && !data.motion)
+                compare(findChild(orb, "coreHighlight").visible, !data.transparency)
+            }
+        }
+
         function test_themeFallsBackToLavender() {
             Look.theme = "Sky Pastel"
             Look.theme = "sky pastel"
