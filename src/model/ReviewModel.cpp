@@ -27,7 +27,15 @@ bool assignIfChanged(T& stored, T value) {
     return true;
 }
 
-QString toQString(const std::string& text) { return QString::fromStdString(text); }
+// Stores `value` and announces it through `changed`, unless it equals the stored one.
+template <class T>
+void store(ReviewModel& model, T& stored, T value, void (ReviewModel::*changed)()) {
+    if (assignIfChanged(stored, std::move(value))) (model.*changed)();
+}
+
+QString toQString(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 QStringList toQStringList(const std::vector<std::string>& texts) {
     QStringList list;
@@ -73,7 +81,9 @@ const ReviewItem* newestItem(const ReviewItemList& items) {
     return index ? &items[*index] : nullptr;
 }
 
-std::optional<ItemKind> kindNamed(const QString& raw) { return itemKindFromRawValue(raw.toStdString()); }
+std::optional<ItemKind> kindNamed(const QString& raw) {
+    return itemKindFromRawValue(raw.toStdString());
+}
 
 std::string skippedSentence(int64_t skipped) {
     return " " + std::to_string(skipped) + " changed or inaccessible " + (skipped == 1 ? "item was" : "items were") +
@@ -105,7 +115,7 @@ ReviewModel::~ReviewModel() = default;
 // ---- Setters ----
 
 void ReviewModel::setPhase(Phase value) {
-    if (assignIfChanged(phase_, value)) emit phaseChanged();
+    store(*this, phase_, std::move(value), &ReviewModel::phaseChanged);
 }
 void ReviewModel::setItems(ReviewItemList value) {
     items_ = std::move(value);
@@ -116,47 +126,47 @@ void ReviewModel::setItemsByKind(ItemsByKind value) {
     emit itemsByKindChanged();
 }
 void ReviewModel::setBytesByKind(BytesByKind value) {
-    if (assignIfChanged(bytesByKind_, std::move(value))) emit bytesByKindChanged();
+    store(*this, bytesByKind_, std::move(value), &ReviewModel::bytesByKindChanged);
 }
 void ReviewModel::setGroupsByKind(GroupsByKind value) {
     groupsByKind_ = std::move(value);
     emit groupsByKindChanged();
 }
 void ReviewModel::setTotalBytes(int64_t value) {
-    if (assignIfChanged(totalBytes_, value)) emit totalBytesChanged();
+    store(*this, totalBytes_, std::move(value), &ReviewModel::totalBytesChanged);
 }
 void ReviewModel::setInaccessible(int64_t value) {
-    if (assignIfChanged(inaccessible_, value)) emit inaccessibleChanged();
+    store(*this, inaccessible_, std::move(value), &ReviewModel::inaccessibleChanged);
 }
 void ReviewModel::setTimedOutFolders(std::vector<std::string> value) {
-    if (assignIfChanged(timedOutFolders_, std::move(value))) emit timedOutFoldersChanged();
+    store(*this, timedOutFolders_, std::move(value), &ReviewModel::timedOutFoldersChanged);
 }
 void ReviewModel::setDeniedPaths(std::vector<std::string> value) {
-    if (assignIfChanged(deniedPaths_, std::move(value))) emit deniedPathsChanged();
+    store(*this, deniedPaths_, std::move(value), &ReviewModel::deniedPathsChanged);
 }
 void ReviewModel::setSkippedRoots(std::vector<std::string> value) {
-    if (assignIfChanged(skippedRoots_, std::move(value))) emit skippedRootsChanged();
+    store(*this, skippedRoots_, std::move(value), &ReviewModel::skippedRootsChanged);
 }
 void ReviewModel::setStalled(bool value) {
-    if (assignIfChanged(stalled_, value)) emit stalledChanged();
+    store(*this, stalled_, std::move(value), &ReviewModel::stalledChanged);
 }
 void ReviewModel::setTrashBlocked(bool value) {
-    if (assignIfChanged(trashBlocked_, value)) emit trashBlockedChanged();
+    store(*this, trashBlocked_, std::move(value), &ReviewModel::trashBlockedChanged);
 }
 void ReviewModel::setScannedHome(std::optional<std::string> value) {
-    if (assignIfChanged(scannedHome_, std::move(value))) emit scannedHomeChanged();
+    store(*this, scannedHome_, std::move(value), &ReviewModel::scannedHomeChanged);
 }
 void ReviewModel::setCurrentLocation(std::string value) {
-    if (assignIfChanged(currentLocation_, std::move(value))) emit currentLocationChanged();
+    store(*this, currentLocation_, std::move(value), &ReviewModel::currentLocationChanged);
 }
 void ReviewModel::setElapsed(std::chrono::nanoseconds value) {
-    if (assignIfChanged(elapsed_, value)) emit elapsedChanged();
+    store(*this, elapsed_, std::move(value), &ReviewModel::elapsedChanged);
 }
 void ReviewModel::setBusy(bool value) {
-    if (assignIfChanged(busy_, value)) emit busyChanged();
+    store(*this, busy_, std::move(value), &ReviewModel::busyChanged);
 }
 void ReviewModel::setCompletedScans(int64_t value) {
-    if (assignIfChanged(completedScans_, value)) emit completedScansChanged();
+    store(*this, completedScans_, std::move(value), &ReviewModel::completedScansChanged);
 }
 void ReviewModel::setSelection(Selection value) {
     bool changed = selection_ != value;
@@ -165,25 +175,25 @@ void ReviewModel::setSelection(Selection value) {
     if (changed) emit selectionChanged();
 }
 void ReviewModel::setRequestedRoute(std::optional<Route> value) {
-    if (assignIfChanged(requestedRoute_, value)) emit requestedRouteChanged();
+    store(*this, requestedRoute_, std::move(value), &ReviewModel::requestedRouteChanged);
 }
 void ReviewModel::setNotice(std::optional<std::string> value) {
-    if (assignIfChanged(notice_, std::move(value))) emit noticeChanged();
+    store(*this, notice_, std::move(value), &ReviewModel::noticeChanged);
 }
 void ReviewModel::setTrashToConfirm(std::optional<int64_t> value) {
-    if (assignIfChanged(trashToConfirm_, value)) emit trashToConfirmChanged();
+    store(*this, trashToConfirm_, std::move(value), &ReviewModel::trashToConfirmChanged);
 }
 void ReviewModel::setEmptyingTrash(bool value) {
-    if (assignIfChanged(emptyingTrash_, value)) emit emptyingTrashChanged();
+    store(*this, emptyingTrash_, std::move(value), &ReviewModel::emptyingTrashChanged);
 }
 void ReviewModel::setTrashHasCleanup(bool value) {
-    if (assignIfChanged(trashHasCleanup_, value)) emit trashHasCleanupChanged();
+    store(*this, trashHasCleanup_, std::move(value), &ReviewModel::trashHasCleanupChanged);
 }
 void ReviewModel::setIncludeXcode(bool value) {
-    if (assignIfChanged(includeXcode_, value)) emit includeXcodeChanged();
+    store(*this, includeXcode_, std::move(value), &ReviewModel::includeXcodeChanged);
 }
 void ReviewModel::setDeepScan(bool value) {
-    if (assignIfChanged(deepScan_, value)) emit deepScanChanged();
+    store(*this, deepScan_, std::move(value), &ReviewModel::deepScanChanged);
 }
 void ReviewModel::setMaintenanceOnly(bool value) {
     if (!assignIfChanged(maintenanceOnly_, value)) return;
@@ -202,10 +212,10 @@ void ReviewModel::setItemsByID(ItemsByID value) {
     emit itemsByIDChanged();
 }
 void ReviewModel::setScanTask(std::shared_ptr<ScanTask> value) {
-    if (assignIfChanged(scanTask_, std::move(value))) emit scanTaskChanged();
+    store(*this, scanTask_, std::move(value), &ReviewModel::scanTaskChanged);
 }
 void ReviewModel::setScopedFolder(std::optional<std::string> value) {
-    if (assignIfChanged(scopedFolder_, std::move(value))) emit scopedFolderChanged();
+    store(*this, scopedFolder_, std::move(value), &ReviewModel::scopedFolderChanged);
 }
 
 void ReviewModel::updateSelection(const std::function<void(Selection&)>& change) {
@@ -268,11 +278,12 @@ void ReviewModel::runScan(const std::shared_ptr<ScanTask>& task,
     auto flag = std::make_shared<CancellationFlag>();
     task->flag = flag;
     if (task->cancelled) flag->requestCancellation();
-    QtConcurrent::run([work = std::move(work), flag] { return work(*flag); })
-        .then(this, [task, then = std::move(then)](ScanResult result) {
-            task->flag.reset();
-            then(std::move(result));
-        });
+    QtConcurrent::run([work = std::move(work), flag] {
+        return work(*flag);
+    }).then(this, [task, then = std::move(then)](ScanResult result) {
+        task->flag.reset();
+        then(std::move(result));
+    });
 }
 
 template <class Work, class Then>
@@ -343,8 +354,8 @@ void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanS
         setPhase(snapshot.previousPhase);
         setNotice("Scan canceled.");
     } else {
-        setElapsed(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
-                                                                        snapshot.start));
+        setElapsed(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - snapshot.start));
         setInaccessible(result.inaccessible);
         setTimedOutFolders(result.timedOutFolders);
         setDeniedPaths(result.deniedPaths);
@@ -444,7 +455,9 @@ const ReviewModel::SelectionCache& ReviewModel::selectionSummary() {
     return *selectionCache_;
 }
 
-int64_t ReviewModel::reclaimableBytes(const ReviewItemList& items) { return ItemTotals::reclaimableBytes(items); }
+int64_t ReviewModel::reclaimableBytes(const ReviewItemList& items) {
+    return ItemTotals::reclaimableBytes(items);
+}
 
 std::vector<ItemKind> ReviewModel::kindsWithItems() const {
     std::vector<ItemKind> kinds;
@@ -578,9 +591,8 @@ void ReviewModel::removeStepTrashDeletions(std::shared_ptr<Removal> removal) {
         return;
     }
     // The home folder's ".Trash" is the desktop trash's files folder here.
-    runBlocking([items = removal->trashDeletions, trash = homeTrashFiles(*scannedHome_)] {
-        return deleteFromTrash(items, trash);
-    },
+    runBlocking([items = removal->trashDeletions,
+                 trash = homeTrashFiles(*scannedHome_)] { return deleteFromTrash(items, trash); },
                 [this, removal](TrashDeleteResult result) {
                     removal->removed.insert(result.deleted.begin(), result.deleted.end());
                     removal->skipped += static_cast<int64_t>(result.failed.size());
@@ -593,12 +605,13 @@ void ReviewModel::removeStepSimulators(std::shared_ptr<Removal> removal) {
         finishRemoval(std::move(removal));
         return;
     }
-    runBlocking([udids = removal->udids, home = *scannedHome_] { return SimulatorScanner::deleteSimulators(udids, home); },
-                [this, removal](std::unordered_set<std::string> deleted) {
-                    for (const std::string& id : simulatorIDs(deleted)) removal->removed.insert(id);
-                    removal->skipped += static_cast<int64_t>(removal->udids.size() - deleted.size());
-                    finishRemoval(removal);
-                });
+    runBlocking(
+        [udids = removal->udids, home = *scannedHome_] { return SimulatorScanner::deleteSimulators(udids, home); },
+        [this, removal](std::unordered_set<std::string> deleted) {
+            for (const std::string& id : simulatorIDs(deleted)) removal->removed.insert(id);
+            removal->skipped += static_cast<int64_t>(removal->udids.size() - deleted.size());
+            finishRemoval(removal);
+        });
 }
 
 GroupsByKind ReviewModel::groupsWithout(const std::unordered_set<std::string>& removed) const {
@@ -663,7 +676,8 @@ void ReviewModel::finishRemoval(std::shared_ptr<Removal> removal) {
     });
 
     std::string size = formatByteCount(removedBytes);
-    std::string text = removed.empty() ? "Nothing was removed." : "Freed up " + std::string(estimated ? "≈ " : "") + size + ".";
+    std::string text =
+        removed.empty() ? "Nothing was removed." : "Freed up " + std::string(estimated ? "≈ " : "") + size + ".";
     bool movedAny = std::any_of(removal->trashMoves.begin(), removal->trashMoves.end(),
                                 [&removed](const Candidate& candidate) { return removed.contains(candidate.id()); });
     if (movedAny) {
@@ -744,7 +758,7 @@ void ReviewModel::finishTrashEmptying(const TrashEmptier::EmptyResult& result, s
     }
     setTrashHasCleanup(false);
     // The volume reports freed space a moment later; wait a second without blocking.
-    QTimer::singleShot(std::chrono::seconds(1), this, [this, before, done] {
+    QTimer::singleShot(std::chrono::seconds(1), Qt::PreciseTimer, this, [this, before, done] {
         std::optional<int64_t> after = availableCapacity();
         if (before && after && *after > *before)
             setNotice("Emptied the Trash and freed up " + formatByteCount(*after - *before) + ".");
@@ -770,7 +784,9 @@ void ReviewModel::setFolder(const QString& url) {
     setFolder(url.isEmpty() ? std::nullopt : std::optional<std::string>(url.toStdString()));
 }
 
-bool ReviewModel::isSelected(const QString& id) const { return selection_.contains(id.toStdString()); }
+bool ReviewModel::isSelected(const QString& id) const {
+    return selection_.contains(id.toStdString());
+}
 
 void ReviewModel::toggleID(const QString& id) {
     auto found = itemsByID_.find(id.toStdString());
@@ -803,14 +819,28 @@ int ReviewModel::itemCountForKind(const QString& kind) const {
     return value ? static_cast<int>(listOf(itemsByKind_, *value).size()) : 0;
 }
 
-QString ReviewModel::formatBytes(qint64 bytes) { return toQString(formatByteCount(bytes)); }
+QString ReviewModel::formatBytes(qint64 bytes) {
+    return toQString(formatByteCount(bytes));
+}
 
-QStringList ReviewModel::timedOutFolderList() const { return toQStringList(timedOutFolders_); }
-QStringList ReviewModel::deniedPathList() const { return toQStringList(deniedPaths_); }
-QStringList ReviewModel::skippedRootList() const { return toQStringList(skippedRoots_); }
-QString ReviewModel::scannedHomeText() const { return scannedHome_ ? toQString(*scannedHome_) : QString(); }
-QString ReviewModel::currentLocationText() const { return toQString(currentLocation_); }
-double ReviewModel::elapsedSeconds() const { return std::chrono::duration<double>(elapsed_).count(); }
+QStringList ReviewModel::timedOutFolderList() const {
+    return toQStringList(timedOutFolders_);
+}
+QStringList ReviewModel::deniedPathList() const {
+    return toQStringList(deniedPaths_);
+}
+QStringList ReviewModel::skippedRootList() const {
+    return toQStringList(skippedRoots_);
+}
+QString ReviewModel::scannedHomeText() const {
+    return scannedHome_ ? toQString(*scannedHome_) : QString();
+}
+QString ReviewModel::currentLocationText() const {
+    return toQString(currentLocation_);
+}
+double ReviewModel::elapsedSeconds() const {
+    return std::chrono::duration<double>(elapsed_).count();
+}
 
 QStringList ReviewModel::selectionList() const {
     QStringList ids;
@@ -832,7 +862,9 @@ void ReviewModel::setRequestedRouteText(const QString& route) {
     setRequestedRoute(Route::fromText(route.toStdString()));
 }
 
-QString ReviewModel::noticeText() const { return notice_ ? toQString(*notice_) : QString(); }
+QString ReviewModel::noticeText() const {
+    return notice_ ? toQString(*notice_) : QString();
+}
 
 void ReviewModel::setNoticeText(const QString& text) {
     setNotice(text.isEmpty() ? std::nullopt : std::optional<std::string>(text.toStdString()));
@@ -846,9 +878,15 @@ void ReviewModel::setTrashToConfirmValue(const QVariant& value) {
     setTrashToConfirm(value.isValid() && !value.isNull() ? std::optional<int64_t>(value.toLongLong()) : std::nullopt);
 }
 
-QString ReviewModel::folderText() const { return folder_ ? toQString(*folder_) : QString(); }
-QString ReviewModel::scopedFolderText() const { return scopedFolder_ ? toQString(*scopedFolder_) : QString(); }
-QString ReviewModel::scopeTitleText() const { return toQString(scopeTitle()); }
+QString ReviewModel::folderText() const {
+    return folder_ ? toQString(*folder_) : QString();
+}
+QString ReviewModel::scopedFolderText() const {
+    return scopedFolder_ ? toQString(*scopedFolder_) : QString();
+}
+QString ReviewModel::scopeTitleText() const {
+    return toQString(scopeTitle());
+}
 
 QStringList ReviewModel::kindsWithItemsNames() const {
     QStringList names;
@@ -856,9 +894,17 @@ QStringList ReviewModel::kindsWithItemsNames() const {
     return names;
 }
 
-int ReviewModel::selectionCount() { return static_cast<int>(selectionSummary().items.size()); }
-qint64 ReviewModel::selectionBytes() { return selectionSummary().bytes; }
-bool ReviewModel::selectionHasEstimates() { return selectionSummary().hasEstimates; }
-qint64 ReviewModel::clutterBytes() { return clutter().bytes; }
+int ReviewModel::selectionCount() {
+    return static_cast<int>(selectionSummary().items.size());
+}
+qint64 ReviewModel::selectionBytes() {
+    return selectionSummary().bytes;
+}
+bool ReviewModel::selectionHasEstimates() {
+    return selectionSummary().hasEstimates;
+}
+qint64 ReviewModel::clutterBytes() {
+    return clutter().bytes;
+}
 
 }  // namespace sparvel

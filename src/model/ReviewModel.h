@@ -67,7 +67,7 @@ class ReviewModel : public QObject {
     Q_PROPERTY(bool maintenanceOnly READ maintenanceOnly WRITE setMaintenanceOnly NOTIFY maintenanceOnlyChanged)
     Q_PROPERTY(QString folder READ folderText NOTIFY folderChanged)
     Q_PROPERTY(sparvel::ItemsByID itemsByID READ itemsByID NOTIFY itemsByIDChanged)
-    Q_PROPERTY(bool scanning READ hasScanTask NOTIFY scanTaskChanged)
+    Q_PROPERTY(bool hasScanTask READ hasScanTask NOTIFY scanTaskChanged)
     Q_PROPERTY(QString scopedFolder READ scopedFolderText NOTIFY scopedFolderChanged)
     // Derived values the screens show.
     Q_PROPERTY(QString scopeTitle READ scopeTitleText NOTIFY scopeTitleChanged)

@@ -82,16 +82,19 @@ TEST(ItemTotalsTest, ReclaimableBytesCountsEachPathAndCloneShareOnce) {
         {"empty", {}, 0},
         {"a file and its copy entry share one key", {plain, copy}, 1000},
         {"one clone family adds its largest share once",
-         {fileItem("/h/c1", ItemKind::large, 10, 300, 7), fileItem("/h/c2", ItemKind::large, 20, 500, 7)}, 530},
+         {fileItem("/h/c1", ItemKind::large, 10, 300, 7), fileItem("/h/c2", ItemKind::large, 20, 500, 7)},
+         530},
         {"a share of zero adds nothing", {fileItem("/h/z", ItemKind::large, 10, 0, 9)}, 10},
         {"items without a URL count by id",
-         {demoItem("x", ItemKind::trash, 5), demoItem("x", ItemKind::trash, 5), demoItem("y", ItemKind::trash, 7)}, 12},
+         {demoItem("x", ItemKind::trash, 5), demoItem("x", ItemKind::trash, 5), demoItem("y", ItemKind::trash, 7)},
+         12},
     };
     for (const Case& c : cases) EXPECT_EQ(ItemTotals::reclaimableBytes(c.items), c.expected) << c.name;
 }
 
 TEST(ItemTotalsTest, NewestIsFirstOfTheLatestDate) {
-    std::vector<ReviewItem> items = {demoItem("a", ItemKind::duplicates, 1, 10), demoItem("b", ItemKind::duplicates, 1, 30),
+    std::vector<ReviewItem> items = {demoItem("a", ItemKind::duplicates, 1, 10),
+                                     demoItem("b", ItemKind::duplicates, 1, 30),
                                      demoItem("c", ItemKind::duplicates, 1, 30)};
     EXPECT_EQ(ItemTotals::newestIndex(items), 1u);
     EXPECT_EQ(ItemTotals::newestIndex({}), std::nullopt);

@@ -33,7 +33,9 @@ void removeAndWait(ReviewModel& model) {
     ASSERT_TRUE(waitFor([&] { return finished; }));
 }
 
-Selection selectionOf(std::initializer_list<std::string> ids) { return Selection(ids.begin(), ids.end()); }
+Selection selectionOf(std::initializer_list<std::string> ids) {
+    return Selection(ids.begin(), ids.end());
+}
 
 std::vector<std::string> idsOf(const ReviewItemList& items) {
     std::vector<std::string> result;
@@ -114,7 +116,8 @@ TEST(RemovalTest, OnePathUnderTwoKindsGoesOnceAndLeavesBoth) {
     const ItemGroup& group = model.groupsByKind().at(ItemKind::duplicates)[0];
     EXPECT_EQ(group.items.size(), 2u);
     EXPECT_EQ(group.bytes, group.items[1].bytes);  // one of two copies is always kept
-    EXPECT_EQ(model.notice(), "Moved " + formatByteCount(bytes) + " to the Trash. Empty the Trash to get the space back.");
+    EXPECT_EQ(model.notice(),
+              "Moved " + formatByteCount(bytes) + " to the Trash. Empty the Trash to get the space back.");
 }
 
 TEST(RemovalTest, CopyThatLosesItsPartnersDisappears) {
@@ -141,7 +144,8 @@ TEST(RemovalTest, ChangedFilesAreSkippedAndStaySelected) {
     std::vector<Case> cases = {
         {1, 0, false, "Nothing was removed. 1 changed or inaccessible item was skipped."},
         {2, 0, false, "Nothing was removed. 2 changed or inaccessible items were skipped."},
-        {1, 1, true, " to the Trash. Empty the Trash to get the space back. 1 changed or inaccessible item was skipped."},
+        {1, 1, true,
+         " to the Trash. Empty the Trash to get the space back. 1 changed or inaccessible item was skipped."},
     };
     for (const Case& c : cases) {
         FixtureHome home;

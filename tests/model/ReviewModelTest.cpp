@@ -1,10 +1,9 @@
-#include "ReviewModel.h"
-
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 
 #include "ModelFixture.h"
+#include "ReviewModel.h"
 
 using namespace sparvel;
 using sparvel::testing::demoItem;
@@ -92,7 +91,8 @@ TEST(ReviewModelTest, EqualWritesAreSilentAndChangesAnnounced) {
     add("phase", &ReviewModel::phaseChanged, [&] { model.setPhase(ReviewModel::Phase::done); });
     add("notice", &ReviewModel::noticeChanged, [&] { model.setNotice("Hello"); });
     add("currentLocation", &ReviewModel::currentLocationChanged, [&] { model.setCurrentLocation("Downloads"); });
-    add("requestedRoute", &ReviewModel::requestedRouteChanged, [&] { model.setRequestedRoute(Route::of(ItemKind::logs)); });
+    add("requestedRoute", &ReviewModel::requestedRouteChanged,
+        [&] { model.setRequestedRoute(Route::of(ItemKind::logs)); });
     add("deepScan", &ReviewModel::deepScanChanged, [&] { model.setDeepScan(true); });
     add("includeXcode", &ReviewModel::includeXcodeChanged, [&] { model.setIncludeXcode(false); });
     add("trashToConfirm", &ReviewModel::trashToConfirmChanged, [&] { model.setTrashToConfirm(3); });
@@ -255,8 +255,7 @@ TEST(ReviewModelTest, ScreenFacingValues) {
     ReviewModel model;
     Results r;
     r.publish(model);
-    EXPECT_EQ(model.kindsWithItemsNames(),
-              (QStringList{"caches", "duplicates", "versions", "logs", "old", "large"}));
+    EXPECT_EQ(model.kindsWithItemsNames(), (QStringList{"caches", "duplicates", "versions", "logs", "old", "large"}));
     EXPECT_EQ(model.bytesForKind("duplicates"), 4'000'000);
     EXPECT_EQ(model.itemCountForKind("duplicates"), 3);
     EXPECT_EQ(model.itemCountForKind("nonsense"), 0);

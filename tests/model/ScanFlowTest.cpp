@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "DirectoryContents.h"
 #include "ByteCount.h"
+#include "DirectoryContents.h"
 #include "DirectoryListing.h"
 #include "ModelFixture.h"
 #include "ReviewModel.h"

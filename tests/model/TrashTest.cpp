@@ -21,8 +21,8 @@ const std::string notAllowedText =
 class StandInRunner {
 public:
     StandInRunner(const std::string& countAnswer, const std::string& emptyAnswer) {
-        std::string script = "#!/bin/sh\ncase \"$2\" in\n*count*)\n" + countAnswer + "\n;;\n*empty*)\n" + emptyAnswer +
-                             "\n;;\nesac\n";
+        std::string script =
+            "#!/bin/sh\ncase \"$2\" in\n*count*)\n" + countAnswer + "\n;;\n*empty*)\n" + emptyAnswer + "\n;;\nesac\n";
         std::string path = tree_.writeText("runner.sh", script);
         tree_.chmod("runner.sh", 0755);
         TrashEmptier::setScriptRunnerForTesting(path);

@@ -1,13 +1,12 @@
 #include "ModelFixture.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <cstdlib>
-
-#include <gtest/gtest.h>
 
 #include "FileStamp.h"
 
@@ -68,15 +67,21 @@ FixtureHome::~FixtureHome() {
     restore("XDG_DATA_HOME", savedDataHome_);
 }
 
-std::string FixtureHome::path(std::string_view relative) const { return home_ + "/" + std::string(relative); }
+std::string FixtureHome::path(std::string_view relative) const {
+    return home_ + "/" + std::string(relative);
+}
 
 std::string FixtureHome::writeFile(std::string_view relative, int64_t size, uint32_t seed) {
     return tree_->writeFile("home/" + std::string(relative), size, seed);
 }
 
-void FixtureHome::setAge(std::string_view relative, double days) { tree_->setAge("home/" + std::string(relative), days); }
+void FixtureHome::setAge(std::string_view relative, double days) {
+    tree_->setAge("home/" + std::string(relative), days);
+}
 
-std::string FixtureHome::trashFiles() const { return home_ + "/.local/share/Trash/files"; }
+std::string FixtureHome::trashFiles() const {
+    return home_ + "/.local/share/Trash/files";
+}
 
 Candidate candidateFor(const std::string& path, Category category, std::optional<std::string> duplicateKey,
                        std::optional<std::string> cacheFolder) {
@@ -89,8 +94,9 @@ Candidate candidateFor(const std::string& path, Category category, std::optional
     candidate.url = path;
     candidate.category = category;
     candidate.stamp = *stamp;
-    candidate.modified = Date(std::chrono::seconds(stamp->modified.seconds)) +
-                         std::chrono::duration_cast<Date::duration>(std::chrono::nanoseconds(stamp->modified.nanoseconds));
+    candidate.modified =
+        Date(std::chrono::seconds(stamp->modified.seconds)) +
+        std::chrono::duration_cast<Date::duration>(std::chrono::nanoseconds(stamp->modified.nanoseconds));
     candidate.duplicateKey = std::move(duplicateKey);
     candidate.cacheFolder = std::move(cacheFolder);
     return candidate;
