@@ -11,6 +11,7 @@
 #include "DirectoryListing.h"
 #include "ModelFixture.h"
 #include "ReviewModel.h"
+#include "SimulatorScanner.h"
 
 using namespace sparvel;
 using namespace sparvel::testing;
@@ -263,4 +264,83 @@ TEST(ScanFlowTest, StartIsRefusedWhileBusyOrScanning) {
     model.startScan();
     EXPECT_EQ(model.notice(), "Still here");
     EXPECT_FALSE(model.scanTask());
+}
+
+// Stands in for the developer tools: lists two devices whose runtime is gone
+// and, asked to delete them, removes only the first one's folder.
+class StandInSimulators {
+public:
+    StandInSimulators(FixtureHome& home, const std::string& kept, const std::string& deleted) {
+        std::string devices = home.path("Library/Developer/CoreSimulator/Devices");
+        home.writeFile("Library/Developer/CoreSimulator/Devices/" + deleted + "/data.img", 40960, 1);
+        home.writeFile("Library/Developer/CoreSimulator/Devices/" + kept + "/data.img", 8192, 2);
+        tools_.makeDir("Applications/Xcode.app");
+        std::string script =
+            "#!/bin/sh\n"
+            "if [ \"$2\" = list ]; then\n"
+            "  sleep 0.3\n"
+            "  echo '{\"devices\": {\"com.apple.CoreSimulator.SimRuntime.iOS-16-0\": ["
+            "{\"udid\": \"" +
+            deleted +
+            "\", \"name\": \"iPhone 14\", \"isAvailable\": false},"
+            "{\"udid\": \"" +
+            kept +
+            "\", \"name\": \"iPad\", \"isAvailable\": false}]}}'\n"
+            "elif [ \"$2\" = delete ]; then\n"
+            "  rm -rf '" +
+            devices + "/" + deleted +
+            "'\n"
+            "fi\n";
+        std::string xcrun = tools_.writeText("xcrun", script);
+        tools_.chmod("xcrun", 0755);
+        SimulatorScanner::Environment environment;
+        environment.xcrunPath = xcrun;
+        environment.applicationsFolder = tools_.path("Applications");
+        environment.hasVariable = [](const std::string&) { return false; };
+        SimulatorScanner::setEnvironmentForTesting(environment);
+    }
+    ~StandInSimulators() { SimulatorScanner::setEnvironmentForTesting({}); }
+
+private:
+    FixtureTree tools_;
+};
+
+TEST(ScanFlowTest, SimulatorsAreListedAfterTheFilesAndRemovedByUdid) {
+    FixtureHome home;
+    StandInSimulators simulators(home, "KEPT-UDID", "GONE-UDID");
+    ReviewModel model;
+    Announcements announced(model);
+    scanAndWait(model);
+
+    EXPECT_EQ(announced.locations.back(), "Simulators");
+    EXPECT_GE(model.elapsed(), std::chrono::milliseconds(300));  // the listing is part of the scan
+    ASSERT_TRUE(model.itemsByID().contains("sim:GONE-UDID"));
+    ASSERT_TRUE(model.itemsByID().contains("sim:KEPT-UDID"));
+    const ReviewItem& device = model.itemsByID().at("sim:GONE-UDID");
+    EXPECT_EQ(device.kind, ItemKind::simulators);
+    EXPECT_EQ(device.title, "iPhone 14");
+    EXPECT_EQ(device.detail, "iOS 16.0 · runtime not installed");
+
+    model.setSelected(model.itemsByKind().at(ItemKind::simulators), true);
+    EXPECT_EQ(model.selectedPermanentItems().size(), 2u);
+    int64_t goneBytes = device.bytes;
+    removeAndWait(model);
+
+    EXPECT_EQ(model.notice(),
+              "Freed up " + formatByteCount(goneBytes) + ". 1 changed or inaccessible item was skipped.");
+    EXPECT_FALSE(model.itemsByID().contains("sim:GONE-UDID"));
+    EXPECT_EQ(model.selection(), Selection{"sim:KEPT-UDID"});
+    EXPECT_FALSE(model.trashHasCleanup());
+}
+
+TEST(ScanFlowTest, DeveloperDataOffListsNoSimulators) {
+    FixtureHome home;
+    StandInSimulators simulators(home, "KEPT-UDID", "GONE-UDID");
+    ReviewModel model;
+    model.setIncludeXcode(false);
+    Announcements announced(model);
+    scanAndWait(model);
+    EXPECT_EQ(model.phase(), ReviewModel::Phase::done);
+    EXPECT_FALSE(announced.sawLocation("Simulators"));
+    EXPECT_TRUE(model.items().empty());
 }
