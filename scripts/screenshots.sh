@@ -12,7 +12,10 @@ command -v xvfb-run >/dev/null || "$root/scripts/install-deps.sh"
 if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 fi
-cmake --build "$build" --target sparvel_look_shots >/dev/null
+if ! log="$(cmake --build "$build" --target sparvel_look_shots 2>&1)"; then
+  echo "$log" >&2
+  exit 1
+fi
 
 mkdir -p "$out"
 # The screenshots check nothing about memory; leaks reported from the display's driver libraries at exit

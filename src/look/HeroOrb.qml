@@ -88,6 +88,7 @@ Item {
         spacing: 2
         Text {
             objectName: "centreTotal"
+            Accessible.ignored: true
             width: parent.width
             height: Math.ceil(0.11 * orb.d * 1.2)
             text: orb.centreTotal
@@ -101,6 +102,7 @@ Item {
             maximumLineCount: 1
         }
         Text {
+            Accessible.ignored: true
             width: parent.width
             text: "to review"
             color: "white"
@@ -544,6 +546,7 @@ Item {
                 spacing: 1
                 Text {
                     objectName: "calloutTitle"
+                    Accessible.ignored: true
                     text: Look.kindTitle(callout.kind)
                     color: Look.palette.ink
                     font.pixelSize: 13
@@ -551,6 +554,7 @@ Item {
                 }
                 Text {
                     objectName: "calloutDetail"
+                    Accessible.ignored: true
                     text: OrbMath.calloutDetail(orb.segments, callout.kind, orb.total)
                     color: Look.palette.inkSoft
                     font.pixelSize: 11

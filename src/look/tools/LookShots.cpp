@@ -32,6 +32,7 @@ struct Shot {
     bool reduceMotion = false;
     bool reduceTransparency = false;
     QString name;
+    QVariantMap orbState;  // view state to set on the orb, as a pointer would (tilt, focus)
 };
 
 bool render(QQuickView& view, const Shot& shot, const QDir& folder) {
@@ -42,16 +43,17 @@ bool render(QQuickView& view, const Shot& shot, const QDir& folder) {
     root->setProperty("phase", shot.phase);
     root->setProperty("animated", shot.phase == QLatin1String("scanning"));
     settle(shot.phase == QLatin1String("done") ? 1800 : 700);
-    if (!shot.hoveredKind.isEmpty()) {
-        root->findChild<QQuickItem*>(QStringLiteral("orb"))->setProperty("hovered", shot.hoveredKind);
-        settle(400);
-    }
+    QQuickItem* orb = root->findChild<QQuickItem*>(QStringLiteral("orb"));
+    if (!shot.hoveredKind.isEmpty()) orb->setProperty("hovered", shot.hoveredKind);
+    for (auto it = shot.orbState.cbegin(); it != shot.orbState.cend(); ++it)
+        orb->setProperty(it.key().toUtf8().constData(), it.value());
+    if (!shot.hoveredKind.isEmpty() || !shot.orbState.isEmpty()) settle(400);
     const QImage window = view.grabWindow();
     // The whole window, and the orb with its glow and callout at twice the size.
     const QString path = folder.filePath(shot.name + QStringLiteral(".png"));
     const QString orbPath = folder.filePath(shot.name + QStringLiteral("-orb.png"));
-    const QImage orb = window.copy(20, 100, 360, 360).scaled(720, 720, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const bool saved = window.save(path) && orb.save(orbPath);
+    const QImage closeUp = window.copy(20, 100, 360, 360).scaled(720, 720, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const bool saved = window.save(path) && closeUp.save(orbPath);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     std::fflush(stdout);
     return saved;
@@ -84,7 +86,9 @@ int main(int argc, char* argv[]) {
     }
     shots << Shot{"Lavender Haze", "done", "mail", false, false, "lavender-haze-done-callout-small"}
           << Shot{"Lavender Haze", "done", "caches", false, true, "lavender-haze-reduce-transparency"}
-          << Shot{"Mint Cream", "scanning", "", true, false, "mint-cream-reduce-motion-scanning"};
+          << Shot{"Mint Cream", "scanning", "", true, false, "mint-cream-reduce-motion-scanning"}
+          << Shot{"Sky Pastel", "idle", "", false, false, "sky-pastel-idle-pointer-near-centre",
+                  {{"focusLevel", 1.0}, {"tiltX", 0.5}, {"tiltY", -0.3}}};
 
     bool allSaved = true;
     for (const Shot& shot : shots) allSaved = render(view, shot, folder) && allSaved;
