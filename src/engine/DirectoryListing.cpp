@@ -1,5 +1,7 @@
 #include "DirectoryListing.h"
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -15,6 +17,20 @@ namespace sparvel {
 namespace {
 
 constexpr int maxReadsInFlight = 24;
+
+// How long a worker watches the queue for the next read before it sleeps.
+constexpr auto spinTime = std::chrono::microseconds(50);
+
+// Watches `done` until it holds or `spinTime` has passed; true when it holds.
+template <typename Done>
+bool spinUntil(Done&& done) {
+    const auto until = std::chrono::steady_clock::now() + spinTime;
+    for (unsigned round = 0;; ++round) {
+        if (done()) return true;
+        if ((round & 63) == 63 && std::chrono::steady_clock::now() >= until) return false;
+        __builtin_ia32_pause();
+    }
+}
 
 // The mailbox of one listing, shared by the waiting caller and the worker.
 // The worker writes `value` and sets `answered` under `lock`, then signals
@@ -40,7 +56,8 @@ struct DirectoryReply {
     // The answer, or none when it did not come before `deadline`.
     std::optional<DirectoryRead> await(std::chrono::steady_clock::time_point deadline) {
         std::unique_lock guard(lock);
-        if (!ready.wait_until(guard, deadline, [this] { return answered; })) return std::nullopt;
+        if (!ready.wait_until(guard, deadline, [this] { return answered; }))
+            return std::nullopt;
         return std::move(value);
     }
 };
@@ -55,12 +72,17 @@ public:
         return *pool;
     }
 
+    // A worker that is still watching the queue takes the work without being
+    // woken; it is the one that just finished a read, so its caches are warm.
     void submit(std::function<void()> work) {
+        bool someoneWatching = false;
         {
             const std::lock_guard guard(lock_);
             queue_.push_back(std::move(work));
+            queued_.store(queue_.size(), std::memory_order_release);
+            someoneWatching = watching_ > 0;
         }
-        wake_.notify_one();
+        if (!someoneWatching) wake_.notify_one();
     }
 
 private:
@@ -77,21 +99,39 @@ private:
     }
 
     [[noreturn]] void serve() {
+        bool justWorked = false;
         for (;;) {
-            std::function<void()> work;
-            {
-                std::unique_lock guard(lock_);
-                wake_.wait(guard, [this] { return !queue_.empty(); });
-                work = std::move(queue_.front());
-                queue_.pop_front();
-            }
+            std::function<void()> work = next(justWorked);
             work();
+            justWorked = true;
         }
+    }
+
+    // The next piece of work. After a read the worker watches the queue for a
+    // moment (counted in `watching_`, which `submit` reads under the lock, so
+    // no work is left without a worker), then sleeps until woken.
+    std::function<void()> next(bool justWorked) {
+        if (justWorked) {
+            {
+                const std::lock_guard guard(lock_);
+                ++watching_;
+            }
+            spinUntil([this] { return queued_.load(std::memory_order_acquire) > 0; });
+        }
+        std::unique_lock guard(lock_);
+        if (justWorked) --watching_;
+        wake_.wait(guard, [this] { return !queue_.empty(); });
+        std::function<void()> work = std::move(queue_.front());
+        queue_.pop_front();
+        queued_.store(queue_.size(), std::memory_order_release);
+        return work;
     }
 
     std::mutex lock_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> queue_;
+    std::atomic<size_t> queued_{0};  // queue_.size(), readable without the lock
+    int watching_ = 0;               // workers watching the queue instead of sleeping
 };
 
 // One value per listing that may be in flight across the process. Never
