@@ -7,6 +7,49 @@
 #include <algorithm>
 
 namespace sparvel {
+namespace {
+
+// How far along each edge a continuous corner of radius r reaches.
+constexpr double cornerReach = 1.52866483;
+
+// One continuous corner at `corner`, arriving along `in` and leaving along `out` (unit vectors): three
+// cubic curves whose curvature grows smoothly from the straight edge, unlike a circular arc.
+void addContinuousCorner(QPainterPath& path, QPointF corner, QPointF in, QPointF out, double r) {
+    const auto at = [&](double back, double ahead) { return corner - in * (back * r) + out * (ahead * r); };
+    path.lineTo(at(cornerReach, 0));
+    path.cubicTo(at(1.08849323, 0), at(0.86840689, 0), at(0.66993427, 0.06549600));
+    path.cubicTo(at(0.37282392, 0.16906013), at(0.16906013, 0.37282392), at(0.06549600, 0.66993427));
+    path.cubicTo(at(0, 0.86840689), at(0, 1.08849323), at(0, cornerReach));
+}
+
+// A rounded rectangle with continuous corners; the radius shrinks where the sides are too short.
+QPainterPath continuousRoundedRect(const QRectF& rect, double radius) {
+    QPainterPath path;
+    const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2 / cornerReach);
+    if (r <= 0) {
+        path.addRect(rect);
+        return path;
+    }
+    path.moveTo(rect.left() + cornerReach * r, rect.top());
+    addContinuousCorner(path, rect.topRight(), {1, 0}, {0, 1}, r);
+    addContinuousCorner(path, rect.bottomRight(), {0, 1}, {-1, 0}, r);
+    addContinuousCorner(path, rect.bottomLeft(), {-1, 0}, {0, -1}, r);
+    addContinuousCorner(path, rect.topLeft(), {0, -1}, {1, 0}, r);
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath shapeIn(const QRectF& rect, double radius, bool capsule) {
+    QPainterPath path;
+    if (capsule) {
+        const double r = std::min(rect.width(), rect.height()) / 2;
+        path.addRoundedRect(rect, r, r);
+        return path;
+    }
+    return continuousRoundedRect(rect, radius);
+}
+
+}  // namespace
 
 GradientShape::GradientShape(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
@@ -37,11 +80,8 @@ QBrush GradientShape::brushFor(const QVariantList& colours, const QVariantList& 
 
 QPainterPath GradientShape::outline() const {
     const QRectF bounds = QRectF(0, 0, width(), height()).adjusted(inset_, inset_, -inset_, -inset_);
-    QPainterPath shape;
-    if (bounds.isEmpty()) return shape;
-    const double corner = capsule_ ? std::min(bounds.width(), bounds.height()) / 2 : radius_;
-    shape.addRoundedRect(bounds, corner, corner);
-    return shape;
+    if (bounds.isEmpty()) return {};
+    return shapeIn(bounds, radius_, capsule_);
 }
 
 bool GradientShape::contains(const QPointF& point) const { return outline().contains(point); }
@@ -50,17 +90,14 @@ void GradientShape::paint(QPainter* painter) {
     const QPainterPath shape = outline();
     if (shape.isEmpty()) return;
     const QRectF bounds = shape.boundingRect();
-    const double cornerFor = capsule_ ? std::min(bounds.width(), bounds.height()) / 2 : radius_;
     painter->setRenderHint(QPainter::Antialiasing);
     const QBrush fill = brushFor(fill_, fillStops_, fillFrom_, fillTo_, bounds);
     if (fill.style() != Qt::NoBrush) painter->fillPath(shape, fill);
 
     if (rimWidth_ > 0 && !rim_.isEmpty()) {
         const double half = rimWidth_ / 2;
-        const QRectF edge = bounds.adjusted(half, half, -half, -half);
-        const double edgeCorner = std::max(cornerFor - half, 0.0);
-        QPainterPath rimPath;
-        rimPath.addRoundedRect(edge, edgeCorner, edgeCorner);
+        const QPainterPath rimPath =
+            shapeIn(bounds.adjusted(half, half, -half, -half), std::max(radius_ - half, 0.0), capsule_);
         painter->strokePath(rimPath, QPen(brushFor(rim_, {}, rimFrom_, rimTo_, bounds), rimWidth_));
     }
 }

@@ -8,7 +8,7 @@
 
 namespace sparvel {
 
-// A rounded rectangle (or a circle or capsule) filled with a linear gradient and edged with a rim whose
+// A rounded rectangle with continuous corners (or a circle or capsule) filled with a linear gradient and edged with a rim whose
 // colour is a linear gradient too. Colours are spread evenly from `fillFrom` to `fillTo` (and `rimFrom`
 // to `rimTo`), both in unit coordinates of the shape; one colour fills plainly. `fillStops` given as
 // [{position, color}] take precedence over `fill`. The rim is drawn inside the edge.
