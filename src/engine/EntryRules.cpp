@@ -145,16 +145,6 @@ void listFile(std::string url, const std::optional<EntryStatus>& status, Categor
 
 }  // namespace
 
-double safeAgeInDays(Date now, Date modified) {
-    const Date::rep later = now.time_since_epoch().count();
-    const Date::rep earlier = modified.time_since_epoch().count();
-    Date::rep difference = 0;
-    if (!__builtin_sub_overflow(later, earlier, &difference)) return ageInDays(now, modified);
-    using Seconds = std::chrono::duration<double>;
-    const double seconds = Seconds(now.time_since_epoch()).count() - Seconds(modified.time_since_epoch()).count();
-    return seconds / 86400.0;
-}
-
 std::string_view pathExtension(std::string_view path) {
     const std::string_view name = lastPathComponent(path);
     const auto dot = name.rfind('.');
@@ -191,7 +181,7 @@ void handleEntry(DirectoryEntry& entry, const WalkRoot& root, const WalkItem& it
 
     const int64_t size = *entry.fileSize;
     const Date modified = *entry.modified;
-    const double age = safeAgeInDays(now, modified);
+    const double age = ageInDays(now, modified);
     std::optional<std::optional<FileStamp>> deepStamp;
     if (deepScan && !root.root.category && size >= deepScanMinimumBytes)
         deepStamp = collectForDeepScan(entry.url, entry.status, size, modified, root, state);

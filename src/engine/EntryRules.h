@@ -44,10 +44,6 @@ inline constexpr double logMinimumDays = 30;
 inline constexpr double installerMinimumDays = 30;
 inline constexpr double oldMinimumDays = 180;
 
-// Age in days of `modified` at `now`, as ageInDays gives it; dates so far
-// apart that their exact difference overflows get the floating-point one.
-double safeAgeInDays(Date now, Date modified);
-
 // The extension of the last path component as it stands ("" when none).
 std::string_view pathExtension(std::string_view path);
 

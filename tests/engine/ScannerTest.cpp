@@ -531,12 +531,12 @@ TEST(DecideCategoryTest, RulesByRootAgeSizeAndName) {
 
 TEST(EntryRulesTest, AgesOfFarApartDatesDoNotOverflow) {
     const Date now = std::chrono::system_clock::now();
-    EXPECT_EQ(safeAgeInDays(now, now - std::chrono::hours(30 * 24)), 30.0);
-    EXPECT_EQ(safeAgeInDays(now, now + std::chrono::hours(24)), -1.0);
+    EXPECT_EQ(ageInDays(now, now - std::chrono::hours(30 * 24)), 30.0);
+    EXPECT_EQ(ageInDays(now, now + std::chrono::hours(24)), -1.0);
     const Date year1700 = Date(Date::duration(Date::rep{-8'520'000'000} * 1'000'000'000));
     const Date year2250 = Date(Date::duration(Date::rep{8'520'000'000} * 1'000'000'000));
-    EXPECT_GT(safeAgeInDays(now, year1700), 100'000.0);
-    EXPECT_LT(safeAgeInDays(year1700, year2250), -100'000.0);
+    EXPECT_GT(ageInDays(now, year1700), 100'000.0);
+    EXPECT_LT(ageInDays(year1700, year2250), -100'000.0);
 }
 
 TEST(EntryRulesTest, PackageAndInstallerExtensionsIgnoreCase) {
