@@ -12,7 +12,9 @@
 #include <memory>
 #include <thread>
 
+#include "FileStamp.h"
 #include "FixtureTree.h"
+#include "SafeRemoval.h"
 #include "TrashDirectories.h"
 
 // The built helper program, given by the build.
@@ -244,6 +246,33 @@ TEST(TrashEmptierWithHelper, CountsAndEmptiesTheHomeTrash) {
     const RunResult unknown = execute("tell application \"Finder\" to open trash");
     ASSERT_TRUE(std::holds_alternative<Failure>(unknown));
     EXPECT_NE(std::get<Failure>(unknown).message, "");
+    setScriptRunnerForTesting("");
+}
+
+TEST(TrashEmptierWithHelper, CountsAndEmptiesWhatTheRemovalMovedToTheTrash) {
+    FixtureTree tree;
+    ScopedVariable home("HOME", tree.path("home"));
+    ScopedVariable data("XDG_DATA_HOME", tree.path("data"));
+    tree.makeDir("data/Trash/files");
+    tree.makeDir("data/Trash/info");
+    if (usableTrashDirectories(tree.path("home")) != std::vector<std::string>{tree.path("data/Trash")})
+        GTEST_SKIP() << "this machine has other trashes, which the helper would count and empty too";
+
+    Candidate scanned;
+    scanned.url = tree.writeFile("home/Downloads/Setup.dmg", 50000);
+    scanned.category = Category::installers;
+    scanned.stamp = *sparvel::fileStamp(scanned.url, false);
+    const TrashMoveResult moved = moveToTrash({scanned});
+    ASSERT_EQ(moved.removed.count(scanned.url), 1u);
+    ASSERT_TRUE(isThere(tree.path("data/Trash/files/Setup.dmg")));
+    ASSERT_TRUE(isThere(tree.path("data/Trash/info/Setup.dmg.trashinfo")));
+
+    setScriptRunnerForTesting(SPARVEL_TRASH_HELPER);
+    EXPECT_EQ(execute(countScript), RunResult(std::string("1")));
+    EXPECT_EQ(execute(emptyScript), RunResult(std::string()));
+    EXPECT_FALSE(isThere(tree.path("data/Trash/files/Setup.dmg")));
+    EXPECT_FALSE(isThere(tree.path("data/Trash/info/Setup.dmg.trashinfo")));
+    EXPECT_EQ(execute(countScript), RunResult(std::string("0")));
     setScriptRunnerForTesting("");
 }
 }  // namespace
