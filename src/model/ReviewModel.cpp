@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cstdlib>
@@ -278,17 +279,25 @@ void ReviewModel::runScan(const std::shared_ptr<ScanTask>& task,
     auto flag = std::make_shared<CancellationFlag>();
     task->flag = flag;
     if (task->cancelled) flag->requestCancellation();
-    QtConcurrent::run([work = std::move(work), flag] {
-        return work(*flag);
-    }).then(this, [task, then = std::move(then)](ScanResult result) {
-        task->flag.reset();
-        then(std::move(result));
-    });
+    runBlocking([work = std::move(work), flag] { return work(*flag); },
+                [task, then = std::move(then)](ScanResult result) {
+                    task->flag.reset();
+                    then(std::move(result));
+                });
 }
 
 template <class Work, class Then>
 void ReviewModel::runBlocking(Work work, Then then) {
-    QtConcurrent::run(std::move(work)).then(this, std::move(then));
+    // The result goes back through the main thread's queue behind the progress
+    // reports the work posted, and is dropped when the model is gone by then.
+    // The future is not needed: the work reports back itself.
+    QPointer<ReviewModel> model(this);
+    static_cast<void>(QtConcurrent::run([model, work = std::move(work), then = std::move(then)]() mutable {
+        auto value = work();
+        postToMainThread([model, then = std::move(then), value = std::move(value)]() mutable {
+            if (model) then(std::move(value));
+        });
+    }));
 }
 
 std::function<ScanResult(const CancellationFlag&)> ReviewModel::scanFiles(const ScanSnapshot& snapshot) {
@@ -781,7 +790,10 @@ QString ReviewModel::phaseName() const {
 }
 
 void ReviewModel::setFolder(const QString& url) {
-    setFolder(url.isEmpty() ? std::nullopt : std::optional<std::string>(url.toStdString()));
+    if (url.isEmpty()) return setFolder(std::optional<std::string>());
+    // A folder chooser hands over a file URL; a plain path is taken as it is.
+    QUrl parsed(url);
+    setFolder(std::optional<std::string>((parsed.isLocalFile() ? parsed.toLocalFile() : url).toStdString()));
 }
 
 bool ReviewModel::isSelected(const QString& id) const {

@@ -232,7 +232,7 @@ public:
     void setCapacityReaderForTesting(CapacityReader reader) { capacityReader_ = std::move(reader); }
 
     // ---- For the screens ----
-    Q_INVOKABLE void setFolder(const QString& url);
+    Q_INVOKABLE void setFolder(const QString& url);  // a file URL or a path; "" for the standard locations
     Q_INVOKABLE bool isSelected(const QString& id) const;
     Q_INVOKABLE void toggleID(const QString& id);
     Q_INVOKABLE void setKindSelected(const QString& kind, bool selected);

@@ -273,3 +273,20 @@ TEST(ReviewModelTest, ScreenFacingValues) {
     EXPECT_EQ(model.property("phaseName").toString(), "idle");
     EXPECT_EQ(model.property("totalBytes").toLongLong(), model.totalBytes());
 }
+
+TEST(ReviewModelTest, ChosenFolderIsRememberedWithLinksResolved) {
+    sparvel::testing::FixtureTree tree;
+    std::string real = tree.makeDir("Real Projects");
+    tree.symlink("Real Projects", "Link");
+    ReviewModel model;
+    QSignalSpy title(&model, &ReviewModel::scopeTitleChanged);
+    model.setFolder(QString::fromStdString("file://" + tree.path("Link")));
+    EXPECT_EQ(model.folder(), real);
+    EXPECT_EQ(model.scopedFolder(), tree.path("Link"));
+    EXPECT_EQ(model.scopeTitle(), "Real Projects");
+    EXPECT_EQ(title.count(), 1);
+    model.setFolder(QString());
+    EXPECT_FALSE(model.folder());
+    EXPECT_FALSE(model.scopedFolder());
+    EXPECT_EQ(model.scopeTitle(), "Your Mac");
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -343,4 +344,18 @@ TEST(ScanFlowTest, DeveloperDataOffListsNoSimulators) {
     EXPECT_EQ(model.phase(), ReviewModel::Phase::done);
     EXPECT_FALSE(announced.sawLocation("Simulators"));
     EXPECT_TRUE(model.items().empty());
+}
+
+TEST(ScanFlowTest, AModelGoneBeforeTheScanEndsGetsNothingPublished) {
+    ScannedHome fixture;
+    SlowListings slow;
+    auto model = std::make_unique<ReviewModel>();
+    model->startScan();
+    ASSERT_TRUE(waitFor([&] { return model->currentLocation() != "Getting ready"; }));
+    model.reset();
+    // The engine finishes its work; its result and later reports find no model.
+    ASSERT_TRUE(
+        waitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, std::chrono::seconds(60)));
+    QCoreApplication::processEvents();
+    SUCCEED();
 }
