@@ -241,3 +241,28 @@ TEST(RemovalTest, RefusedWhileBusyScanningOrEmpty) {
     EXPECT_EQ(notice.count(), 0);
     EXPECT_EQ(model.items().size(), 1u);
 }
+
+TEST(RemovalTest, DemoAndPhotoItemsTouchNoDisk) {
+    ReviewItem photo = demoItem("photo-1", ItemKind::screenshots, 3000);
+    photo.source = PhotoSource{"local-1"};
+    struct Case {
+        const char* name;
+        ReviewItemList items;
+        std::string notice;
+        size_t left;
+    };
+    std::vector<Case> cases = {
+        {"an estimated demo item", {demoItem("demo-video", ItemKind::videos, 5000)}, "Freed up \u2248 5 KB.", 0},
+        {"a plain demo item", {demoItem("demo-log", ItemKind::logs, 5000)}, "Freed up 5 KB.", 0},
+        {"a photo takes part in no step", {photo}, "Nothing was removed.", 1},
+    };
+    for (const Case& c : cases) {
+        ReviewModel model;
+        model.apply(c.items);
+        model.setSelected(model.items(), true);
+        removeAndWait(model);
+        EXPECT_EQ(model.notice(), c.notice) << c.name;
+        EXPECT_EQ(model.items().size(), c.left) << c.name;
+        EXPECT_FALSE(model.trashHasCleanup()) << c.name;
+    }
+}
