@@ -18,7 +18,7 @@ if ! log="$(cmake --build "$build" --target sparvel_look_shots 2>&1)"; then
 fi
 
 mkdir -p "$out"
-# The screenshots check nothing about memory; leaks reported from the display's driver libraries at exit
+# The screenshots check nothing about memory; a leak that the system's D-Bus library reports at exit
 # would only hide the list of files.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 xvfb-run -a -s "-screen 0 1280x800x24" "$build/src/look/sparvel_look_shots" "$out"
