@@ -38,7 +38,7 @@ public:
     void setBandWidth(double value);
     void setExponent(double value);
 
-    // The outline for the current size, as painted.
+    // The outline as a painter path with the given fill rule; empty for an empty outline.
     static QPainterPath pathOf(const ArcBandOutline& outline, bool evenOdd);
     void paint(QPainter* painter) override;
 
