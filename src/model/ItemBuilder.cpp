@@ -4,16 +4,12 @@
 
 #include "CloneSizes.h"
 #include "ItemTotals.h"
+#include "ScanRoots.h"
 #include "SystemPlaces.h"
 #include "UnicodeText.h"
 
 namespace sparvel::ItemBuilder {
 namespace {
-
-std::string lastComponent(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string parentPath(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -27,7 +23,7 @@ std::string detailText(const std::string& path, const std::optional<std::string>
     std::string parent = parentPath(path);
     if (root && text::hasPrefix(parent, *root)) {
         std::string composedParent = text::composed(parent);
-        return lastComponent(*root) + composedParent.substr(text::composed(*root).size());
+        return std::string(lastPathComponent(*root)) + composedParent.substr(text::composed(*root).size());
     }
     return abbreviatingWithTilde(parent, home);
 }
@@ -93,7 +89,7 @@ ReviewItem buildItem(const Candidate& candidate, const std::optional<std::string
     ReviewItem item;
     item.kind = kindOf(candidate.category);
     item.id = candidate.id();
-    item.title = lastComponent(candidate.url);
+    item.title = std::string(lastPathComponent(candidate.url));
     item.detail = detailText(candidate.url, root, home);
     item.date = candidate.modified;
     item.bytes = candidate.effectiveBytes();

@@ -12,6 +12,7 @@
 #include "ByteCount.h"
 #include "HomeFolder.h"
 #include "ItemTotals.h"
+#include "ScanRoots.h"
 #include "SafeRemoval.h"
 #include "Scanner.h"
 #include "SimulatorScanner.h"
@@ -52,11 +53,6 @@ std::string resolvingLinks(const std::string& path) {
     std::string result(resolved);
     std::free(resolved);
     return result;
-}
-
-std::string lastComponent(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Runs `action` on the main thread, after the events already queued there.
@@ -228,7 +224,7 @@ void ReviewModel::updateSelection(const std::function<void(Selection&)>& change)
 // ---- Scan ----
 
 std::string ReviewModel::scopeTitle() const {
-    if (folder_) return lastComponent(*folder_);
+    if (folder_) return std::string(lastPathComponent(*folder_));
     return maintenanceOnly_ ? "Caches & logs" : "Your Mac";
 }
 
