@@ -165,6 +165,10 @@ TEST(ScanFlowTest, ScanSelectClutterRemoveOnAFixtureHome) {
         EXPECT_FALSE(pathExists(path)) << path;
     EXPECT_TRUE(pathExists(fixture.newerCopy));
     EXPECT_EQ(countEntries(fixture.home.trashFiles()), 4u);  // the four moved files; the Trash item is gone
+    for (const char* name : {"Setup.dmg", "app.log", "blob", "copy1.bin"}) {
+        EXPECT_TRUE(pathExists(fixture.home.trashFiles() + "/" + name)) << name;
+        EXPECT_TRUE(pathExists(fixture.home.path(".local/share/Trash/info/") + name + ".trashinfo")) << name;
+    }
     EXPECT_EQ(model.notice(),
               "Moved " + formatByteCount(clutterBytes) + " to the Trash. Empty the Trash to get the space back.");
     ASSERT_EQ(model.items().size(), 1u);  // the newer copy, as an older file, no longer a copy
