@@ -201,20 +201,27 @@ public:
     void apply(ReviewItemList items);
 
     // ---- Selection ----
-    void toggle(const ReviewItem& item);
+    // Each change of the selection below is announced and counted, also when
+    // nothing changed; items that cannot be removed are never added.
+    void toggle(const ReviewItem& item);  // nothing at all for an item that cannot be removed
     void setSelected(const ReviewItemList& items, bool selected);
-    void selectAllButNewest(const ItemGroup& group);
+    void selectAllButNewest(const ItemGroup& group);  // the newest item deselected, the rest selected
     // The cached summary, rebuilt when the selection generation moved on.
     const SelectionCache& selectionSummary();
     // Each reclaim key once and each clone family's shared part once.
     static int64_t reclaimableBytes(const ReviewItemList& items);
+    // Kinds that have items, in declaration order.
     std::vector<ItemKind> kindsWithItems() const;
     bool hasEstimatedItems() const;
+    // Selected Trash items and simulators: deleted for good, not moved to the Trash.
     ReviewItemList selectedPermanentItems();
+    // The one-click clean-up set, cached until the next write of itemsByID.
     const Clutter& clutter();
+    // A clutter kind's removable items, without the newest of each set of copies.
     ReviewItemList clutterItems(ItemKind kind) const;
     bool clutterSelected();
     Q_INVOKABLE void selectClutter(bool selected);
+    // Sets of copies whose every file (matched by path) is selected.
     std::vector<ItemGroup> fullySelectedGroups();
 
     // ---- Removal and Trash ----
