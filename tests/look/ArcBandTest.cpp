@@ -89,7 +89,7 @@ TEST(ArcBandTest, AWideRectangleSizesTheBandByItsHeightAndCentresIt) {
 TEST(ArcBandTest, TheExponentShapesTheCaps) {
     // At u = 0.5 the cap reaches (1 - 0.5^n)^(1/n) of its length: a half-ellipse for 2, squarer for 3.
     const PlanePoint centre{130, 130};
-    for (const auto [exponent, share] : {std::pair{2.0, std::sqrt(0.75)}, std::pair{3.0, std::cbrt(0.875)}}) {
+    for (const auto& [exponent, share] : {std::pair{2.0, std::sqrt(0.75)}, std::pair{3.0, std::cbrt(0.875)}}) {
         const ArcBandOutline outline = arcBandOutline({0, 0.5, 20, exponent}, 0, 0, 260, 260);
         // j = 8: u = 0.5, r = mid + 0.5 hw.
         const PlanePoint point = outline.points[outline.steps + 8];

@@ -79,14 +79,14 @@ int main(int argc, char* argv[]) {
     QList<Shot> shots;
     for (const QString& theme : sparvel::Look::instance()->themes()) {
         const QString slug = theme.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
-        shots << Shot{theme, "idle", "", false, false, slug + "-idle"}
-              << Shot{theme, "scanning", "", false, false, slug + "-scanning"}
-              << Shot{theme, "done", "", false, false, slug + "-done"}
-              << Shot{theme, "done", "builds", false, false, slug + "-done-callout"};
+        shots << Shot{theme, "idle", "", false, false, slug + "-idle", {}}
+              << Shot{theme, "scanning", "", false, false, slug + "-scanning", {}}
+              << Shot{theme, "done", "", false, false, slug + "-done", {}}
+              << Shot{theme, "done", "builds", false, false, slug + "-done-callout", {}};
     }
-    shots << Shot{"Lavender Haze", "done", "mail", false, false, "lavender-haze-done-callout-small"}
-          << Shot{"Lavender Haze", "done", "caches", false, true, "lavender-haze-reduce-transparency"}
-          << Shot{"Mint Cream", "scanning", "", true, false, "mint-cream-reduce-motion-scanning"}
+    shots << Shot{"Lavender Haze", "done", "mail", false, false, "lavender-haze-done-callout-small", {}}
+          << Shot{"Lavender Haze", "done", "caches", false, true, "lavender-haze-reduce-transparency", {}}
+          << Shot{"Mint Cream", "scanning", "", true, false, "mint-cream-reduce-motion-scanning", {}}
           << Shot{"Sky Pastel", "idle", "", false, false, "sky-pastel-idle-pointer-near-centre",
                   {{"focusLevel", 1.0}, {"tiltX", 0.5}, {"tiltY", -0.3}}};
 
