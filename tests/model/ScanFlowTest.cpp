@@ -189,8 +189,11 @@ TEST(ScanFlowTest, CancellingTheFirstScanReturnsToIdle) {
         // Let the engine start walking, then press the button again.
         ASSERT_TRUE(waitFor([&] { return model.currentLocation() != "Getting ready"; }));
         model.toggleScan();
+        int readsWhenCancelled = slow.reads();
         EXPECT_EQ(model.phase(), ReviewModel::Phase::scanning);  // cancelling only asks
         ASSERT_TRUE(waitFor([&] { return !model.scanTask(); }, std::chrono::seconds(60)));
+        // The engine saw the request: at most the listing under way finished.
+        EXPECT_LE(slow.reads(), readsWhenCancelled + 1);
     }
     EXPECT_EQ(model.phase(), ReviewModel::Phase::idle);
     EXPECT_EQ(model.notice(), "Scan canceled.");
