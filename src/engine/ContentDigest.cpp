@@ -87,7 +87,9 @@ std::optional<std::string> contentDigest(const std::string& url, int64_t limit, 
     const Descriptor file = openRegularFile(url);
     if (!file.valid()) return std::nullopt;
 
-    thread_local const DigestContext context(EVP_MD_CTX_new());
+    // A context per digest, not per thread: a thread's context would be freed
+    // by its exit, which at process exit can come after the library's own cleanup.
+    const DigestContext context(EVP_MD_CTX_new());
     const EVP_MD* digest = sha256();
     if (!context || !digest || EVP_DigestInit_ex(context.get(), digest, nullptr) != 1) return std::nullopt;
 

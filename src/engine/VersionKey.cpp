@@ -46,19 +46,20 @@ using Matchers = std::array<std::unique_ptr<icu::RegexMatcher>, versionSuffixPat
 using Patterns = std::array<std::unique_ptr<icu::RegexPattern>, versionSuffixPatterns.size()>;
 
 // Compiled once; a compiled pattern is immutable and may be shared by threads.
+// Never destroyed: threads' matchers refer to it and may outlive static destruction.
 const Patterns& compiledPatterns() {
-    static const Patterns patterns = [] {
-        Patterns compiled;
+    static const Patterns* const patterns = [] {
+        auto* compiled = new Patterns;
         for (size_t i = 0; i < versionSuffixPatterns.size(); ++i) {
             const std::u16string_view source = versionSuffixPatterns[i];
             UErrorCode status = U_ZERO_ERROR;
-            compiled[i].reset(icu::RegexPattern::compile(
+            (*compiled)[i].reset(icu::RegexPattern::compile(
                 icu::UnicodeString(source.data(), static_cast<int32_t>(source.size())), 0, status));
-            if (U_FAILURE(status)) compiled[i].reset();
+            if (U_FAILURE(status)) (*compiled)[i].reset();
         }
         return compiled;
     }();
-    return patterns;
+    return *patterns;
 }
 
 // A matcher keeps its own search state, so every thread has its own set.
