@@ -21,22 +21,30 @@ using Members = std::vector<size_t>;  // indices into the searched files
 constexpr size_t minimumVersions = 2;
 constexpr size_t maximumVersions = 8;
 
-// Digests of `files[i]` for every i in `wanted`, written to `digests[i]`,
-// computed in parallel. Before each file the cancellation flag is read, so no
-// group's work starts after a request. False when cancellation was requested.
-bool computePartialDigests(const std::vector<const Candidate*>& files, const Members& wanted,
-                           const CancellationFlag* cancel, std::vector<Digest>& digests) {
+// Runs `job(i)` for every i in [0, count) in parallel, reading the flag
+// before each job, so no job starts after a request. False when
+// cancellation was requested.
+template <typename Job>
+bool parallelUnlessCancelled(size_t count, const CancellationFlag* cancel, Job&& job) {
     std::atomic<bool> cancelled{false};
-    parallelFor(wanted.size(), [&](size_t job) {
+    parallelFor(count, [&](size_t i) {
         if (cancelled.load(std::memory_order_relaxed)) return;
         if (cancellationRequested(cancel)) {
             cancelled.store(true, std::memory_order_relaxed);
             return;
         }
+        job(i);
+    });
+    return !cancelled.load();
+}
+
+// Partial digests of `files[i]` for every i in `wanted`, written to `digests[i]`.
+bool computePartialDigests(const std::vector<const Candidate*>& files, const Members& wanted,
+                           const CancellationFlag* cancel, std::vector<Digest>& digests) {
+    return parallelUnlessCancelled(wanted.size(), cancel, [&](size_t job) {
         const size_t file = wanted[job];
         digests[file] = contentDigest(files[file]->url, partialDigestLimit, false);
     });
-    return !cancelled.load();
 }
 
 // `members` grouped by equal digest: groups in order of first appearance,
@@ -96,17 +104,10 @@ std::vector<Members> groupsAgreeingInTheirBeginning(const std::vector<Members>& 
     return agreeing;
 }
 
-// Whole digests of every member of `alike`, one group per parallel job; the
-// flag is read before each group. False when cancellation was requested.
+// Whole digests of every member of `alike`, one group per parallel job.
 bool computeWholeDigests(const std::vector<const Candidate*>& files, const std::vector<Members>& alike,
                          const CancellationFlag* cancel, std::vector<Digest>& digests) {
-    std::atomic<bool> cancelled{false};
-    parallelFor(alike.size(), [&](size_t job) {
-        if (cancelled.load(std::memory_order_relaxed)) return;
-        if (cancellationRequested(cancel)) {
-            cancelled.store(true, std::memory_order_relaxed);
-            return;
-        }
+    return parallelUnlessCancelled(alike.size(), cancel, [&](size_t job) {
         const Members& group = alike[job];
         std::vector<std::string> urls;
         urls.reserve(group.size());
@@ -114,7 +115,6 @@ bool computeWholeDigests(const std::vector<const Candidate*>& files, const std::
         std::vector<Digest> found = detail::wholeDigestsOfAlike(urls);
         for (size_t k = 0; k < group.size(); ++k) digests[group[k]] = std::move(found[k]);
     });
-    return !cancelled.load();
 }
 
 // One group of identical files: oldest first, later clones dropped, each kept
