@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "IdenticalFiles.h"
@@ -89,6 +90,16 @@ icu::UnicodeString lowercased(std::string_view utf8) {
     return text;
 }
 
+// Most extensions are ASCII and need no Unicode lowercasing.
+std::string lowercasedExtension(std::string_view extension) {
+    std::string lower(extension);
+    for (char& c : lower) {
+        if (static_cast<unsigned char>(c) >= 0x80) return detail::lowercasedText(extension);
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
 std::string_view lastComponent(std::string_view path) {
     const size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -133,14 +144,71 @@ bool removeSuffix(icu::RegexMatcher& matcher, icu::UnicodeString& base) {
     return true;
 }
 
+bool isLineTerminator(UChar32 c) {
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+// What a name must look like for each suffix pattern to have a chance, read
+// once per pass. Every pattern ends at the end of the name, so most names
+// need no search at all. ICU's `$` also matches before a final line
+// terminator, so a name ending in one is searched with every pattern.
+class SuffixChances {
+public:
+    explicit SuffixChances(const icu::UnicodeString& base) : base_(base) {
+        const UChar32 last = base.isEmpty() ? 0 : base.char32At(base.length() - 1);
+        searchAll_ = isLineTerminator(last);
+        closingParenthesis_ = last == ')';
+        lastIsDigit_ = u_isdigit(last);
+        for (int32_t i = 0; lastIsDigit_ && i < base.length(); i = base.moveIndex32(i, 1))
+            if (u_isdigit(base.char32At(i))) ++digits_;
+    }
+
+    // False only when pattern `index` (in table order) cannot match.
+    bool couldMatch(size_t index) const {
+        if (searchAll_) return true;
+        switch (index) {
+            case 0: return closingParenthesis_;                                // counter in parentheses
+            case 1: return contains(u"copy");                                  // copy marker
+            case 2: return lastIsDigit_ && contains(u"v");                      // version number
+            case 3: return endsWithStateWord() || (lastIsDigit_ && contains(u"rev"));  // state word
+            case 4: return lastIsDigit_ && digits_ >= 8;                       // date
+            default: return lastIsDigit_;                                      // short counter
+        }
+    }
+
+private:
+    bool contains(std::u16string_view text) const {
+        return base_.indexOf(text.data(), static_cast<int32_t>(text.size()), 0) >= 0;
+    }
+    bool endsWithStateWord() const {
+        static constexpr std::u16string_view words[] = {u"final",  u"old",   u"new",    u"backup", u"edited",
+                                                        u"draft",  u"latest", u"revised", u"rev"};
+        for (std::u16string_view word : words)
+            if (base_.endsWith(word.data(), static_cast<int32_t>(word.size()))) return true;
+        return false;
+    }
+
+    const icu::UnicodeString& base_;
+    bool searchAll_ = false;
+    bool closingParenthesis_ = false;
+    bool lastIsDigit_ = false;
+    int digits_ = 0;
+};
+
 // Passes over every pattern in order until a whole pass removes nothing.
 void removeVersionSuffixes(icu::UnicodeString& base) {
     Matchers& matchers = threadMatchers();
     bool removed = true;
     while (removed) {
         removed = false;
-        for (auto& matcher : matchers) {
-            if (matcher && removeSuffix(*matcher, base)) removed = true;
+        std::optional<SuffixChances> chances;
+        for (size_t i = 0; i < matchers.size(); ++i) {
+            if (!matchers[i]) continue;
+            if (!chances) chances.emplace(base);
+            if (chances->couldMatch(i) && removeSuffix(*matchers[i], base)) {
+                removed = true;
+                chances.reset();  // the name changed
+            }
         }
     }
     // The matcher must not keep pointing at a string the caller will change.
@@ -167,6 +235,10 @@ void trimWhitespace(icu::UnicodeString& text) {
 // True when `text` has at least `wanted` user-perceived characters.
 bool hasAtLeastCharacters(const icu::UnicodeString& text, size_t wanted) {
     if (static_cast<size_t>(text.length()) < wanted) return false;
+    // Plain ASCII without carriage returns has one character per code unit.
+    bool plain = true;
+    for (int32_t i = 0; plain && i < text.length(); ++i) plain = text.charAt(i) < 0x80 && text.charAt(i) != u'\r';
+    if (plain) return true;
     thread_local const std::unique_ptr<icu::BreakIterator> characters = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::BreakIterator> iterator(
@@ -191,7 +263,7 @@ std::optional<std::string> versionKey(const std::string& url) {
     const std::string_view name = lastComponent(url);
     const auto dot = extensionDot(name);
     if (!dot) return std::nullopt;
-    const std::string extension = detail::lowercasedText(name.substr(*dot + 1));
+    const std::string extension = lowercasedExtension(name.substr(*dot + 1));
     if (!isDocumentExtension(extension)) return std::nullopt;
     if (isInExcludedFolder(url)) return std::nullopt;
 

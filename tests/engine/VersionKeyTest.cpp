@@ -42,6 +42,10 @@ TEST(VersionKey, SuffixesOfSavedStatesAreRemoved) {
         // Several suffixes stacked, removed over repeated passes.
         {"/u/Docs/Budget final (3) copy.xlsx", "budget|xlsx"},
         {"/u/Docs/budget_v1.2_draft 7 (2).xlsx", "budget|xlsx"},
+        {"/u/Docs/plan ver.1.2 copy 3.txt", "plan|txt"},
+        {"/u/Docs/report \u0662.txt", "report|txt"},          // a digit beyond ASCII is still a digit
+        {"/u/Docs/report_\u0661\u0662.txt", "report|txt"},
+        {"/u/Docs/memo (2)\n.txt", "memo\n|txt"},            // `$` also matches before a final line break
     });
 }
 
