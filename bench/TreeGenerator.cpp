@@ -91,12 +91,12 @@ std::string twoLetters(uint64_t value) {
 
 class Planner {
 public:
-    Planner(const TreeSpec& spec, int64_t now) : spec_(spec), now_(now), rng_(spec.seed) {}
+    Planner(const TreeShape& shape, int64_t now) : shape_(shape), now_(now), rng_(shape.seed) {}
 
     Plan build() {
         addPlaces();
         const int64_t special = specialFileCount();
-        fillPlaces(std::max<int64_t>(0, spec_.files - special));
+        fillPlaces(std::max<int64_t>(0, shape_.files - special));
         addUniqueLargeFiles();
         addDuplicateSets();
         addEqualSizePairs();
@@ -110,17 +110,17 @@ public:
 private:
     // Files that hold large data are capped at the count of a 200k-file
     // home, so a 1M-file tree stays within memory's page cache.
-    int64_t bigScale() const { return std::min<int64_t>(spec_.files, 200000); }
+    int64_t bigScale() const { return std::min<int64_t>(shape_.files, 200000); }
     int64_t duplicateSetCount() const { return std::max<int64_t>(2, bigScale() / 700); }
     int64_t pairCount() const { return std::max<int64_t>(1, bigScale() / 1000); }
     int64_t uniqueLargeCount() const { return std::max<int64_t>(2, bigScale() / 200); }
     int64_t hugeCount() const { return std::max<int64_t>(1, bigScale() / 25000); }
-    int64_t versionGroupCount() const { return std::max<int64_t>(2, spec_.files / 400); }
+    int64_t versionGroupCount() const { return std::max<int64_t>(2, shape_.files / 400); }
     int64_t specialFileCount() const {
         return duplicateSetCount() * 3 + pairCount() * 4 + uniqueLargeCount() + hugeCount() + versionGroupCount() * 4;
     }
 
-    std::string home(const std::string& relative) const { return spec_.home + "/" + relative; }
+    std::string home(const std::string& relative) const { return shape_.home + "/" + relative; }
 
     void addPlace(const std::string& relative, double weight, bool classified, Profile profile) {
         Place place;
@@ -360,7 +360,7 @@ private:
     template <typename List>
     const typename List::value_type& pick(const List& list) { return list[uniform(list.size())]; }
 
-    const TreeSpec& spec_;
+    const TreeShape& shape_;
     const int64_t now_;
     std::mt19937_64 rng_;
     Plan plan_;
@@ -435,8 +435,8 @@ bool writeFile(const FileSpec& file, const ContentSource& content, std::vector<u
     return ok;
 }
 
-bool writeFiles(const Plan& plan, const TreeSpec& spec, std::string& error) {
-    const ContentSource content(spec.seed);
+bool writeFiles(const Plan& plan, const TreeShape& shape, std::string& error) {
+    const ContentSource content(shape.seed);
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     std::mutex errorLock;
@@ -448,16 +448,16 @@ bool writeFiles(const Plan& plan, const TreeSpec& spec, std::string& error) {
             if (!failed.exchange(true)) error = "cannot write " + plan.files[index].path + ": " + std::strerror(errno);
         }
     };
-    const unsigned count = spec.threads ? spec.threads : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned count = shape.threads ? shape.threads : std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::thread> threads;
     for (unsigned index = 0; index < count; ++index) threads.emplace_back(worker);
     for (auto& thread : threads) thread.join();
     return !failed;
 }
 
-bool makeFolders(const TreeSpec& spec, const Plan& plan, std::string& error) {
-    if (::mkdir(spec.home.c_str(), 0755) != 0 && errno != EEXIST) {
-        error = "cannot create " + spec.home + ": " + std::strerror(errno);
+bool makeFolders(const TreeShape& shape, const Plan& plan, std::string& error) {
+    if (::mkdir(shape.home.c_str(), 0755) != 0 && errno != EEXIST) {
+        error = "cannot create " + shape.home + ": " + std::strerror(errno);
         return false;
     }
     for (const auto& folder : plan.folders) {
@@ -466,14 +466,14 @@ bool makeFolders(const TreeSpec& spec, const Plan& plan, std::string& error) {
         return false;
     }
     // The per-user temporary folder must be the user's own and closed to others.
-    if (::chmod((spec.home + "/.tmp").c_str(), 0700) == 0) return true;
-    error = "cannot close " + spec.home + "/.tmp to others: " + std::strerror(errno);
+    if (::chmod((shape.home + "/.tmp").c_str(), 0700) == 0) return true;
+    error = "cannot close " + shape.home + "/.tmp to others: " + std::strerror(errno);
     return false;
 }
 
-bool writeManifest(const TreeSpec& spec, std::string& error) {
-    const std::string text = "files=" + std::to_string(spec.files) + " seed=" + std::to_string(spec.seed) + "\n";
-    const std::string path = spec.home + "/" + treeManifestName;
+bool writeManifest(const TreeShape& shape, std::string& error) {
+    const std::string text = "files=" + std::to_string(shape.files) + " seed=" + std::to_string(shape.seed) + "\n";
+    const std::string path = shape.home + "/" + treeManifestName;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool ok = fd >= 0 && writeAll(fd, reinterpret_cast<const unsigned char*>(text.data()), text.size());
     if (fd >= 0) ok = ::close(fd) == 0 && ok;
@@ -483,11 +483,11 @@ bool writeManifest(const TreeSpec& spec, std::string& error) {
 
 }  // namespace
 
-std::optional<TreeSummary> generateTree(const TreeSpec& spec, std::string& error) {
+std::optional<TreeSummary> generateTree(const TreeShape& shape, std::string& error) {
     const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
                             std::chrono::system_clock::now().time_since_epoch()).count();
-    const Plan plan = Planner(spec, now).build();
-    if (!makeFolders(spec, plan, error) || !writeFiles(plan, spec, error) || !writeManifest(spec, error))
+    const Plan plan = Planner(shape, now).build();
+    if (!makeFolders(shape, plan, error) || !writeFiles(plan, shape, error) || !writeManifest(shape, error))
         return std::nullopt;
     return plan.summary;
 }

@@ -9,7 +9,7 @@ namespace sparvel::bench {
 // (which must not exist yet, or be an empty folder). Names, sizes, contents
 // and ages come from `seed`; ages are counted back from the moment of
 // generation, so a scan run soon after sees the same categories.
-struct TreeSpec {
+struct TreeShape {
     std::string home;
     int64_t files = 100000;
     uint64_t seed = 1;
@@ -29,9 +29,9 @@ struct TreeSummary {
 
 // Builds the tree. Returns the summary, or none with `error` set when a
 // folder or file could not be written (the partial tree is left in place).
-std::optional<TreeSummary> generateTree(const TreeSpec& spec, std::string& error);
+std::optional<TreeSummary> generateTree(const TreeShape& shape, std::string& error);
 
-// The name of the hidden file in the home folder that records the spec of a
+// The name of the hidden file in the home folder that records the shape of a
 // generated tree ("files=N seed=S"); no scan root covers it.
 inline constexpr const char* treeManifestName = ".sparvel-bench-tree";
 
