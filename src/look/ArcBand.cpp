@@ -20,14 +20,14 @@ double capProfile(double u, double exponent) {
 
 }  // namespace
 
-ArcBandOutline arcBandOutline(const ArcBandSpec& spec, double x, double y, double w, double h) {
+ArcBandOutline arcBandOutline(const ArcBandShape& shape, double x, double y, double w, double h) {
     ArcBandOutline out;
-    const double difference = spec.end - spec.start;
+    const double difference = shape.end - shape.start;
     const double sweep = difference > 0 ? difference : 0;  // also 0 for NaN
     const double outer = std::min(w, h) / 2;
-    const double halfWidth = spec.width / 2;
+    const double halfWidth = shape.width / 2;
     const double mid = outer - halfWidth;
-    const double inner = outer - spec.width;
+    const double inner = outer - shape.width;
     const PlanePoint centre{x + w / 2, y + h / 2};
     if (sweep <= 0.0001 || !(inner > 0)) return out;
 
@@ -41,8 +41,8 @@ ArcBandOutline arcBandOutline(const ArcBandSpec& spec, double x, double y, doubl
 
     out.shape = ArcBandOutline::Shape::band;
     const int count = std::max(static_cast<int>(240 * sweep), 8);
-    const double a0 = spec.start * twoPi - std::numbers::pi / 2;
-    const double a1 = spec.end * twoPi - std::numbers::pi / 2;
+    const double a0 = shape.start * twoPi - std::numbers::pi / 2;
+    const double a1 = shape.end * twoPi - std::numbers::pi / 2;
     const double capR = std::min((1 - sweep) * std::numbers::pi * mid, halfWidth);
     out.steps = count;
     out.capReach = capR;
@@ -52,13 +52,13 @@ ArcBandOutline arcBandOutline(const ArcBandSpec& spec, double x, double y, doubl
     for (int j = 1; j <= 31; ++j) {
         const double u = 1 - j / 16.0;
         const double r = mid + u * halfWidth;
-        out.points.push_back(onCircle(centre, r, a1 + capProfile(u, spec.exponent) * capR / r));
+        out.points.push_back(onCircle(centre, r, a1 + capProfile(u, shape.exponent) * capR / r));
     }
     for (int i = 0; i <= count; ++i) out.points.push_back(onCircle(centre, inner, a1 + i * (a0 - a1) / count));
     for (int j = 1; j <= 31; ++j) {
         const double u = j / 16.0 - 1;
         const double r = mid + u * halfWidth;
-        out.points.push_back(onCircle(centre, r, a0 - capProfile(u, spec.exponent) * capR / r));
+        out.points.push_back(onCircle(centre, r, a0 - capProfile(u, shape.exponent) * capR / r));
     }
     return out;
 }

@@ -10,7 +10,7 @@ struct PlanePoint {
 
 // The outline of a piece of a ring from turn fraction `start` to `end` (0 at 12 o'clock, clockwise),
 // `width` thick inward from the outer edge, with superellipse end caps of exponent `exponent` (> 0).
-struct ArcBandSpec {
+struct ArcBandShape {
     double start = 0;
     double end = 0;
     double width = 0;
@@ -32,6 +32,6 @@ struct ArcBandOutline {
 
 // The band laid out in the rectangle (x, y, w, h): sized by the shorter side, centred. Empty when the
 // sweep is 0.0001 or less (or not a number) or the band leaves no inner radius.
-ArcBandOutline arcBandOutline(const ArcBandSpec& spec, double x, double y, double w, double h);
+ArcBandOutline arcBandOutline(const ArcBandShape& shape, double x, double y, double w, double h);
 
 }  // namespace sparvel

@@ -49,7 +49,7 @@ signals:
 private:
     void setField(double& field, double value);
 
-    ArcBandSpec spec_;
+    ArcBandShape spec_;
     bool evenOdd_ = false;
     QColor color_ = Qt::white;
     QVariantList stops_;

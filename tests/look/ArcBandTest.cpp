@@ -54,13 +54,13 @@ TEST(ArcBandTest, NearlyFullSweepsAreTwoCircles) {
 
 TEST(ArcBandTest, NothingIsDrawnForTinyOrBackwardSweepsOrNoInnerRadius) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const ArcBandSpec empties[] = {
+    const ArcBandShape empties[] = {
         {0, 0.0001, 18.2, 3}, {0.5, 0.5, 18.2, 3}, {0.6, 0.2, 18.2, 3}, {0, nan, 18.2, 3},
         {nan, 0.5, 18.2, 3},  {0, 0.5, 130, 3},    {0, 0.5, 200, 3},    {0, 1, 130, 3},
     };
-    for (const ArcBandSpec& spec : empties)
-        EXPECT_EQ(arcBandOutline(spec, 0, 0, 260, 260).shape, ArcBandOutline::Shape::empty)
-            << spec.start << " to " << spec.end << " width " << spec.width;
+    for (const ArcBandShape& shape : empties)
+        EXPECT_EQ(arcBandOutline(shape, 0, 0, 260, 260).shape, ArcBandOutline::Shape::empty)
+            << shape.start << " to " << shape.end << " width " << shape.width;
 }
 
 TEST(ArcBandTest, SmallArcsKeepEightStepsPerEdge) {
