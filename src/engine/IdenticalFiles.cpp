@@ -183,6 +183,20 @@ VersionLists versionListsToCompare(const std::map<std::string, std::vector<Candi
     return found;
 }
 
+// Only the members of lists whose sizes all agree need their beginnings
+// read: in any other list the size part of the strings already differs.
+Members membersOfEquallySizedLists(const VersionLists& compared) {
+    Members needed;
+    for (const auto& [key, indices] : compared.lists) {
+        const int64_t size = compared.files[indices.front()]->stamp.logicalSize;
+        const bool equallySized = std::all_of(indices.begin(), indices.end(), [&](size_t i) {
+            return compared.files[i]->stamp.logicalSize == size;
+        });
+        if (equallySized) needed.insert(needed.end(), indices.begin(), indices.end());
+    }
+    return needed;
+}
+
 // Size and beginning of a member; its path stands in for a digest it lacks.
 std::string sizeAndBeginning(const Candidate& member, const Digest& partial) {
     return std::to_string(member.stamp.logicalSize) + "|" + (partial ? *partial : member.url);
@@ -222,9 +236,7 @@ std::vector<Candidate> findVersions(const std::map<std::string, std::vector<Cand
                                     const CancellationFlag* cancel) {
     const VersionLists compared = versionListsToCompare(versionMap);
     std::vector<Digest> partial(compared.files.size());
-    Members everyFile(compared.files.size());
-    for (size_t i = 0; i < everyFile.size(); ++i) everyFile[i] = i;
-    if (!computePartialDigests(compared.files, everyFile, cancel, partial)) return {};
+    if (!computePartialDigests(compared.files, membersOfEquallySizedLists(compared), cancel, partial)) return {};
 
     std::vector<Candidate> result;
     auto list = compared.lists.begin();
