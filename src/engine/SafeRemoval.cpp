@@ -8,11 +8,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "Descriptor.h"
 #include "HomeFolder.h"
+#include "ParallelFor.h"
 #include "Trash.h"
 #include "UnicodeText.h"
 
@@ -110,25 +109,6 @@ void tidyFolders(const std::string& deletedPath, const std::string& trashFolder,
         if (::rmdir(folder.c_str()) != 0) return;
         removeInfoFileOfEntry(folder, trashFolder);
     }
-}
-
-// Runs `body(i)` for every i below `count` on a few threads and waits for
-// all. The calling thread takes part, so the work gets done even when no
-// further thread can be started.
-template <typename Body>
-void parallelFor(size_t count, Body body) {
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i = next++; i < count; i = next++) body(i);
-    };
-    const size_t helpers = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency())) - (count > 0);
-    std::vector<std::jthread> workers;
-    try {
-        for (size_t t = 0; t < helpers; ++t) workers.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Too many threads already: the ones running, and this one, do it all.
-    }
-    work();
 }
 
 }  // namespace
