@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <map>
@@ -125,17 +123,9 @@ TEST(ContentDigest, NoneForAnUnreadableFile) {
         return;
     }
     // Root reads everything: ask as an ordinary user in a child process.
-    tree.chmod("", 0755);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-        ::_exit(!dropped ? 2 : contentDigest(file, partialDigestLimit, true) ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: could not drop privileges; 1: the unreadable file was digested";
+    EXPECT_EQ(testing::runAsOrdinaryUser(tree, [&] { return contentDigest(file, partialDigestLimit, true) ? 1 : 0; }),
+              0)
+        << "-1: could not run as an ordinary user; 1: the unreadable file was digested";
 }
 
 // ---- findDuplicates

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -146,17 +145,12 @@ TEST(DirectoryContents, FailsForWhatIsNotAReadableFolder) {
     EXPECT_TRUE(directoryContents(tree.path("link-to-folder"), walkResourceKeys));
 }
 
-// Exit status of a child that lists `path` as an unprivileged user: 0 read, 1 refused, 2 could not drop privileges.
-int listAsUnprivilegedUser(const std::string& path) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+// Lists `path` as an ordinary user: 0 read, 1 refused, -1 could not run as that user.
+int listAsOrdinaryUser(FixtureTree& tree, const std::string& path) {
+    return testing::runAsOrdinaryUser(tree, [&] {
         const bool read = directoryContents(path, walkResourceKeys).has_value() && directoryNames(path).has_value();
-        ::_exit(read ? 0 : 1);
-    }
-    int status = -1;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+        return read ? 0 : 1;
+    });
 }
 
 TEST(DirectoryContents, FailsForAFolderWithoutReadPermission) {
@@ -172,9 +166,9 @@ TEST(DirectoryContents, FailsForAFolderWithoutReadPermission) {
         return;
     }
     // As root, permissions only bite in a child that gave up its privileges.
-    const int open = listAsUnprivilegedUser(tree.path("open"));
+    const int open = listAsOrdinaryUser(tree, tree.path("open"));
     if (open != 0) GTEST_SKIP() << "an unprivileged user cannot reach the fixture here";
-    EXPECT_EQ(listAsUnprivilegedUser(tree.path("locked")), 1);
+    EXPECT_EQ(listAsOrdinaryUser(tree, tree.path("locked")), 1);
 }
 
 TEST(DirectoryNames, IncludesHiddenNamesButNotTheDotEntries) {

@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 
 #include "FixtureTree.h"
 
@@ -101,32 +98,13 @@ TEST(TrashEmptying, MissingPartsAreNotErrors) {
     EXPECT_EQ(entriesIn(tree.path("no-info/files")), 0u);
 }
 
-// Runs `work` as an ordinary user: in a forked child that drops root's
-// privileges (the tree handed over to that user first), else right here.
-std::string runUnprivileged(FixtureTree& tree, const std::function<std::string()>& work) {
-    if (!testing::permissionsAreMoot()) return work();
-    constexpr uid_t nobody = 65534;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(tree.root()))
-        if (::lchown(entry.path().c_str(), nobody, nobody) != 0) return "chown failed";
-    if (::chown(tree.root().c_str(), nobody, nobody) != 0) return "chown failed";
-    int channel[2];
-    if (::pipe(channel) != 0) return "pipe failed";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string answer = "could not drop privileges";
-        if (::setgid(nobody) == 0 && ::setuid(nobody) == 0) answer = work();
-        const ssize_t written = ::write(channel[1], answer.data(), answer.size());
-        ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string answer;
-    char buffer[4096];
-    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, count);
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return answer;
+// The failure message of emptying `trash` as an ordinary user, or "no failure".
+std::string emptyingAsOrdinaryUser(FixtureTree& tree, const std::string& trash) {
+    const auto answer = testing::answerAsOrdinaryUser(tree, [&] {
+        const auto failure = emptyAll({trash});
+        return failure ? failure->message : std::string("no failure");
+    });
+    return answer.value_or("could not run as an ordinary user");
 }
 
 TEST(TrashEmptying, AnEntryThatCannotGoKeepsItsInfoFileAndTheRestIsStillEmptied) {
@@ -138,10 +116,7 @@ TEST(TrashEmptying, AnEntryThatCannotGoKeepsItsInfoFileAndTheRestIsStillEmptied)
     tree.writeText("trash/directorysizes", "");
     tree.chmod("trash/files/locked", 0300);  // cannot be read, so its content cannot be listed
 
-    const std::string answer = runUnprivileged(tree, [&] {
-        const auto failure = emptyAll({tree.path("trash")});
-        return failure ? failure->message : std::string("no failure");
-    });
+    const std::string answer = emptyingAsOrdinaryUser(tree, tree.path("trash"));
     tree.chmod("trash/files/locked", 0700);
 
     EXPECT_NE(answer.find("“" + tree.path("trash/files/locked") + "”"), std::string::npos) << answer;
@@ -164,10 +139,7 @@ TEST(TrashEmptying, ReadOnlyFoldersOfTheUsersOwnAreEmptiedToo) {
                                "gomod/example.com", "gomod"})
         tree.chmod(std::string("trash/files/") + folder, 0555);
 
-    const std::string answer = runUnprivileged(tree, [&] {
-        const auto failure = emptyAll({tree.path("trash")});
-        return failure ? failure->message : std::string("no failure");
-    });
+    const std::string answer = emptyingAsOrdinaryUser(tree, tree.path("trash"));
     EXPECT_EQ(answer, "no failure");
     EXPECT_EQ(entriesIn(tree.path("trash/files")), 0u);
     EXPECT_EQ(entriesIn(tree.path("trash/info")), 0u);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -125,24 +126,83 @@ void FixtureTree::chmod(std::string_view relative, unsigned mode) {
 
 bool permissionsAreMoot() { return ::geteuid() == 0; }
 
-int runAsOrdinaryUser(FixtureTree& tree, const std::function<int()>& work) {
-    if (!permissionsAreMoot()) return work();
-    constexpr uid_t ordinary = 65534;
+namespace {
+
+constexpr uid_t ordinaryUser = 65534;
+
+// Makes the ordinary user own every entry of the tree, so that the tree's
+// modes alone decide what that user may do there. False when a chown fails.
+bool handToOrdinaryUser(FixtureTree& tree) {
     std::error_code error;
-    if (::chown(tree.root().c_str(), ordinary, ordinary) != 0) return -1;
+    if (::chown(tree.root().c_str(), ordinaryUser, ordinaryUser) != 0) return false;
     for (auto it = fs::recursive_directory_iterator(tree.root(), error); !error && it != fs::recursive_directory_iterator();
          it.increment(error))
-        if (::lchown(it->path().c_str(), ordinary, ordinary) != 0) return -1;
-    if (error) return -1;
+        if (::lchown(it->path().c_str(), ordinaryUser, ordinaryUser) != 0) return false;
+    return !error;
+}
+
+// Forks a child that drops root's privileges and exits with what `work`
+// returns; meanwhile the parent runs `whileRunning`, then waits for it.
+// Returns the child's exit status (0 to 254); -1 when it could not be started,
+// could not drop its privileges or did not exit normally.
+int inOrdinaryChild(const std::function<int()>& work, const std::function<void()>& whileRunning) {
     const pid_t child = ::fork();
     if (child < 0) return -1;
     if (child == 0) {
-        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(ordinary) == 0 && ::setuid(ordinary) == 0;
+        const bool dropped =
+            ::setgroups(0, nullptr) == 0 && ::setgid(ordinaryUser) == 0 && ::setuid(ordinaryUser) == 0;
         ::_exit(dropped ? work() & 0xFF : 255);
     }
+    whileRunning();
     int status = 0;
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+}
+
+std::string readAll(int descriptor) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(descriptor, buffer, sizeof buffer)) != 0;) {
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) break;
+        text.append(buffer, static_cast<size_t>(count));
+    }
+    return text;
+}
+
+}  // namespace
+
+int runAsOrdinaryUser(FixtureTree& tree, const std::function<int()>& work) {
+    if (!permissionsAreMoot()) return work();
+    if (!handToOrdinaryUser(tree)) return -1;
+    return inOrdinaryChild(work, [] {});
+}
+
+std::optional<std::string> answerAsOrdinaryUser(FixtureTree& tree, const std::function<std::string()>& work) {
+    if (!permissionsAreMoot()) return work();
+    if (!handToOrdinaryUser(tree)) return std::nullopt;
+    int channel[2];
+    if (::pipe(channel) != 0) return std::nullopt;
+    std::string answer;
+    const int status = inOrdinaryChild(
+        [&] {
+            ::close(channel[0]);
+            const std::string text = work();
+            // A blocking write to a pipe passes all of it unless it fails.
+            const bool passed = ::write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            ::close(channel[1]);
+            return passed ? 0 : 1;
+        },
+        [&] {
+            // Closed here first, so that reading ends when the child is done.
+            ::close(channel[1]);
+            channel[1] = -1;
+            answer = readAll(channel[0]);
+        });
+    ::close(channel[0]);
+    if (channel[1] >= 0) ::close(channel[1]);
+    if (status != 0) return std::nullopt;
+    return answer;
 }
 
 }  // namespace sparvel::testing

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,5 +54,10 @@ bool permissionsAreMoot();
 // whole tree to user 65534 first and then drops root's privileges; -1 when
 // that fails. Otherwise `work` runs right here.
 int runAsOrdinaryUser(FixtureTree& tree, const std::function<int()>& work);
+
+// Runs `work` as runAsOrdinaryUser does and returns the text it answers (the
+// child passes it back through a pipe); nullopt when the child could not be
+// started, could not drop root's privileges or could not pass the whole text.
+std::optional<std::string> answerAsOrdinaryUser(FixtureTree& tree, const std::function<std::string()>& work);
 
 }  // namespace sparvel::testing
