@@ -6,6 +6,7 @@
 
 #include "FixtureTree.h"
 #include "ScanRoots.h"
+#include "ScopedVariable.h"
 
 namespace sparvel {
 namespace {
@@ -16,11 +17,9 @@ using testing::FixtureTree;
 class RootListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("XDG_DATA_HOME", tree.path(".xdg").c_str(), 1);
         options.home = tree.root();
         options.timeout = std::chrono::seconds(5);
     }
-    void TearDown() override { ::unsetenv("XDG_DATA_HOME"); }
 
     std::vector<std::string> labels(const std::vector<BaseEntry>& entries) {
         std::vector<std::string> result;
@@ -29,6 +28,7 @@ protected:
     }
 
     FixtureTree tree;
+    const testing::ScopedVariable dataHome{"XDG_DATA_HOME", tree.path(".xdg")};
     ScanOptions options;
 };
 

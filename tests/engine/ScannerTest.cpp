@@ -15,6 +15,7 @@
 #include "EntryRules.h"
 #include "FixtureTree.h"
 #include "Scanner.h"
+#include "ScopedVariable.h"
 #include "UnicodeText.h"
 
 namespace sparvel {
@@ -38,16 +39,12 @@ using Found = std::vector<std::pair<std::string, Category>>;
 class ScannerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("XDG_DATA_HOME", tree.path(".xdg").c_str(), 1);
         options.home = tree.root();
         options.now = now;
         options.timeout = 5s;
         options.progress = [this](const std::string& label) { reported.push_back(label); };
     }
-    void TearDown() override {
-        ::unsetenv("XDG_DATA_HOME");
-        setDirectoryReaderForTesting({});
-    }
+    void TearDown() override { setDirectoryReaderForTesting({}); }
 
     void file(const std::string& relative, int64_t size, double days, uint32_t seed = 0) {
         tree.writeFile(relative, size, seed);
@@ -81,6 +78,7 @@ protected:
 
     const Date now = std::chrono::system_clock::now();
     FixtureTree tree;
+    const testing::ScopedVariable dataHome{"XDG_DATA_HOME", tree.path(".xdg")};
     ScanOptions options;
     std::vector<std::string> reported;
 };

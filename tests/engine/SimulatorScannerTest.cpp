@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "FixtureTree.h"
+#include "ScopedVariable.h"
 
 namespace sparvel::SimulatorScanner {
 namespace {
@@ -168,18 +169,14 @@ TEST(SimulatorScannerTools, TheProcessEnvironmentCountsTheVariableEvenWhenEmpty)
     Environment environment;
     environment.applicationsFolder = tree.root();
     setEnvironmentForTesting(environment);
-    const char* old = std::getenv("DEVELOPER_DIR");
-    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
-
-    ::unsetenv("DEVELOPER_DIR");
-    EXPECT_FALSE(xcodeIsInstalled());
-    ::setenv("DEVELOPER_DIR", "", 1);
-    EXPECT_TRUE(xcodeIsInstalled());
-
-    if (saved)
-        ::setenv("DEVELOPER_DIR", saved->c_str(), 1);
-    else
-        ::unsetenv("DEVELOPER_DIR");
+    {
+        const testing::ScopedVariable unset("DEVELOPER_DIR", nullptr);
+        EXPECT_FALSE(xcodeIsInstalled());
+    }
+    {
+        const testing::ScopedVariable empty("DEVELOPER_DIR", "");
+        EXPECT_TRUE(xcodeIsInstalled());
+    }
     setEnvironmentForTesting(Environment{});
 }
 

@@ -10,12 +10,14 @@
 
 #include "AppLookup.h"
 #include "FixtureTree.h"
+#include "ScopedVariable.h"
 #include "UserFolders.h"
 
 namespace sparvel {
 namespace {
 
 using testing::FixtureTree;
+using testing::ScopedVariable;
 
 // The per-user folders are resolved once per process, so the whole
 // environment of this executable is set before any test runs: a private
@@ -66,24 +68,6 @@ private:
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new PlacesEnvironment);
-
-// Sets an environment variable for one scope, then puts the old value back.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(SystemPlaces, PerUserFoldersAreResolvedOnceAndListedCacheFirst) {
     const auto cache = userCacheDirectory();

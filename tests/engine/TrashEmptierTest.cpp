@@ -15,6 +15,7 @@
 #include "FileStamp.h"
 #include "FixtureTree.h"
 #include "SafeRemoval.h"
+#include "ScopedVariable.h"
 #include "TrashDirectories.h"
 
 // The built helper program, given by the build.
@@ -26,6 +27,7 @@ namespace sparvel::TrashEmptier {
 namespace {
 
 using testing::FixtureTree;
+using testing::ScopedVariable;
 
 Failure failed(std::string message) { return Failure{Failure::Kind::failed, std::move(message)}; }
 const Failure notAllowed{Failure::Kind::notAllowed, {}};
@@ -176,25 +178,6 @@ TEST(TrashEmptierAsync, CountAndEmptyCompleteOnceOnAWorkerThread) {
         EXPECT_EQ(awaitOnce<EmptyResult>(empty), EmptyResult(failed("The disk is locked.")));
     }
 }
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(TrashEmptierCapacity, FreeBytesOfTheHomeFoldersVolume) {
     FixtureTree tree;

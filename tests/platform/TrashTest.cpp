@@ -16,6 +16,7 @@
 
 #include "Descriptor.h"
 #include "FixtureTree.h"
+#include "ScopedVariable.h"
 #include "TrashFixture.h"
 #include "HomeFolder.h"
 #include "TrashDirectories.h"
@@ -345,11 +346,11 @@ TEST_F(TrashTest, ItemsOnAnotherFileSystemGoToItsTopDirectoryTrashWithARelativeP
         shmStatus.st_dev == rootStatus.st_dev || ::access(shm.c_str(), W_OK) != 0 || pathExists(own) ||
         pathExists(shm + "/.Trash"))
         GTEST_SKIP() << "no separate, untouched writable file system at /dev/shm";
-    const std::string old = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-    ::setenv("TMPDIR", shm.c_str(), 1);
     std::optional<FixtureTree> other;
-    other.emplace();
-    old.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", old.c_str(), 1);
+    {
+        const ScopedVariable temporary("TMPDIR", shm);
+        other.emplace();
+    }
     const std::string path = other->writeFile("a b/item.txt", 100);
 
     EXPECT_EQ(topDirectoryOf(path), shm);

@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "FixtureTree.h"
+#include "ScopedVariable.h"
 
 namespace sparvel::testing {
 
@@ -41,11 +41,7 @@ inline std::vector<std::string> sortedNames(const std::string& folder) {
 // object's lifetime and is restored afterwards.
 class TrashFixture {
 public:
-    explicit TrashFixture(const FixtureTree& tree) : tree_(tree) {
-        if (const char* old = std::getenv("XDG_DATA_HOME")) saved_ = old;
-        ::setenv("XDG_DATA_HOME", tree.path("data").c_str(), 1);
-    }
-    ~TrashFixture() { saved_ ? ::setenv("XDG_DATA_HOME", saved_->c_str(), 1) : ::unsetenv("XDG_DATA_HOME"); }
+    explicit TrashFixture(const FixtureTree& tree) : tree_(tree), dataHome_("XDG_DATA_HOME", tree.path("data")) {}
     TrashFixture(const TrashFixture&) = delete;
     TrashFixture& operator=(const TrashFixture&) = delete;
 
@@ -54,7 +50,7 @@ public:
 
 private:
     const FixtureTree& tree_;
-    std::optional<std::string> saved_;
+    ScopedVariable dataHome_;
 };
 
 }  // namespace sparvel::testing

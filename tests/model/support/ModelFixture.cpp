@@ -18,13 +18,6 @@ std::optional<std::string> environment(const char* name) {
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
-void restore(const char* name, const std::optional<std::string>& value) {
-    if (value)
-        ::setenv(name, value->c_str(), 1);
-    else
-        ::unsetenv(name);
-}
-
 // Where fixture trees are made: the temporary folder the process started with.
 const std::optional<std::string>& originalTemporaryFolder() {
     static const std::optional<std::string> folder = environment("TMPDIR");
@@ -50,22 +43,17 @@ void useFixtureSystemFolders() {
 FixtureHome::FixtureHome() {
     useFixtureSystemFolders();
     // Homes lie outside the per-user temporary folder, which is a cache root of every scan.
-    std::optional<std::string> fixtureTemporary = environment("TMPDIR");
-    restore("TMPDIR", originalTemporaryFolder());
-    tree_ = std::make_unique<FixtureTree>();
-    restore("TMPDIR", fixtureTemporary);
+    {
+        const ScopedVariable temporary("TMPDIR", originalTemporaryFolder());
+        tree_ = std::make_unique<FixtureTree>();
+    }
 
     home_ = tree_->makeDir("home");
-    savedHome_ = environment("HOME");
-    savedDataHome_ = environment("XDG_DATA_HOME");
-    ::setenv("HOME", home_.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home_ + "/.local/share").c_str(), 1);
+    homeVariable_.emplace("HOME", home_);
+    dataHomeVariable_.emplace("XDG_DATA_HOME", home_ + "/.local/share");
 }
 
-FixtureHome::~FixtureHome() {
-    restore("HOME", savedHome_);
-    restore("XDG_DATA_HOME", savedDataHome_);
-}
+FixtureHome::~FixtureHome() = default;
 
 std::string FixtureHome::path(std::string_view relative) const {
     return home_ + "/" + std::string(relative);

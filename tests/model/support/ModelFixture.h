@@ -9,6 +9,7 @@
 #include "Candidate.h"
 #include "FixtureTree.h"
 #include "ReviewItem.h"
+#include "ScopedVariable.h"
 
 namespace sparvel::testing {
 
@@ -34,8 +35,8 @@ public:
 private:
     std::unique_ptr<FixtureTree> tree_;
     std::string home_;
-    std::optional<std::string> savedHome_;
-    std::optional<std::string> savedDataHome_;
+    std::optional<ScopedVariable> homeVariable_;
+    std::optional<ScopedVariable> dataHomeVariable_;
 };
 
 // Installs the process-wide per-user cache and temporary folders once.
