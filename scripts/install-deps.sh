@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   libicu-dev libssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
@@ -14,7 +14,8 @@ packages=(
   qml6-module-qtquick-dialogs qml6-module-qtquick-shapes qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qt5compat-graphicaleffects qml6-module-qtcore
   qml6-module-qttest
-  fonts-material-design-icons-iconfont
+  fonts-material-design-icons-iconfont fonts-inter fonts-quicksand
+  qt6-pdf-dev qml6-module-qtquick-pdf qt6-image-formats-plugin-pdf
   xvfb xauth
   jdupes rmlint
 )
