@@ -1,6 +1,8 @@
 #include "ItemBuilder.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "CloneSizes.h"
 #include "ItemTotals.h"
@@ -28,29 +30,49 @@ std::string detailText(const std::string& path, const std::optional<std::string>
     return abbreviatingWithTilde(parent, home);
 }
 
-std::vector<ItemGroup> cacheKindGroups(const std::vector<Candidate>& files, Category category, ItemKind kind,
-                                       const std::optional<std::string>& root, const std::string& home) {
+// The cache groups of `category` (the engine's grouping and order) over the
+// items already built from the same files.
+std::vector<ItemGroup> cacheKindGroups(const std::vector<CacheGroup>& caches, ItemKind kind,
+                                       const std::unordered_map<std::string_view, ItemRef>& itemsByPath) {
     std::vector<ItemGroup> groups;
-    for (const CacheGroup& cache : cacheGroups(files, category)) {
+    groups.reserve(caches.size());
+    for (const CacheGroup& cache : caches) {
         ItemGroup group{cache.folder, kind, cacheFolderName(cache.folder), {}, cache.bytes};
-        for (const Candidate& file : cache.files) group.items.push_back(buildItem(file, root, home));
+        group.items.reserve(cache.files.size());
+        for (const Candidate& file : cache.files) group.items.push_back(itemsByPath.at(file.url));
         groups.push_back(std::move(group));
     }
     return groups;
 }
 
-std::vector<ItemGroup> copyKindGroups(const std::vector<Candidate>& files, Category category, ItemKind kind,
-                                      const std::optional<std::string>& root, const std::string& home) {
-    std::vector<std::string> keys;  // first-seen order
-    std::map<std::string, std::vector<Candidate>> byKey;
-    for (const Candidate& file : files) {
+// One group of copies over built items: newest first, bytes without the kept copy for duplicates.
+ItemGroup copyGroup(const std::string& key, ItemList items, ItemKind kind) {
+    ItemGroup group;
+    group.kind = kind;
+    group.id = std::string(rawValue(kind)) + ":" + key;
+    group.items = std::move(items);
+    std::stable_sort(group.items.begin(), group.items.end(),
+                     [](const ItemRef& a, const ItemRef& b) { return a->date > b->date; });
+    group.bytes = ItemTotals::reclaimableBytes(group.items);
+    if (kind == ItemKind::duplicates && !group.items.empty())
+        group.bytes = std::max<int64_t>(0, group.bytes - group.items.front()->bytes);
+    if (!group.items.empty()) group.name = group.items.front()->title;
+    return group;
+}
+
+std::vector<ItemGroup> copyKindGroups(const ItemList& items, Category category, ItemKind kind) {
+    std::vector<std::string_view> keys;  // first-seen order
+    std::unordered_map<std::string_view, ItemList> byKey;
+    for (const ItemRef& item : items) {
+        const Candidate& file = std::get<FileSource>(item->source).candidate;
         if (file.category != category || !file.duplicateKey) continue;
         auto [slot, isNew] = byKey.try_emplace(*file.duplicateKey);
         if (isNew) keys.push_back(*file.duplicateKey);
-        slot->second.push_back(file);
+        slot->second.push_back(item);
     }
     std::vector<ItemGroup> groups;
-    for (const std::string& key : keys) groups.push_back(buildGroup(key, byKey[key], kind, root, home));
+    groups.reserve(keys.size());
+    for (std::string_view key : keys) groups.push_back(copyGroup(std::string(key), std::move(byKey[key]), kind));
     std::stable_sort(groups.begin(), groups.end(), [](const ItemGroup& a, const ItemGroup& b) {
         if (a.bytes != b.bytes) return a.bytes > b.bytes;
         return text::less(a.id, b.id);
@@ -85,7 +107,7 @@ std::string abbreviatingWithTilde(const std::string& path, const std::string& ho
     return path;
 }
 
-ReviewItem buildItem(const Candidate& candidate, const std::optional<std::string>& root, const std::string& home) {
+ReviewItem buildItem(Candidate candidate, const std::optional<std::string>& root, const std::string& home) {
     ReviewItem item;
     item.kind = kindOf(candidate.category);
     item.id = candidate.id();
@@ -99,35 +121,45 @@ ReviewItem buildItem(const Candidate& candidate, const std::optional<std::string
         item.groupID = candidate.duplicateKey;
     else if (candidate.cacheFolder)
         item.groupID = candidate.cacheFolder;
-    item.source = FileSource{candidate};
     item.cloneID = candidate.cloneID;
+    item.source = FileSource{std::move(candidate)};
     return item;
+}
+
+Results buildResults(std::vector<Candidate> files, const std::optional<std::string>& root, const std::string& home) {
+    // The engine groups cache files by folder; its groups are matched with the items by path.
+    std::vector<CacheGroup> caches = cacheGroups(files, Category::caches);
+    std::vector<CacheGroup> leftovers = cacheGroups(files, Category::leftovers);
+
+    Results results;
+    results.items.reserve(files.size());
+    for (Candidate& file : files) results.items.push_back(share(buildItem(std::move(file), root, home)));
+    files = {};
+
+    std::unordered_map<std::string_view, ItemRef> cacheItems, leftoverItems;
+    for (const ItemRef& item : results.items) {
+        if (item->kind == ItemKind::caches) cacheItems.try_emplace(*item->filePath(), item);
+        if (item->kind == ItemKind::leftovers) leftoverItems.try_emplace(*item->filePath(), item);
+    }
+    GroupsByKind& groups = results.groups;
+    groups[ItemKind::caches] = cacheKindGroups(caches, ItemKind::caches, cacheItems);
+    groups[ItemKind::leftovers] = cacheKindGroups(leftovers, ItemKind::leftovers, leftoverItems);
+    groups[ItemKind::duplicates] = copyKindGroups(results.items, Category::duplicates, ItemKind::duplicates);
+    groups[ItemKind::versions] = copyKindGroups(results.items, Category::versions, ItemKind::versions);
+    std::erase_if(groups, [](const auto& entry) { return entry.second.empty(); });
+    return results;
 }
 
 GroupsByKind buildGroups(const std::vector<Candidate>& files, const std::optional<std::string>& root,
                          const std::string& home) {
-    GroupsByKind groups;
-    groups[ItemKind::caches] = cacheKindGroups(files, Category::caches, ItemKind::caches, root, home);
-    groups[ItemKind::leftovers] = cacheKindGroups(files, Category::leftovers, ItemKind::leftovers, root, home);
-    groups[ItemKind::duplicates] = copyKindGroups(files, Category::duplicates, ItemKind::duplicates, root, home);
-    groups[ItemKind::versions] = copyKindGroups(files, Category::versions, ItemKind::versions, root, home);
-    std::erase_if(groups, [](const auto& entry) { return entry.second.empty(); });
-    return groups;
+    return buildResults(files, root, home).groups;
 }
 
 ItemGroup buildGroup(const std::string& key, const std::vector<Candidate>& candidates, ItemKind kind,
                      const std::optional<std::string>& root, const std::string& home) {
-    ItemGroup group;
-    group.kind = kind;
-    group.id = std::string(rawValue(kind)) + ":" + key;
-    for (const Candidate& candidate : candidates) group.items.push_back(buildItem(candidate, root, home));
-    std::stable_sort(group.items.begin(), group.items.end(),
-                     [](const ReviewItem& a, const ReviewItem& b) { return a.date > b.date; });
-    group.bytes = ItemTotals::reclaimableBytes(group.items);
-    if (kind == ItemKind::duplicates && !group.items.empty())
-        group.bytes = std::max<int64_t>(0, group.bytes - group.items.front().bytes);
-    if (!group.items.empty()) group.name = group.items.front().title;
-    return group;
+    ItemList items;
+    for (const Candidate& candidate : candidates) items.push_back(share(buildItem(candidate, root, home)));
+    return copyGroup(key, std::move(items), kind);
 }
 
 }  // namespace sparvel::ItemBuilder

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "ByteCount.h"
@@ -74,8 +75,7 @@ const std::vector<ItemGroup>& groupsOf(const GroupsByKind& map, ItemKind kind) {
 }
 
 const ReviewItem* newestItem(const ReviewItemList& items) {
-    auto index = ItemTotals::newestIndex(items);
-    return index ? &items[*index] : nullptr;
+    return ItemTotals::newestItem(items);
 }
 
 std::optional<ItemKind> kindNamed(const QString& raw) {
@@ -171,6 +171,7 @@ void ReviewModel::setCompletedScans(int64_t value) {
 void ReviewModel::setSelection(Selection value) {
     bool changed = selection_ != value;
     selection_ = std::move(value);
+    markSelectedEntries();
     ++selectionGeneration_;
     if (changed) emit selectionChanged();
 }
@@ -207,6 +208,7 @@ void ReviewModel::setFolderValue(std::optional<std::string> value) {
 }
 void ReviewModel::setItemsByID(ItemsByID value) {
     itemsByID_ = std::move(value);
+    markSelectedEntries();
     ++selectionGeneration_;
     clutterCache_.reset();
     emit itemsByIDChanged();
@@ -220,8 +222,29 @@ void ReviewModel::setScopedFolder(std::optional<std::string> value) {
 
 void ReviewModel::updateSelection(const std::function<void(Selection&)>& change) {
     change(selection_);
+    markSelectedEntries();
     ++selectionGeneration_;
     emit selectionChanged();
+}
+
+template <class Items, class IDOf>
+void ReviewModel::changeSelection(const Items& items, IDOf idOf, bool selected) {
+    for (const auto& element : items) {
+        const std::string& id = idOf(element);
+        if (selected)
+            selection_.insert(id);
+        else
+            selection_.erase(id);
+        if (auto entry = itemsByID_.slot(id)) selectedEntries_[*entry] = selected;
+    }
+    ++selectionGeneration_;
+    emit selectionChanged();
+}
+
+void ReviewModel::markSelectedEntries() {
+    selectedEntries_.assign(itemsByID_.size(), 0);
+    for (const std::string& id : selection_)
+        if (auto entry = itemsByID_.slot(id)) selectedEntries_[*entry] = 1;
 }
 
 // ---- Scan ----
@@ -334,11 +357,9 @@ void ReviewModel::runScanTask(const std::shared_ptr<ScanTask>& task, const ScanS
 
 void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot,
                                  ScanResult result) {
-    ReviewItemList items;
-    items.reserve(result.files.size());
-    for (const Candidate& candidate : result.files)
-        items.push_back(ItemBuilder::buildItem(candidate, snapshot.folder, snapshot.home));
-    GroupsByKind groups = ItemBuilder::buildGroups(result.files, snapshot.folder, snapshot.home);
+    ItemBuilder::Results built = ItemBuilder::buildResults(std::move(result.files), snapshot.folder, snapshot.home);
+    ReviewItemList items = std::move(built.items);
+    GroupsByKind groups = std::move(built.groups);
 
     bool listSimulators = !snapshot.folder && snapshot.includeXcode && !task->cancelled && !result.cancelled;
     if (!listSimulators) {
@@ -349,9 +370,9 @@ void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, const Sc
     auto carried = std::make_shared<std::tuple<ScanResult, GroupsByKind, ReviewItemList>>(
         std::move(result), std::move(groups), std::move(items));
     runBlocking([home = snapshot.home] { return SimulatorScanner::unavailableSimulators(home); },
-                [this, task, snapshot, carried](ReviewItemList simulators) {
+                [this, task, snapshot, carried](std::vector<ReviewItem> simulators) {
                     auto& [scanned, found, built] = *carried;
-                    for (ReviewItem& simulator : simulators) built.push_back(std::move(simulator));
+                    for (ReviewItem& simulator : simulators) built.push_back(share(std::move(simulator)));
                     publishScan(task, snapshot, scanned, std::move(found), std::move(built));
                 });
 }
@@ -380,34 +401,33 @@ void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanS
 }
 
 void ReviewModel::apply(ReviewItemList items) {
-    std::stable_sort(items.begin(), items.end(), [](const ReviewItem& a, const ReviewItem& b) {
-        if (a.bytes != b.bytes) return a.bytes > b.bytes;
-        return text::less(a.id, b.id);
+    std::stable_sort(items.begin(), items.end(), [](const ItemRef& a, const ItemRef& b) {
+        if (a->bytes != b->bytes) return a->bytes > b->bytes;
+        return text::less(a->id, b->id);
     });
     setItems(items);
-
-    ItemsByID byID;
-    for (const ReviewItem& item : items) byID.try_emplace(item.id, item);
-    setItemsByID(std::move(byID));
+    setItemsByID(ItemsByID(items_));
 
     ItemsByKind byKind;
-    for (const ReviewItem& item : items) byKind[item.kind].push_back(item);
-    setItemsByKind(byKind);
+    for (const ItemRef& item : items_) byKind[item->kind].push_back(item);
+    setItemsByKind(std::move(byKind));
 
     // The newest copy of each set of identical files is kept, so it frees nothing.
-    std::unordered_set<std::string> kept;
+    std::unordered_set<std::string_view> kept;
     for (const ItemGroup& group : groupsOf(groupsByKind_, ItemKind::duplicates))
         if (const ReviewItem* newest = newestItem(group.items)) kept.insert(newest->id);
     auto withoutKept = [&kept](const ReviewItemList& list) {
+        if (kept.empty()) return list;
         ReviewItemList rest;
-        for (const ReviewItem& item : list)
-            if (!kept.contains(item.id)) rest.push_back(item);
+        rest.reserve(list.size());
+        for (const ItemRef& item : list)
+            if (!kept.contains(item->id)) rest.push_back(item);
         return rest;
     };
     BytesByKind bytes;
-    for (const auto& [kind, list] : byKind) bytes[kind] = reclaimableBytes(withoutKept(list));
+    for (const auto& [kind, list] : itemsByKind_) bytes[kind] = reclaimableBytes(withoutKept(list));
     setBytesByKind(std::move(bytes));
-    setTotalBytes(reclaimableBytes(withoutKept(items)));
+    setTotalBytes(reclaimableBytes(withoutKept(items_)));
 
     updateSelection([this](Selection& selection) {
         std::erase_if(selection, [this](const std::string& id) { return !itemsByID_.contains(id); });
@@ -418,47 +438,51 @@ void ReviewModel::apply(ReviewItemList items) {
 
 void ReviewModel::toggle(const ReviewItem& item) {
     if (!item.canRemove) return;
-    updateSelection([&item](Selection& selection) {
-        if (!selection.erase(item.id)) selection.insert(item.id);
-    });
+    const std::string* id = &item.id;
+    changeSelection(std::array{id}, [](const std::string* each) -> const std::string& { return *each; },
+                    !selection_.contains(item.id));
 }
 
 void ReviewModel::setSelected(const ReviewItemList& items, bool selected) {
-    updateSelection([&](Selection& selection) {
-        for (const ReviewItem& item : items) {
-            if (!item.canRemove) continue;
-            if (selected)
-                selection.insert(item.id);
-            else
-                selection.erase(item.id);
-        }
-    });
+    std::vector<const std::string*> ids;
+    ids.reserve(items.size());
+    for (const ItemRef& item : items)
+        if (item->canRemove) ids.push_back(&item->id);
+    changeSelection(ids, [](const std::string* id) -> const std::string& { return *id; }, selected);
+}
+
+void ReviewModel::setSelected(const std::vector<ReviewItem>& items, bool selected) {
+    std::vector<const std::string*> ids;
+    for (const ReviewItem& item : items)
+        if (item.canRemove) ids.push_back(&item.id);
+    changeSelection(ids, [](const std::string* id) -> const std::string& { return *id; }, selected);
 }
 
 void ReviewModel::selectAllButNewest(const ItemGroup& group) {
     const ReviewItem* newest = newestItem(group.items);
     if (!newest) return;
     std::string newestID = newest->id;
-    updateSelection([&newestID](Selection& selection) { selection.erase(newestID); });
+    deselect({newestID});
     ReviewItemList others;
-    for (const ReviewItem& item : group.items)
-        if (item.id != newestID) others.push_back(item);
+    for (const ItemRef& item : group.items)
+        if (item->id != newestID) others.push_back(item);
     setSelected(others, true);
 }
 
 const ReviewModel::SelectionCache& ReviewModel::selectionSummary() {
     if (selectionCache_ && selectionCache_->generation == selectionGeneration_) return *selectionCache_;
+    // The lookup's entries are in item order, largest first, so the marked
+    // ones come out already sorted by bytes.
     SelectionCache summary;
-    for (const std::string& id : selection_) {
-        auto found = itemsByID_.find(id);
-        if (found != itemsByID_.end() && found->second.canRemove) summary.items.push_back(found->second);
-    }
-    std::stable_sort(summary.items.begin(), summary.items.end(),
-                     [](const ReviewItem& a, const ReviewItem& b) { return a.bytes > b.bytes; });
+    std::vector<uint32_t> entries;
+    for (uint32_t entry = 0; entry < selectedEntries_.size(); ++entry)
+        if (selectedEntries_[entry] && itemsByID_.canRemove(entry)) entries.push_back(entry);
+    summary.items.reserve(entries.size());
+    for (uint32_t entry : entries) summary.items.push_back(itemsByID_.item(entry));
     summary.generation = selectionGeneration_;
-    summary.bytes = reclaimableBytes(summary.items);
+    summary.bytes = itemsByID_.reclaimableBytes(entries);
     summary.hasEstimates = std::any_of(summary.items.begin(), summary.items.end(),
-                                       [](const ReviewItem& item) { return isEstimated(item.kind); });
+                                       [](const ItemRef& item) { return isEstimated(item->kind); });
     selectionCache_ = std::move(summary);
     return *selectionCache_;
 }
@@ -481,8 +505,8 @@ bool ReviewModel::hasEstimatedItems() const {
 
 ReviewItemList ReviewModel::selectedPermanentItems() {
     ReviewItemList permanent;
-    for (const ReviewItem& item : selectionSummary().items)
-        if (item.kind == ItemKind::trash || item.kind == ItemKind::simulators) permanent.push_back(item);
+    for (const ItemRef& item : selectionSummary().items)
+        if (item->kind == ItemKind::trash || item->kind == ItemKind::simulators) permanent.push_back(item);
     return permanent;
 }
 
@@ -499,13 +523,13 @@ const ReviewModel::Clutter& ReviewModel::clutter() {
 }
 
 ReviewItemList ReviewModel::clutterItems(ItemKind kind) const {
-    std::unordered_set<std::string> newestIDs;
-    if (kind == ItemKind::duplicates || kind == ItemKind::versions)
+    std::unordered_set<std::string_view> newestIDs;
+    if (isCopyKind(kind))
         for (const ItemGroup& group : groupsOf(groupsByKind_, kind))
             if (const ReviewItem* newest = newestItem(group.items)) newestIDs.insert(newest->id);
     ReviewItemList items;
-    for (const ReviewItem& item : listOf(itemsByKind_, kind))
-        if (item.canRemove && !newestIDs.contains(item.id)) items.push_back(item);
+    for (const ItemRef& item : listOf(itemsByKind_, kind))
+        if (item->canRemove && !newestIDs.contains(item->id)) items.push_back(item);
     return items;
 }
 
@@ -513,7 +537,7 @@ bool ReviewModel::clutterSelected() {
     const Clutter& set = clutter();
     if (set.items.empty() || selection_.size() < set.items.size()) return false;
     return std::all_of(set.items.begin(), set.items.end(),
-                       [this](const ReviewItem& item) { return selection_.contains(item.id); });
+                       [this](const ItemRef& item) { return selection_.contains(item->id); });
 }
 
 void ReviewModel::selectClutter(bool selected) {
@@ -521,23 +545,22 @@ void ReviewModel::selectClutter(bool selected) {
     if (selected) {
         for (ItemKind kind : copyKinds)
             for (const ItemGroup& group : groupsOf(groupsByKind_, kind))
-                if (const ReviewItem* newest = newestItem(group.items)) {
-                    std::string id = newest->id;
-                    updateSelection([&id](Selection& selection) { selection.erase(id); });
-                }
+                if (const ReviewItem* newest = newestItem(group.items)) deselect({newest->id});
     }
     setSelected(items, selected);
 }
 
 std::vector<ItemGroup> ReviewModel::fullySelectedGroups() {
-    std::unordered_set<std::string> selectedPaths;
-    for (const ReviewItem& item : selectionSummary().items)
-        if (auto path = item.fileURL()) selectedPaths.insert(*path);
+    const ReviewItemList& selected = selectionSummary().items;
+    std::unordered_set<std::string_view> selectedPaths;
+    selectedPaths.reserve(selected.size());
+    for (const ItemRef& item : selected)
+        if (const std::string* path = item->filePath()) selectedPaths.insert(*path);
     std::vector<ItemGroup> full;
     for (ItemKind kind : copyKinds)
         for (const ItemGroup& group : groupsOf(groupsByKind_, kind)) {
-            bool all = std::all_of(group.items.begin(), group.items.end(), [&](const ReviewItem& item) {
-                auto path = item.fileURL();
+            bool all = std::all_of(group.items.begin(), group.items.end(), [&](const ItemRef& item) {
+                const std::string* path = item->filePath();
                 return path && selectedPaths.contains(*path);
             });
             if (all) full.push_back(group);
@@ -555,8 +578,8 @@ void ReviewModel::removeSelection(Completion done) {
 
     auto removal = std::make_shared<Removal>();
     removal->done = std::move(done);
-    for (const ReviewItem& item : selectionSummary().items) {
-        auto path = item.fileURL();
+    for (const ItemRef& item : selectionSummary().items) {
+        const std::string* path = item->filePath();
         if (!path || !keptPaths.contains(*path)) removal->list.push_back(item);
     }
     if (removal->list.empty() || busy_ || phase_ == Phase::scanning) {
@@ -566,14 +589,14 @@ void ReviewModel::removeSelection(Completion done) {
     setBusy(true);
 
     std::unordered_set<std::string> movedPaths;
-    for (const ReviewItem& item : removal->list) {
-        if (const auto* file = std::get_if<FileSource>(&item.source)) {
+    for (const ItemRef& item : removal->list) {
+        if (const auto* file = std::get_if<FileSource>(&item->source)) {
             const Candidate& candidate = file->candidate;
             if (candidate.category == Category::trash)
                 removal->trashDeletions.push_back(candidate);
             else if (movedPaths.insert(candidate.url).second)
                 removal->trashMoves.push_back(candidate);
-        } else if (const auto* simulator = std::get_if<SimulatorSource>(&item.source)) {
+        } else if (const auto* simulator = std::get_if<SimulatorSource>(&item->source)) {
             removal->udids.push_back(simulator->udid);
         }
     }
@@ -628,10 +651,9 @@ GroupsByKind ReviewModel::groupsWithout(const std::unordered_set<std::string>& r
         std::vector<ItemGroup> kept;
         for (const ItemGroup& group : groups) {
             ItemGroup remaining{group.id, group.kind, group.name, {}, 0};
-            for (const ReviewItem& item : group.items)
-                if (!removed.contains(item.id)) remaining.items.push_back(item);
-            bool isCopy = kind == ItemKind::duplicates || kind == ItemKind::versions;
-            if (remaining.items.empty() || (isCopy && remaining.items.size() == 1)) continue;
+            for (const ItemRef& item : group.items)
+                if (!removed.contains(item->id)) remaining.items.push_back(item);
+            if (remaining.items.empty() || (isCopyKind(kind) && remaining.items.size() == 1)) continue;
             remaining.bytes = reclaimableBytes(remaining.items);
             if (kind == ItemKind::duplicates)
                 remaining.bytes = std::max<int64_t>(0, remaining.bytes - newestItem(remaining.items)->bytes);
@@ -644,38 +666,37 @@ GroupsByKind ReviewModel::groupsWithout(const std::unordered_set<std::string>& r
 
 void ReviewModel::finishRemoval(std::shared_ptr<Removal> removal) {
     std::unordered_set<std::string>& removed = removal->removed;
-    for (const ReviewItem& item : removal->list)
-        if (std::holds_alternative<DemoSource>(item.source)) removed.insert(item.id);
+    for (const ItemRef& item : removal->list)
+        if (std::holds_alternative<DemoSource>(item->source)) removed.insert(item->id);
 
     // A file listed under several kinds leaves all of them at once.
-    std::unordered_set<std::string> removedPaths;
-    for (const ReviewItem& item : items_)
-        if (removed.contains(item.id))
-            if (auto path = item.fileURL()) removedPaths.insert(*path);
-    for (const ReviewItem& item : items_)
-        if (auto path = item.fileURL(); path && removedPaths.contains(*path)) removed.insert(item.id);
+    std::unordered_set<std::string_view> removedPaths;
+    for (const ItemRef& item : items_)
+        if (removed.contains(item->id))
+            if (const std::string* path = item->filePath()) removedPaths.insert(*path);
+    for (const ItemRef& item : items_)
+        if (const std::string* path = item->filePath(); path && removedPaths.contains(*path)) removed.insert(item->id);
 
     ReviewItemList removedItems;
     bool estimated = false;
-    for (const ReviewItem& item : removal->list)
-        if (removed.contains(item.id)) {
+    for (const ItemRef& item : removal->list)
+        if (removed.contains(item->id)) {
             removedItems.push_back(item);
-            estimated = estimated || isEstimated(item.kind);
+            estimated = estimated || isEstimated(item->kind);
         }
     int64_t removedBytes = reclaimableBytes(removedItems);
 
     setGroupsByKind(groupsWithout(removed));
 
     // A copy that lost all its partners is no longer shown.
-    std::unordered_set<std::string> groupedCopies;
+    std::unordered_set<std::string_view> groupedCopies;
     for (ItemKind kind : copyKinds)
         for (const ItemGroup& group : groupsOf(groupsByKind_, kind))
-            for (const ReviewItem& item : group.items) groupedCopies.insert(item.id);
+            for (const ItemRef& item : group.items) groupedCopies.insert(item->id);
     ReviewItemList remaining;
-    for (const ReviewItem& item : items_) {
-        if (removed.contains(item.id)) continue;
-        bool isCopy = item.kind == ItemKind::duplicates || item.kind == ItemKind::versions;
-        if (isCopy && !groupedCopies.contains(item.id)) continue;
+    for (const ItemRef& item : items_) {
+        if (removed.contains(item->id)) continue;
+        if (isCopyKind(item->kind) && !groupedCopies.contains(item->id)) continue;
         remaining.push_back(item);
     }
     apply(std::move(remaining));
@@ -792,26 +813,8 @@ const ItemGroup* ReviewModel::groupWithID(const std::string& id) const {
     return found == groupIndex_.end() ? nullptr : found->second;
 }
 
-void ReviewModel::setSelected(const std::vector<const ReviewItem*>& items, bool selected) {
-    updateSelection([&](Selection& selection) {
-        for (const ReviewItem* item : items) {
-            if (!item->canRemove) continue;
-            if (selected)
-                selection.insert(item->id);
-            else
-                selection.erase(item->id);
-        }
-    });
-}
-
 void ReviewModel::deselect(const std::vector<std::string>& ids) {
-    updateSelection([&ids](Selection& selection) {
-        for (const std::string& id : ids) selection.erase(id);
-    });
-}
-
-int64_t ReviewModel::reclaimableBytes(const std::vector<const ReviewItem*>& items) {
-    return ItemTotals::reclaimableBytes(items);
+    changeSelection(ids, [](const std::string& id) -> const std::string& { return id; }, false);
 }
 
 // ---- For the screens ----
@@ -837,8 +840,8 @@ bool ReviewModel::isSelected(const QString& id) const {
 }
 
 void ReviewModel::toggleID(const QString& id) {
-    auto found = itemsByID_.find(id.toStdString());
-    if (found != itemsByID_.end()) toggle(found->second);
+    auto entry = itemsByID_.slot(id.toStdString());
+    if (entry) toggle(*itemsByID_.item(*entry));
 }
 
 void ReviewModel::setKindSelected(const QString& kind, bool selected) {

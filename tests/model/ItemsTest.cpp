@@ -96,7 +96,7 @@ TEST(ItemTotalsTest, NewestIsFirstOfTheLatestDate) {
     std::vector<ReviewItem> items = {demoItem("a", ItemKind::duplicates, 1, 10),
                                      demoItem("b", ItemKind::duplicates, 1, 30),
                                      demoItem("c", ItemKind::duplicates, 1, 30)};
-    EXPECT_EQ(ItemTotals::newestIndex(items), 1u);
+    EXPECT_EQ(ItemTotals::newestIndex(shareAll(items)), 1u);
     EXPECT_EQ(ItemTotals::newestIndex({}), std::nullopt);
 }
 
@@ -155,7 +155,7 @@ TEST(ItemBuilderTest, CopyGroupsKeepOneCopyOutOfTheirBytes) {
     EXPECT_EQ(duplicates.bytes, 3'000'000);
     EXPECT_EQ(duplicates.name, "new.bin");
     ASSERT_EQ(duplicates.items.size(), 2u);
-    EXPECT_EQ(duplicates.items[0].id, "dup:/h/new.bin");
+    EXPECT_EQ(duplicates.items[0]->id, "dup:/h/new.bin");
 
     for (Candidate& c : pair) c.category = Category::versions;
     ItemGroup versions = ItemBuilder::buildGroup("k", pair, ItemKind::versions, std::nullopt, "/h");
@@ -166,7 +166,7 @@ TEST(ItemBuilderTest, CopyGroupsKeepOneCopyOutOfTheirBytes) {
     std::vector<Candidate> tied = {candidate("/h/b", Category::duplicates, 100, 5),
                                    candidate("/h/a", Category::duplicates, 100, 5)};
     ItemGroup tiedGroup = ItemBuilder::buildGroup("t", tied, ItemKind::duplicates, std::nullopt, "/h");
-    EXPECT_EQ(tiedGroup.items[0].title, "b");
+    EXPECT_EQ(tiedGroup.items[0]->title, "b");
 }
 
 TEST(ItemBuilderTest, BuildGroupsOrdersByBytesThenID) {
