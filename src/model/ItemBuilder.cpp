@@ -8,6 +8,7 @@
 #include "ItemTotals.h"
 #include "ScanRoots.h"
 #include "SystemPlaces.h"
+#include "StringIndex.h"
 #include "UnicodeText.h"
 
 namespace sparvel::ItemBuilder {
@@ -30,18 +31,31 @@ std::string detailText(const std::string& path, const std::optional<std::string>
     return abbreviatingWithTilde(parent, home);
 }
 
-// The cache groups of `category` (the engine's grouping and order) over the
-// items already built from the same files.
-std::vector<ItemGroup> cacheKindGroups(const std::vector<CacheGroup>& caches, ItemKind kind,
-                                       const std::unordered_map<std::string_view, ItemRef>& itemsByPath) {
+// The cache groups of `kind` over built items: grouped by exact folder path
+// in order of first appearance, files in item order, then sorted by bytes
+// descending and folder path (as the engine's cacheGroups orders them).
+std::vector<ItemGroup> cacheKindGroups(const ItemList& items, ItemKind kind) {
     std::vector<ItemGroup> groups;
-    groups.reserve(caches.size());
-    for (const CacheGroup& cache : caches) {
-        ItemGroup group{cache.folder, kind, cacheFolderName(cache.folder), {}, cache.bytes};
-        group.items.reserve(cache.files.size());
-        for (const Candidate& file : cache.files) group.items.push_back(itemsByPath.at(file.url));
-        groups.push_back(std::move(group));
+    std::vector<std::vector<SizeEntry>> sizes;
+    StringIndex indexByFolder;
+    for (const ItemRef& item : items) {
+        if (item->kind != kind) continue;
+        const Candidate& file = std::get<FileSource>(item->source).candidate;
+        if (!file.cacheFolder) continue;
+        uint32_t index = indexByFolder.insert(*file.cacheFolder, static_cast<uint32_t>(groups.size()));
+        if (index == groups.size()) {
+            groups.push_back(ItemGroup{*file.cacheFolder, kind, {}, {}, 0});
+            sizes.emplace_back();
+        }
+        groups[index].items.push_back(item);
+        sizes[index].push_back({item->bytes, item->sharedBytes, item->cloneID});
     }
+    for (size_t i = 0; i < groups.size(); ++i) groups[i].bytes = uniqueAllocatedBytes(sizes[i]);
+    std::stable_sort(groups.begin(), groups.end(), [](const ItemGroup& a, const ItemGroup& b) {
+        if (a.bytes != b.bytes) return a.bytes > b.bytes;
+        return text::less(a.id, b.id);
+    });
+    for (ItemGroup& group : groups) group.name = cacheFolderName(group.id);
     return groups;
 }
 
@@ -62,17 +76,21 @@ ItemGroup copyGroup(const std::string& key, ItemList items, ItemKind kind) {
 
 std::vector<ItemGroup> copyKindGroups(const ItemList& items, Category category, ItemKind kind) {
     std::vector<std::string_view> keys;  // first-seen order
-    std::unordered_map<std::string_view, ItemList> byKey;
+    std::vector<ItemList> members;
+    StringIndex indexByKey;
     for (const ItemRef& item : items) {
         const Candidate& file = std::get<FileSource>(item->source).candidate;
         if (file.category != category || !file.duplicateKey) continue;
-        auto [slot, isNew] = byKey.try_emplace(*file.duplicateKey);
-        if (isNew) keys.push_back(*file.duplicateKey);
-        slot->second.push_back(item);
+        uint32_t index = indexByKey.insert(*file.duplicateKey, static_cast<uint32_t>(keys.size()));
+        if (index == keys.size()) {
+            keys.push_back(*file.duplicateKey);
+            members.emplace_back();
+        }
+        members[index].push_back(item);
     }
     std::vector<ItemGroup> groups;
     groups.reserve(keys.size());
-    for (std::string_view key : keys) groups.push_back(copyGroup(std::string(key), std::move(byKey[key]), kind));
+    for (size_t i = 0; i < keys.size(); ++i) groups.push_back(copyGroup(std::string(keys[i]), std::move(members[i]), kind));
     std::stable_sort(groups.begin(), groups.end(), [](const ItemGroup& a, const ItemGroup& b) {
         if (a.bytes != b.bytes) return a.bytes > b.bytes;
         return text::less(a.id, b.id);
@@ -127,23 +145,14 @@ ReviewItem buildItem(Candidate candidate, const std::optional<std::string>& root
 }
 
 Results buildResults(std::vector<Candidate> files, const std::optional<std::string>& root, const std::string& home) {
-    // The engine groups cache files by folder; its groups are matched with the items by path.
-    std::vector<CacheGroup> caches = cacheGroups(files, Category::caches);
-    std::vector<CacheGroup> leftovers = cacheGroups(files, Category::leftovers);
-
     Results results;
     results.items.reserve(files.size());
     for (Candidate& file : files) results.items.push_back(share(buildItem(std::move(file), root, home)));
     files = {};
 
-    std::unordered_map<std::string_view, ItemRef> cacheItems, leftoverItems;
-    for (const ItemRef& item : results.items) {
-        if (item->kind == ItemKind::caches) cacheItems.try_emplace(*item->filePath(), item);
-        if (item->kind == ItemKind::leftovers) leftoverItems.try_emplace(*item->filePath(), item);
-    }
     GroupsByKind& groups = results.groups;
-    groups[ItemKind::caches] = cacheKindGroups(caches, ItemKind::caches, cacheItems);
-    groups[ItemKind::leftovers] = cacheKindGroups(leftovers, ItemKind::leftovers, leftoverItems);
+    groups[ItemKind::caches] = cacheKindGroups(results.items, ItemKind::caches);
+    groups[ItemKind::leftovers] = cacheKindGroups(results.items, ItemKind::leftovers);
     groups[ItemKind::duplicates] = copyKindGroups(results.items, Category::duplicates, ItemKind::duplicates);
     groups[ItemKind::versions] = copyKindGroups(results.items, Category::versions, ItemKind::versions);
     std::erase_if(groups, [](const auto& entry) { return entry.second.empty(); });

@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 #include "ByteCount.h"
 #include "HomeFolder.h"
@@ -60,6 +62,16 @@ std::string resolvingLinks(const std::string& path) {
 template <class Action>
 void postToMainThread(Action action) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(action), Qt::QueuedConnection);
+}
+
+// Releases a replaced collection of results on a worker thread: freeing a
+// hundred thousand items would hold the main thread for tens of milliseconds.
+// The items are immutable and reference-counted, so whichever thread lets go
+// of an item last frees it.
+template <class T>
+void releaseOffMainThread(T old) {
+    auto held = std::make_shared<T>(std::move(old));
+    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
 }
 
 const ReviewItemList& listOf(const ItemsByKind& map, ItemKind kind) {
@@ -115,18 +127,18 @@ void ReviewModel::setPhase(Phase value) {
     store(*this, phase_, std::move(value), &ReviewModel::phaseChanged);
 }
 void ReviewModel::setItems(ReviewItemList value) {
-    items_ = std::move(value);
+    releaseOffMainThread(std::exchange(items_, std::move(value)));
     emit itemsChanged();
 }
 void ReviewModel::setItemsByKind(ItemsByKind value) {
-    itemsByKind_ = std::move(value);
+    releaseOffMainThread(std::exchange(itemsByKind_, std::move(value)));
     emit itemsByKindChanged();
 }
 void ReviewModel::setBytesByKind(BytesByKind value) {
     store(*this, bytesByKind_, std::move(value), &ReviewModel::bytesByKindChanged);
 }
 void ReviewModel::setGroupsByKind(GroupsByKind value) {
-    groupsByKind_ = std::move(value);
+    releaseOffMainThread(std::exchange(groupsByKind_, std::move(value)));
     groupIndex_.clear();
     for (const auto& [kind, groups] : groupsByKind_)
         for (const ItemGroup& group : groups) groupIndex_.try_emplace(group.id, &group);
@@ -207,7 +219,7 @@ void ReviewModel::setFolderValue(std::optional<std::string> value) {
     emit scopeTitleChanged();
 }
 void ReviewModel::setItemsByID(ItemsByID value) {
-    itemsByID_ = std::move(value);
+    releaseOffMainThread(std::exchange(itemsByID_, std::move(value)));
     markSelectedEntries();
     ++selectionGeneration_;
     clutterCache_.reset();
@@ -242,7 +254,7 @@ void ReviewModel::changeSelection(const Items& items, IDOf idOf, bool selected) 
 }
 
 void ReviewModel::markSelectedEntries() {
-    selectedEntries_.assign(itemsByID_.size(), 0);
+    selectedEntries_.assign(itemsByID_.items().size(), 0);
     for (const std::string& id : selection_)
         if (auto entry = itemsByID_.slot(id)) selectedEntries_[*entry] = 1;
 }
@@ -401,33 +413,54 @@ void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanS
 }
 
 void ReviewModel::apply(ReviewItemList items) {
-    std::stable_sort(items.begin(), items.end(), [](const ItemRef& a, const ItemRef& b) {
-        if (a->bytes != b->bytes) return a->bytes > b->bytes;
-        return text::less(a->id, b->id);
+    // Item order: larger bytes first, equal bytes by id. The keys are gathered
+    // once so the sort does not chase each item.
+    struct SortKey {
+        int64_t bytes;
+        std::string_view id;
+        uint32_t index;
+    };
+    std::vector<SortKey> keys;
+    keys.reserve(items.size());
+    for (uint32_t i = 0; i < items.size(); ++i) keys.push_back({items[i]->bytes, items[i]->id, i});
+    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.bytes != b.bytes) return a.bytes > b.bytes;
+        return text::less(a.id, b.id);
     });
-    setItems(items);
-    setItemsByID(ItemsByID(items_));
+    ReviewItemList sorted;
+    sorted.reserve(items.size());
+    for (const SortKey& key : keys) sorted.push_back(std::move(items[key.index]));
+    keys = {};
+    items = {};
+
+    setItems(sorted);
+    setItemsByID(ItemsByID(std::move(sorted)));
 
     ItemsByKind byKind;
     for (const ItemRef& item : items_) byKind[item->kind].push_back(item);
     setItemsByKind(std::move(byKind));
 
     // The newest copy of each set of identical files is kept, so it frees nothing.
-    std::unordered_set<std::string_view> kept;
+    // Items are matched with the kept ids through the lookup: the first item
+    // of each id, then every later item with the same id.
+    std::vector<uint8_t> kept(items_.size(), 0);
     for (const ItemGroup& group : groupsOf(groupsByKind_, ItemKind::duplicates))
-        if (const ReviewItem* newest = newestItem(group.items)) kept.insert(newest->id);
-    auto withoutKept = [&kept](const ReviewItemList& list) {
-        if (kept.empty()) return list;
-        ReviewItemList rest;
-        rest.reserve(list.size());
-        for (const ItemRef& item : list)
-            if (!kept.contains(item->id)) rest.push_back(item);
-        return rest;
-    };
+        if (const ReviewItem* newest = newestItem(group.items))
+            if (auto position = itemsByID_.slot(newest->id)) kept[*position] = 1;
+    for (const auto& [position, first] : itemsByID_.repeatedIDs()) kept[position] = kept[first];
+    std::map<ItemKind, std::vector<uint32_t>> countedByKind;
+    std::vector<uint32_t> counted;
+    counted.reserve(items_.size());
+    for (uint32_t position = 0; position < items_.size(); ++position) {
+        std::vector<uint32_t>& ofKind = countedByKind[items_[position]->kind];
+        if (kept[position]) continue;
+        ofKind.push_back(position);
+        counted.push_back(position);
+    }
     BytesByKind bytes;
-    for (const auto& [kind, list] : itemsByKind_) bytes[kind] = reclaimableBytes(withoutKept(list));
+    for (const auto& [kind, positions] : countedByKind) bytes[kind] = itemsByID_.reclaimableBytes(positions);
     setBytesByKind(std::move(bytes));
-    setTotalBytes(reclaimableBytes(withoutKept(items_)));
+    setTotalBytes(itemsByID_.reclaimableBytes(counted));
 
     updateSelection([this](Selection& selection) {
         std::erase_if(selection, [this](const std::string& id) { return !itemsByID_.contains(id); });
@@ -474,13 +507,12 @@ const ReviewModel::SelectionCache& ReviewModel::selectionSummary() {
     // The lookup's entries are in item order, largest first, so the marked
     // ones come out already sorted by bytes.
     SelectionCache summary;
-    std::vector<uint32_t> entries;
-    for (uint32_t entry = 0; entry < selectedEntries_.size(); ++entry)
-        if (selectedEntries_[entry] && itemsByID_.canRemove(entry)) entries.push_back(entry);
-    summary.items.reserve(entries.size());
-    for (uint32_t entry : entries) summary.items.push_back(itemsByID_.item(entry));
+    for (uint32_t position = 0; position < selectedEntries_.size(); ++position)
+        if (selectedEntries_[position] && itemsByID_.canRemove(position)) summary.positions.push_back(position);
+    summary.items.reserve(summary.positions.size());
+    for (uint32_t position : summary.positions) summary.items.push_back(itemsByID_.item(position));
     summary.generation = selectionGeneration_;
-    summary.bytes = itemsByID_.reclaimableBytes(entries);
+    summary.bytes = itemsByID_.reclaimableBytes(summary.positions);
     summary.hasEstimates = std::any_of(summary.items.begin(), summary.items.end(),
                                        [](const ItemRef& item) { return isEstimated(item->kind); });
     selectionCache_ = std::move(summary);
@@ -551,17 +583,19 @@ void ReviewModel::selectClutter(bool selected) {
 }
 
 std::vector<ItemGroup> ReviewModel::fullySelectedGroups() {
-    const ReviewItemList& selected = selectionSummary().items;
-    std::unordered_set<std::string_view> selectedPaths;
-    selectedPaths.reserve(selected.size());
-    for (const ItemRef& item : selected)
-        if (const std::string* path = item->filePath()) selectedPaths.insert(*path);
+    // Paths are matched through the numbers of the reclaim keys, which for a file are its path.
+    const SelectionCache& summary = selectionSummary();
+    std::vector<uint8_t> selectedPaths(itemsByID_.reclaimKeyCount(), 0);
+    for (size_t i = 0; i < summary.positions.size(); ++i)
+        if (summary.items[i]->filePath()) selectedPaths[itemsByID_.reclaimKey(summary.positions[i])] = 1;
     std::vector<ItemGroup> full;
     for (ItemKind kind : copyKinds)
         for (const ItemGroup& group : groupsOf(groupsByKind_, kind)) {
             bool all = std::all_of(group.items.begin(), group.items.end(), [&](const ItemRef& item) {
                 const std::string* path = item->filePath();
-                return path && selectedPaths.contains(*path);
+                if (!path) return false;
+                auto key = itemsByID_.reclaimKeyOf(*path);
+                return key && selectedPaths[*key];
             });
             if (all) full.push_back(group);
         }

@@ -104,6 +104,7 @@ public:
         ReviewItemList items;  // selected removable known items, largest first
         int64_t bytes = 0;
         bool hasEstimates = false;
+        std::vector<uint32_t> positions;  // the items' positions in itemsByID
     };
 
     // The one-click clean-up set.
@@ -406,7 +407,7 @@ private:
     bool maintenanceOnly_ = false;
     std::optional<std::string> folder_;
     ItemsByID itemsByID_;
-    std::vector<uint8_t> selectedEntries_;  // per entry of itemsByID_: its id is selected
+    std::vector<uint8_t> selectedEntries_;  // per position of itemsByID_: the first item of a selected id
     std::optional<Clutter> clutterCache_;
     int64_t selectionGeneration_ = 0;
     std::optional<SelectionCache> selectionCache_;
