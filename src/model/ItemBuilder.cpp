@@ -104,6 +104,22 @@ ReviewItem buildItem(const Candidate& candidate, const std::optional<std::string
     return item;
 }
 
+ReviewItem simulatorItem(const SimulatorScanner::UnavailableDevice& found) {
+    ReviewItem item;
+    item.id = "sim:" + found.device.udid;
+    item.kind = ItemKind::simulators;
+    item.title = found.device.name;
+    item.detail = SimulatorScanner::runtimeDisplayName(found.runtime) + " · runtime not installed";
+    item.bytes = found.bytes;
+    item.date = found.modified;
+    item.canRemove = true;
+    item.groupID = std::nullopt;
+    item.source = SimulatorSource{found.device.udid};
+    item.sharedBytes = 0;
+    item.cloneID = std::nullopt;
+    return item;
+}
+
 GroupsByKind buildGroups(const std::vector<Candidate>& files, const std::optional<std::string>& root,
                          const std::string& home) {
     GroupsByKind groups;

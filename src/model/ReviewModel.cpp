@@ -346,9 +346,9 @@ void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, const Sc
     auto carried = std::make_shared<std::tuple<ScanResult, GroupsByKind, ReviewItemList>>(
         std::move(result), std::move(groups), std::move(items));
     runBlocking([home = snapshot.home] { return SimulatorScanner::unavailableSimulators(home); },
-                [this, task, snapshot, carried](ReviewItemList simulators) {
+                [this, task, snapshot, carried](std::vector<SimulatorScanner::UnavailableDevice> simulators) {
                     auto& [scanned, found, built] = *carried;
-                    for (ReviewItem& simulator : simulators) built.push_back(std::move(simulator));
+                    for (const auto& simulator : simulators) built.push_back(ItemBuilder::simulatorItem(simulator));
                     publishScan(task, snapshot, scanned, std::move(found), std::move(built));
                 });
 }
