@@ -9,7 +9,7 @@
 
 #include "DirectoryListing.h"
 #include "ScanRoots.h"
-#include "../platform/UnicodeText.h"
+#include "UnicodeText.h"
 
 namespace sparvel {
 namespace {

@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "DirectoryListing.h"
+#include "HomeFolder.h"
 #include "Leftovers.h"
-#include "../platform/HomeFolder.h"
-#include "../platform/UnicodeText.h"
+#include "UnicodeText.h"
 
 namespace sparvel {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "../platform/AppLookup.h"
-#include "../platform/DirectoryContents.h"
-#include "../platform/UnicodeText.h"
-#include "../platform/UserFolders.h"
+#include "AppLookup.h"
+#include "DirectoryContents.h"
+#include "UnicodeText.h"
+#include "UserFolders.h"
 
 namespace sparvel {
 namespace {
