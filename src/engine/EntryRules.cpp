@@ -7,6 +7,7 @@
 
 #include "CloneSizes.h"
 #include "IdenticalFiles.h"
+#include "Path.h"
 #include "ScanRoots.h"
 
 namespace sparvel {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "DirectoryListing.h"
-#include "ScanRoots.h"
+#include "Path.h"
 #include "UnicodeText.h"
 
 namespace sparvel {

@@ -12,6 +12,7 @@
 
 #include "IdenticalFiles.h"
 #include "IdenticalFilesDetail.h"
+#include "Path.h"
 #include "UnicodeText.h"
 
 namespace sparvel {
@@ -98,11 +99,6 @@ std::string lowercasedExtension(std::string_view extension) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return lower;
-}
-
-std::string_view lastComponent(std::string_view path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 // Position of the dot that starts the name's extension; none when the name
@@ -260,7 +256,7 @@ bool hasAtLeastCharacters(const icu::UnicodeString& text, size_t wanted) {
 std::string detail::lowercasedText(std::string_view utf8) { return toUTF8(lowercased(utf8)); }
 
 std::optional<std::string> versionKey(const std::string& url) {
-    const std::string_view name = lastComponent(url);
+    const std::string_view name = lastPathComponent(url);
     const auto dot = extensionDot(name);
     if (!dot) return std::nullopt;
     const std::string extension = lowercasedExtension(name.substr(*dot + 1));

@@ -4,18 +4,12 @@
 
 #include "CloneSizes.h"
 #include "ItemTotals.h"
-#include "ScanRoots.h"
+#include "Path.h"
 #include "SystemPlaces.h"
 #include "UnicodeText.h"
 
 namespace sparvel::ItemBuilder {
 namespace {
-
-std::string parentPath(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return "";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // Where the file lies: relative to the scope folder's name when it lies
 // under it (a plain prefix test), else its folder with "~" for the home.
