@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "Descriptor.h"
+#include "Path.h"
 
 namespace sparvel {
 namespace {
@@ -67,17 +67,6 @@ void readStatus(int fd, const char* name, DirectoryEntry& entry) {
         std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
 }
 
-std::string childPath(const std::string& folder, const char* name) {
-    const size_t nameLength = std::strlen(name);
-    const bool needsSlash = folder.empty() || folder.back() != '/';
-    std::string path;
-    path.reserve(folder.size() + (needsSlash ? 1 : 0) + nameLength);
-    path.append(folder);
-    if (needsSlash) path.push_back('/');
-    path.append(name, nameLength);
-    return path;
-}
-
 }  // namespace
 
 std::optional<std::vector<DirectoryEntry>> directoryContents(const std::string& path, ResourceKeys keys) {
@@ -87,7 +76,7 @@ std::optional<std::vector<DirectoryEntry>> directoryContents(const std::string& 
     const bool complete = forEachRecord(folder.get(), [&](const dirent64& record) {
         if (record.d_name[0] == '.') return;
         DirectoryEntry& entry = entries.emplace_back();
-        entry.url = childPath(path, record.d_name);
+        entry.url = appendingPathComponent(path, record.d_name);
         if (typeAlone(keys, record.d_type)) {
             entry.valuesRead = true;
             setType(entry, record.d_type == DT_REG, record.d_type == DT_LNK, record.d_type == DT_DIR);
