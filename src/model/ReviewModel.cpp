@@ -572,7 +572,10 @@ void ReviewModel::removeStepTrashMoves(std::shared_ptr<Removal> removal) {
         removeStepTrashDeletions(std::move(removal));
         return;
     }
-    runBlocking([moves = removal->trashMoves] { return moveToTrash(moves); },
+    // The Trash of the scanned home folder, as for the deletions inside it.
+    runBlocking([moves = removal->trashMoves, home = scannedHome_.value_or(homeDirectory())] {
+                    return moveToTrash(moves, home);
+                },
                 [this, removal](TrashMoveResult result) {
                     removal->removed.insert(result.removed.begin(), result.removed.end());
                     removal->skipped = static_cast<int64_t>(result.failed.size());
