@@ -47,7 +47,7 @@ struct FolderIdentity {
 };
 
 // The identity of the open `folder`; none when it cannot be examined.
-std::optional<FolderIdentity> identityOf(int folder);
+std::optional<FolderIdentity> folderIdentityOf(int folder);
 
 // Opens the parent (`..`) of the open `folder`, but only while it is still the
 // folder `expected`; invalid otherwise. Walking back up this way needs no

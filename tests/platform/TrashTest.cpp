@@ -210,6 +210,46 @@ TEST_F(TrashTest, LongestNamesStillGetAnInfoFile) {
     EXPECT_EQ(entry, std::string(232, 'a'));
 }
 
+// True when `name` is `original` shortened: a beginning of its stem, then its extension when it has a short one.
+bool isShortenedFrom(const std::string& name, const std::string& original, const std::string& extension) {
+    const std::string stem = name.substr(0, name.size() - extension.size());
+    return name.size() > extension.size() && name.compare(name.size() - extension.size(), extension.size(), extension) == 0 &&
+           original.compare(0, stem.size(), stem) == 0;
+}
+
+TEST_F(TrashTest, EveryLongestNameCanBeTrashedUnderAShortenedNonEmptyName) {
+    struct Case {
+        const char* what;
+        std::string name;       // 255 bytes
+        std::string extension;  // kept at the end of the shortened name
+        std::string entry;      // the entry's expected name, when it is known exactly
+    };
+    const std::string euro = "\xE2\x82\xAC";
+    std::string euros;
+    for (int i = 0; i < 85; ++i) euros += euro;
+    const Case cases[] = {
+        {"Latin-1 bytes, none of them starting a character", std::string(255, '\xA9'), "", std::string(233, '\xA9')},
+        {"Latin-1 bytes with an extension", std::string(251, '\xE9') + ".pdf", ".pdf", std::string(229, '\xE9') + ".pdf"},
+        {"three-byte characters", euros, "", euros.substr(0, 231)},
+        {"three-byte characters with an extension", euros.substr(0, 249) + "x.docx", ".docx", euros.substr(0, 228) + ".docx"},
+        {"a long last part is no extension", std::string(20, 'a') + "." + std::string(234, 'b'), "",
+         std::string(20, 'a') + "." + std::string(212, 'b')},
+    };
+    int seed = 1;
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.name.size(), 255u) << c.what;
+        const std::string path = tree.writeFile("long/" + c.name, 10, seed++);
+        const auto moved = Trash::moveItem(path, home);
+        ASSERT_TRUE(moved) << c.what;
+        EXPECT_FALSE(pathExists(path)) << c.what;
+        EXPECT_EQ(parsedInfo(moved->infoPath)->path, path) << c.what;
+        const std::string entry = fs::path(moved->filesPath).filename().string();
+        EXPECT_LE(entry.size() + std::string(".trashinfo").size(), 255u) << c.what;
+        EXPECT_TRUE(isShortenedFrom(entry, c.name, c.extension)) << c.what;
+        EXPECT_EQ(entry, c.entry) << c.what;
+    }
+}
+
 TEST_F(TrashTest, AFailedRenameRemovesTheInfoFile) {
     const std::string path = tree.writeFile("gone.txt", 10);
     Trash::setBeforeRenameHookForTesting([](const std::string& item) { ::unlink(item.c_str()); });
