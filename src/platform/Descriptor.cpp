@@ -64,6 +64,16 @@ Descriptor openSubfolder(int folder, const std::string& name) {
     return Descriptor(::openat(folder, name.c_str(), folderFlags));
 }
 
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
 std::optional<FolderIdentity> folderIdentityOf(int folder) {
     struct stat status {};
     if (::fstat(folder, &status) != 0) return std::nullopt;

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace sparvel {
 
@@ -38,6 +39,10 @@ Descriptor openFolder(const std::string& path);
 
 // Opens `name` inside the folder `folder` as a folder, never following a link.
 Descriptor openSubfolder(int folder, const std::string& name);
+
+// Writes all of `text` to `fd`, going on after interruptions and partial
+// writes; false when a write fails.
+bool writeAll(int fd, std::string_view text);
 
 // Device and inode of an open folder: what recognises it when it is reached again.
 struct FolderIdentity {

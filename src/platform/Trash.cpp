@@ -97,16 +97,6 @@ NameUse useOf(int folder, const std::string& name) {
     return errno == ENOENT ? NameUse::free : NameUse::unknown;
 }
 
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        text.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
 // Writes `text` into a new file `name` of `folder`; false (and no file left)
 // when the name is taken (`taken` set) or any write or the close fails.
 bool writeNewFile(int folder, const std::string& name, std::string_view text, bool& taken) {

@@ -20,6 +20,7 @@
 #include "TrashFixture.h"
 #include "HomeFolder.h"
 #include "TrashDirectories.h"
+#include "TrashEmptying.h"
 
 namespace sparvel {
 namespace {
@@ -424,6 +425,61 @@ TEST_F(TrashTest, OpeningAFolderWithoutLinksRefusesALinkInAnyComponent) {
     EXPECT_FALSE(openFolderWithoutLinks(tree.path("link/inner")).valid());
     EXPECT_FALSE(openFolderWithoutLinks(tree.path("real/innerLink")).valid());
     EXPECT_FALSE(openFolderWithoutLinks("relative/path").valid());
+}
+
+// No other mount is looked at: only the home trash counts.
+MountSurvey noMounts() { return MountSurvey{{}, topDirectoryTrashesOf, std::chrono::seconds(1)}; }
+
+TEST_F(TrashTest, ATrashFolderThatIsALinkOfTheUsersOwnIsFilledAndEmptiedAlike) {
+    tree.makeDir("elsewhere/MyTrash");
+    tree.symlink(tree.path("elsewhere/MyTrash"), "data/Trash");
+    const std::string path = tree.writeFile("docs/a.txt", 10);
+    const auto moved = Trash::moveItem(path, home);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->filesPath, tree.path("elsewhere/MyTrash/files/a.txt"));
+    EXPECT_EQ(parsedInfo(moved->infoPath)->path, path);
+
+    const auto usable = usableTrashDirectories(home, noMounts());
+    EXPECT_EQ(usable, std::vector<std::string>{tree.path("elsewhere/MyTrash")});
+    EXPECT_EQ(TrashEmptying::emptyAll(usable), std::nullopt);
+    EXPECT_TRUE(sortedNames(tree.path("elsewhere/MyTrash/files")).empty());
+    EXPECT_TRUE(sortedNames(tree.path("elsewhere/MyTrash/info")).empty());
+}
+
+TEST_F(TrashTest, ATrashFolderThatIsALinkOfAnotherUsersIsNeitherFilledNorEmptied) {
+    if (!permissionsAreMoot()) GTEST_SKIP() << "needs root to give a link to another user";
+    tree.makeDir("elsewhere/TheirTrash/files");
+    tree.makeDir("elsewhere/TheirTrash/info");
+    const std::string kept = tree.writeFile("elsewhere/TheirTrash/files/kept.txt", 10);
+    tree.symlink(tree.path("elsewhere/TheirTrash"), "data/Trash");
+    ASSERT_EQ(::lchown(tree.path("data/Trash").c_str(), 65534, 65534), 0);
+    const std::string path = tree.writeFile("docs/a.txt", 10);
+    EXPECT_FALSE(Trash::moveItem(path, home));
+    EXPECT_TRUE(pathExists(path));
+    EXPECT_TRUE(usableTrashDirectories(home, noMounts()).empty());
+    EXPECT_EQ(sortedNames(tree.path("elsewhere/TheirTrash/files")), std::vector<std::string>{"kept.txt"});
+}
+
+TEST_F(TrashTest, AMountThatDoesNotAnswerIsSkippedAndTheOthersStillCount) {
+    const std::string own = ".Trash-" + std::to_string(::getuid());
+    FixtureTree first;
+    FixtureTree second;
+    for (FixtureTree* top : {&first, &second}) {
+        top->makeDir(own + "/files");
+        top->makeDir(own + "/info");
+    }
+    ASSERT_TRUE(homeTrash(home));
+    const std::string hung = "/a mount that hangs";
+    MountSurvey survey;
+    survey.topDirectories = {first.root(), hung, second.root()};
+    survey.look = [&](const std::string& top) {
+        // As a look at a hung network or FUSE mount does, this never returns.
+        while (top == hung) ::pause();
+        return topDirectoryTrashesOf(top);
+    };
+    survey.patience = std::chrono::milliseconds(300);
+    EXPECT_EQ(usableTrashDirectories(home, survey),
+              (std::vector<std::string>{homeTrashDirectory(home), first.path(own), second.path(own)}));
 }
 
 }  // namespace
