@@ -4,12 +4,30 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <cerrno>
+
 namespace sparvel {
+namespace {
+
+// Without statx (old kernels, strict sandboxes) there is no birth time.
+std::optional<ItemMarks> marksFromLstat(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return std::nullopt;
+    ItemMarks marks;
+    marks.device = static_cast<int64_t>(status.st_dev);
+    marks.inode = status.st_ino;
+    marks.size = static_cast<int64_t>(status.st_size);
+    marks.modified = {status.st_mtim.tv_sec, static_cast<uint32_t>(status.st_mtim.tv_nsec)};
+    return marks;
+}
+
+}  // namespace
 
 std::optional<ItemMarks> itemMarks(const std::string& path) {
     struct statx status {};
     constexpr unsigned wanted = STATX_INO | STATX_SIZE | STATX_MTIME | STATX_BTIME;
-    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, wanted, &status) != 0) return std::nullopt;
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, wanted, &status) != 0)
+        return errno == ENOSYS ? marksFromLstat(path) : std::nullopt;
     ItemMarks marks;
     marks.device = static_cast<int64_t>(makedev(status.stx_dev_major, status.stx_dev_minor));
     marks.inode = status.stx_ino;
