@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -27,5 +28,10 @@ TrashMoveResult moveToTrash(const std::vector<Candidate>& candidates, const std:
 // Deletes scanned items inside the Trash folder `trashFolder`, then removes
 // folders the deletions left empty, never the Trash folder itself.
 TrashDeleteResult deleteFromTrash(const std::vector<Candidate>& items, const std::string& trashFolder);
+
+// For tests: called with a deleted item's path right before the folders it
+// left empty are removed (to swap a folder, as another program might). An
+// empty hook removes it.
+void setBeforeTidyingHookForTesting(std::function<void(const std::string& deletedPath)> hook);
 
 }  // namespace sparvel

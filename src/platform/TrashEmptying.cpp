@@ -143,7 +143,7 @@ private:
             fail("Couldn’t open", name, errno);
             return false;
         }
-        const auto identity = identityOf(folder.get());
+        const auto identity = folderIdentityOf(folder.get());
         if (!identity) {
             fail("Couldn’t read", name, errno);
             return false;

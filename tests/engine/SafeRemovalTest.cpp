@@ -86,7 +86,10 @@ std::vector<Change> changesAfterTheScan() {
 
 class SafeRemovalTest : public ::testing::Test {
 protected:
-    void TearDown() override { Trash::setBeforeRenameHookForTesting({}); }
+    void TearDown() override {
+        Trash::setBeforeRenameHookForTesting({});
+        setBeforeTidyingHookForTesting({});
+    }
     std::string trashFiles() const { return trash.files(); }
     std::string trashInfo() const { return trash.info(); }
     std::string home() const { return tree.root(); }
@@ -166,6 +169,41 @@ TEST(SafeRemovalHome, MovesIntoTheTrashOfTheScannedHomeNotTheProcesses) {
     EXPECT_TRUE(trashIfUnchanged(candidate, tree.path("home")));
     EXPECT_EQ(sortedNames(tree.path("home/.local/share/Trash/files")), std::vector<std::string>{"a.txt"});
     EXPECT_FALSE(pathExists(tree.path("process-home")));
+}
+
+// Ways the scanned file is replaced at the last moment by another file that
+// keeps, or may get back, its inode; `path` is the scanned file's.
+struct LastMomentReplacement {
+    const char* what;
+    std::function<void(const std::string& path)> apply;
+};
+
+TEST_F(SafeRemovalTest, AFileThatKeepsOrGetsBackTheInodeButIsAnotherGoesBack) {
+    const LastMomentReplacement replacements[] = {
+        {"grown in place", [](const std::string& path) { appendByte(path); }},
+        {"rewritten in place at the same size",
+         [](const std::string& path) { std::ofstream(path, std::ios::binary) << std::string(8192, 'n'); }},
+        {"deleted and re-created at the same size and time",
+         [](const std::string& path) {
+             struct stat old {};
+             ::lstat(path.c_str(), &old);
+             ::unlink(path.c_str());
+             std::ofstream(path, std::ios::binary) << std::string(8192, 'n');
+             const timespec times[2] = {old.st_atim, old.st_mtim};
+             ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+         }},
+    };
+    for (const auto& replacement : replacements) {
+        const std::string folder = std::string("case ") + replacement.what;
+        const std::string path = tree.writeFile(folder + "/file.bin", 8192, 7);
+        tree.setAge(folder + "/file.bin", 40);
+        const auto candidate = scanned(path);
+        Trash::setBeforeRenameHookForTesting(replacement.apply);
+        EXPECT_FALSE(trashIfUnchanged(candidate, home())) << replacement.what;
+        EXPECT_TRUE(pathExists(path)) << replacement.what << ": the other file goes back";
+        EXPECT_TRUE(sortedNames(trashFiles()).empty()) << replacement.what;
+        EXPECT_TRUE(sortedNames(trashInfo()).empty()) << replacement.what;
+    }
 }
 
 TEST_F(SafeRemovalTest, EmptyInputsGiveEmptyResults) {
@@ -270,6 +308,48 @@ TEST_F(DeleteFromTrashTest, ATrashFolderReachedThroughALinkIsResolved) {
     EXPECT_EQ(result.deleted, std::unordered_set<std::string>{item.url});
     EXPECT_TRUE(fs::is_directory(trashFiles()));
     EXPECT_TRUE(sortedNames(trashFiles()).empty());
+}
+
+TEST_F(DeleteFromTrashTest, AnInfoFolderThatIsALinkNeverLeadsToFilesOutsideTheTrash) {
+    const auto direct = scanned(trashed("old.zip"), Category::trash);
+    const auto deep = scanned(trashed("A/B/last.bin"), Category::trash);
+    tree.makeDir("outside");
+    fs::rename(trashInfo(), tree.path("outside/info"));
+    tree.symlink(tree.path("outside/info"), "data/Trash/info");
+    const auto result = deleteFromTrash({direct, deep}, trashFiles());
+    EXPECT_EQ(result.deleted, (std::unordered_set<std::string>{direct.url, deep.url}));
+    EXPECT_TRUE(sortedNames(trashFiles()).empty());
+    EXPECT_EQ(sortedNames(tree.path("outside/info")),
+              (std::vector<std::string>{"A.trashinfo", "old.zip.trashinfo"}));
+    EXPECT_FALSE(Trash::removeInfoFileOf(trashFiles() + "/A"));
+}
+
+// Folders of the Trash swapped for a link to a look-alike tree outside it
+// right after the deletion: tidying must not remove the outside folders.
+TEST_F(DeleteFromTrashTest, TidyingNeverFollowsAFolderSwappedForALink) {
+    struct Swap {
+        const char* what;
+        std::string folder;  // swapped for a link to outside/<folder>
+    };
+    const Swap swaps[] = {{"the item's grandparent", "data/Trash/files/A"},
+                          {"the item's parent", "data/Trash/files/A/B"},
+                          {"the Trash's files folder", "data/Trash/files"}};
+    for (const auto& swap : swaps) {
+        FixtureTree fresh;
+        TrashFixture freshTrash(fresh);
+        const std::string path = fresh.writeFile("data/Trash/files/A/B/last.bin", 4096);
+        fresh.writeText("data/Trash/info/A.trashinfo", "[Trash Info]\nPath=/x/A\nDeletionDate=2024-01-01T00:00:00\n");
+        fresh.makeDir("outside/data/Trash/files/A/B");
+        const auto item = scanned(path, Category::trash);
+        setBeforeTidyingHookForTesting([&](const std::string&) {
+            fs::rename(fresh.path(swap.folder), fresh.path(swap.folder + ".away"));
+            fresh.symlink(fresh.path("outside/" + swap.folder), swap.folder);
+        });
+        const auto result = deleteFromTrash({item}, freshTrash.files());
+        EXPECT_EQ(result.deleted, std::unordered_set<std::string>{item.url}) << swap.what;
+        EXPECT_TRUE(fs::is_directory(fresh.path("outside/data/Trash/files/A/B"))) << swap.what;
+        setBeforeTidyingHookForTesting({});
+    }
 }
 
 }  // namespace
