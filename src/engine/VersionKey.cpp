@@ -78,14 +78,15 @@ Matchers& threadMatchers() {
     return matchers;
 }
 
+// Bytes that are not UTF-8 travel as lone surrogates and come back as the
+// same bytes, so two names that differ only there never share a key.
 std::string toUTF8(const icu::UnicodeString& text) {
-    std::string result;
-    text.toUTF8String(result);
-    return result;
+    return text::utf8KeepingBytes(std::u16string_view(text.getBuffer(), static_cast<size_t>(text.length())));
 }
 
-icu::UnicodeString lowercased(std::string_view utf8) {
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+icu::UnicodeString lowercased(std::string_view name) {
+    const std::u16string utf16 = text::utf16KeepingBytes(name);
+    icu::UnicodeString text(utf16.data(), static_cast<int32_t>(utf16.size()));
     text.toLower(icu::Locale::getRoot());
     return text;
 }
