@@ -10,7 +10,7 @@
 #include <thread>
 #include <utility>
 
-#include "../platform/DirectoryContents.h"
+#include "DirectoryContents.h"
 
 namespace sparvel {
 namespace {

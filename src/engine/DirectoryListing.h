@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "CancellationFlag.h"
-#include "../platform/DirectoryEntry.h"
+#include "DirectoryEntry.h"
 
 namespace sparvel {
 

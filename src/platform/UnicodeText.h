@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,11 @@ int compare(std::string_view a, std::string_view b);
 inline bool equal(std::string_view a, std::string_view b) { return compare(a, b) == 0; }
 inline bool less(std::string_view a, std::string_view b) { return compare(a, b) < 0; }
 
+// `s` in Unicode lowercase: full case mapping without locale rules (a Kelvin
+// sign becomes "k"); stray bytes stay as they are, so names that differ only
+// there stay different. ASCII takes a fast path.
+std::string lowercased(std::string_view s);
+
 // True when the composed form of `s` begins with the composed form of `prefix`.
 bool hasPrefix(std::string_view s, std::string_view prefix);
 
@@ -45,5 +51,27 @@ struct Less {
 // distinct through lowercasing and pattern matching.
 std::u16string utf16KeepingBytes(std::string_view s);
 std::string utf8KeepingBytes(std::u16string_view s);
+
+// Locale-independent containment that ignores case and diacritics: ICU string
+// search with the root collator at primary strength. Built once per query and
+// asked about many texts, so a list is filtered without reopening ICU per row.
+class StandardSearch {
+public:
+    explicit StandardSearch(std::string_view query);
+    ~StandardSearch();
+    StandardSearch(const StandardSearch&) = delete;
+    StandardSearch& operator=(const StandardSearch&) = delete;
+
+    // True when `s` contains the query. An empty query, or one ICU cannot
+    // search for, is contained in nothing.
+    bool foundIn(std::string_view s) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// One-off form of StandardSearch.
+bool localizedStandardContains(std::string_view s, std::string_view query);
 
 }  // namespace sparvel::text
