@@ -13,12 +13,16 @@ namespace sparvel::ItemBuilder {
 namespace {
 
 // Where the file lies: relative to the scope folder's name when it lies
-// under it (a plain prefix test), else its folder with "~" for the home.
+// under it (a plain prefix test), else its folder with "~" for the home. The
+// test and the cut use the same composed forms of both paths, whose lengths
+// may differ from the raw ones.
 std::string detailText(const std::string& path, const std::optional<std::string>& root, const std::string& home) {
     std::string parent = parentPath(path);
-    if (root && text::hasPrefix(parent, *root)) {
-        std::string composedParent = text::composed(parent);
-        return std::string(lastPathComponent(*root)) + composedParent.substr(text::composed(*root).size());
+    if (root) {
+        const std::string composedParent = text::composed(parent);
+        const std::string composedRoot = text::composed(*root);
+        if (composedParent.starts_with(composedRoot))
+            return std::string(lastPathComponent(*root)) + composedParent.substr(composedRoot.size());
     }
     return abbreviatingWithTilde(parent, home);
 }

@@ -146,6 +146,13 @@ TEST(ItemBuilderTest, BuildItemFieldsAndDetail) {
         {"/Users/u/a.txt", Category::versions, std::nullopt, "ver:/Users/u/a.txt", "~"},
         {"/Users/uv/a.txt", Category::old, std::nullopt, "/Users/uv/a.txt", "/Users/uv"},
         {"/Volumes/x/m.eml", Category::mailAttachments, "/Users/u/Projects", "/Volumes/x/m.eml", "/Volumes/x"},
+        // A scope folder whose name grows under NFC (U+0958 is U+0915 U+093C),
+        // above a subfolder whose name is not UTF-8.
+        {"/u/\u0958/\xFF/a.bin", Category::old, "/u/\u0958", "/u/\u0958/\xFF/a.bin", "\u0958/\xFF"},
+        {"/u/\u0958/a.bin", Category::old, "/u/\u0958", "/u/\u0958/a.bin", "\u0958"},
+        // Decomposed and composed spellings of one scope folder.
+        {"/u/Cafe\u0301/x/a.bin", Category::old, "/u/Caf\u00e9", "/u/Cafe\u0301/x/a.bin", "Caf\u00e9/x"},
+        {"/u/Caf\u00e9/\xFE/a.bin", Category::old, "/u/Cafe\u0301", "/u/Caf\u00e9/\xFE/a.bin", "Cafe\u0301/\xFE"},
     };
     for (const Case& k : cases) {
         ReviewItem built = ItemBuilder::buildItem(candidate(k.path, k.category, 4096), k.root, "/Users/u");
