@@ -6,7 +6,8 @@
 
 #include "CloneSizes.h"
 #include "ItemTotals.h"
-#include "ScanRoots.h"
+#include "LargestFirst.h"
+#include "Path.h"
 #include "SystemPlaces.h"
 #include "StringIndex.h"
 #include "UnicodeText.h"
@@ -14,19 +15,17 @@
 namespace sparvel::ItemBuilder {
 namespace {
 
-std::string parentPath(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return "";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Where the file lies: relative to the scope folder's name when it lies
-// under it (a plain prefix test), else its folder with "~" for the home.
+// under it (a plain prefix test), else its folder with "~" for the home. The
+// test and the cut use the same composed forms of both paths, whose lengths
+// may differ from the raw ones.
 std::string detailText(const std::string& path, const std::optional<std::string>& root, const std::string& home) {
     std::string parent = parentPath(path);
-    if (root && text::hasPrefix(parent, *root)) {
-        std::string composedParent = text::composed(parent);
-        return std::string(lastPathComponent(*root)) + composedParent.substr(text::composed(*root).size());
+    if (root) {
+        const std::string composedParent = text::composed(parent);
+        const std::string composedRoot = text::composed(*root);
+        if (composedParent.starts_with(composedRoot))
+            return std::string(lastPathComponent(*root)) + composedParent.substr(composedRoot.size());
     }
     return abbreviatingWithTilde(parent, home);
 }
@@ -51,10 +50,7 @@ std::vector<ItemGroup> cacheKindGroups(const ItemList& items, ItemKind kind) {
         sizes[index].push_back({item->bytes, item->sharedBytes, item->cloneID});
     }
     for (size_t i = 0; i < groups.size(); ++i) groups[i].bytes = uniqueAllocatedBytes(sizes[i]);
-    std::stable_sort(groups.begin(), groups.end(), [](const ItemGroup& a, const ItemGroup& b) {
-        if (a.bytes != b.bytes) return a.bytes > b.bytes;
-        return text::less(a.id, b.id);
-    });
+    std::stable_sort(groups.begin(), groups.end(), LargestFirst{});
     for (ItemGroup& group : groups) group.name = cacheFolderName(group.id);
     return groups;
 }
@@ -67,9 +63,7 @@ ItemGroup copyGroup(const std::string& key, ItemList items, ItemKind kind) {
     group.items = std::move(items);
     std::stable_sort(group.items.begin(), group.items.end(),
                      [](const ItemRef& a, const ItemRef& b) { return a->date > b->date; });
-    group.bytes = ItemTotals::reclaimableBytes(group.items);
-    if (kind == ItemKind::duplicates && !group.items.empty())
-        group.bytes = std::max<int64_t>(0, group.bytes - group.items.front()->bytes);
+    group.bytes = ItemTotals::groupBytes(kind, group.items);
     if (!group.items.empty()) group.name = group.items.front()->title;
     return group;
 }
@@ -91,10 +85,7 @@ std::vector<ItemGroup> copyKindGroups(const ItemList& items, Category category, 
     std::vector<ItemGroup> groups;
     groups.reserve(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) groups.push_back(copyGroup(std::string(keys[i]), std::move(members[i]), kind));
-    std::stable_sort(groups.begin(), groups.end(), [](const ItemGroup& a, const ItemGroup& b) {
-        if (a.bytes != b.bytes) return a.bytes > b.bytes;
-        return text::less(a.id, b.id);
-    });
+    std::stable_sort(groups.begin(), groups.end(), LargestFirst{});
     return groups;
 }
 
@@ -157,6 +148,22 @@ Results buildResults(std::vector<Candidate> files, const std::optional<std::stri
     groups[ItemKind::versions] = copyKindGroups(results.items, Category::versions, ItemKind::versions);
     std::erase_if(groups, [](const auto& entry) { return entry.second.empty(); });
     return results;
+}
+
+ReviewItem simulatorItem(const SimulatorScanner::UnavailableDevice& found) {
+    ReviewItem item;
+    item.id = "sim:" + found.device.udid;
+    item.kind = ItemKind::simulators;
+    item.title = found.device.name;
+    item.detail = SimulatorScanner::runtimeDisplayName(found.runtime) + " · runtime not installed";
+    item.bytes = found.bytes;
+    item.date = found.modified;
+    item.canRemove = true;
+    item.groupID = std::nullopt;
+    item.source = SimulatorSource{found.device.udid};
+    item.sharedBytes = 0;
+    item.cloneID = std::nullopt;
+    return item;
 }
 
 GroupsByKind buildGroups(const std::vector<Candidate>& files, const std::optional<std::string>& root,

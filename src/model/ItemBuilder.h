@@ -6,6 +6,7 @@
 
 #include "Candidate.h"
 #include "ReviewItem.h"
+#include "SimulatorScanner.h"
 
 // Turns the scan's candidates into review items and groups. Pure apart from
 // cacheFolderName, which may list a folder; runs on the main thread.
@@ -32,6 +33,12 @@ ReviewItem buildItem(Candidate candidate, const std::optional<std::string>& root
 // One item per file, in order, and the groups of caches, leftovers,
 // duplicates and versions over those items; only non-empty kinds are keys.
 Results buildResults(std::vector<Candidate> files, const std::optional<std::string>& root, const std::string& home);
+
+// The groups alone (their items built from `files`).
+
+// The review item of a simulator device whose runtime is gone: titled by the
+// device's name, its runtime's display name in the detail.
+ReviewItem simulatorItem(const SimulatorScanner::UnavailableDevice& found);
 
 // The groups alone (their items built from `files`).
 GroupsByKind buildGroups(const std::vector<Candidate>& files, const std::optional<std::string>& root,

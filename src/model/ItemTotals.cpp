@@ -1,5 +1,6 @@
 #include "ItemTotals.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "CloneSizes.h"
@@ -44,6 +45,13 @@ std::optional<size_t> newestIndex(const ItemList& items) {
 const ReviewItem* newestItem(const ItemList& items) {
     auto index = newestIndex(items);
     return index ? items[*index].get() : nullptr;
+}
+
+int64_t groupBytes(ItemKind kind, const ItemList& items) {
+    const int64_t bytes = reclaimableBytes(items);
+    const ReviewItem* newest = newestItem(items);
+    if (kind != ItemKind::duplicates || !newest) return bytes;
+    return std::max<int64_t>(0, bytes - newest->bytes);
 }
 
 }  // namespace sparvel::ItemTotals

@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "../engine/Candidate.h"
-#include "../engine/Date.h"
+#include "Candidate.h"
+#include "Date.h"
 #include "ItemKind.h"
 
 namespace sparvel {
@@ -68,7 +68,7 @@ struct ItemGroup {
     ItemList items;
     int64_t bytes = 0;
 
-    bool isCopyGroup() const { return kind == ItemKind::duplicates || kind == ItemKind::versions; }
+    bool isCopyGroup() const { return isCopyKind(kind); }
 };
 
 // The item ids of simulator devices: "sim:" + udid, in the set's iteration order.

@@ -9,18 +9,17 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <utility>
 
 #include "ByteCount.h"
 #include "HomeFolder.h"
 #include "ItemTotals.h"
-#include "ScanRoots.h"
+#include "LargestFirst.h"
+#include "Path.h"
 #include "SafeRemoval.h"
 #include "Scanner.h"
 #include "SimulatorScanner.h"
 #include "SystemPlaces.h"
-#include "UnicodeText.h"
 
 namespace sparvel {
 namespace {
@@ -50,13 +49,7 @@ QStringList toQStringList(const std::vector<std::string>& texts) {
 }
 
 // `path` with symbolic links resolved; `path` itself when it cannot be resolved.
-std::string resolvingLinks(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return path;
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
+std::string resolvingLinks(const std::string& path) { return resolvedPath(path).value_or(path); }
 
 // Runs `action` on the main thread, after the events already queued there.
 template <class Action>
@@ -382,9 +375,9 @@ void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, const Sc
     auto carried = std::make_shared<std::tuple<ScanResult, GroupsByKind, ReviewItemList>>(
         std::move(result), std::move(groups), std::move(items));
     runBlocking([home = snapshot.home] { return SimulatorScanner::unavailableSimulators(home); },
-                [this, task, snapshot, carried](std::vector<ReviewItem> simulators) {
+                [this, task, snapshot, carried](std::vector<SimulatorScanner::UnavailableDevice> simulators) {
                     auto& [scanned, found, built] = *carried;
-                    for (ReviewItem& simulator : simulators) built.push_back(share(std::move(simulator)));
+                    for (const auto& simulator : simulators) built.push_back(share(ItemBuilder::simulatorItem(simulator)));
                     publishScan(task, snapshot, scanned, std::move(found), std::move(built));
                 });
 }
@@ -423,10 +416,7 @@ void ReviewModel::apply(ReviewItemList items) {
     std::vector<SortKey> keys;
     keys.reserve(items.size());
     for (uint32_t i = 0; i < items.size(); ++i) keys.push_back({items[i]->bytes, items[i]->id, i});
-    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-        if (a.bytes != b.bytes) return a.bytes > b.bytes;
-        return text::less(a.id, b.id);
-    });
+    std::stable_sort(keys.begin(), keys.end(), LargestFirst{});
     ReviewItemList sorted;
     sorted.reserve(items.size());
     for (const SortKey& key : keys) sorted.push_back(std::move(items[key.index]));
@@ -642,7 +632,10 @@ void ReviewModel::removeStepTrashMoves(std::shared_ptr<Removal> removal) {
         removeStepTrashDeletions(std::move(removal));
         return;
     }
-    runBlocking([moves = removal->trashMoves] { return moveToTrash(moves); },
+    // The Trash of the scanned home folder, as for the deletions inside it.
+    runBlocking([moves = removal->trashMoves, home = scannedHome_.value_or(homeDirectory())] {
+                    return moveToTrash(moves, home);
+                },
                 [this, removal](TrashMoveResult result) {
                     removal->removed.insert(result.removed.begin(), result.removed.end());
                     removal->skipped = static_cast<int64_t>(result.failed.size());
@@ -688,9 +681,7 @@ GroupsByKind ReviewModel::groupsWithout(const std::unordered_set<std::string>& r
             for (const ItemRef& item : group.items)
                 if (!removed.contains(item->id)) remaining.items.push_back(item);
             if (remaining.items.empty() || (isCopyKind(kind) && remaining.items.size() == 1)) continue;
-            remaining.bytes = reclaimableBytes(remaining.items);
-            if (kind == ItemKind::duplicates)
-                remaining.bytes = std::max<int64_t>(0, remaining.bytes - newestItem(remaining.items)->bytes);
+            remaining.bytes = ItemTotals::groupBytes(kind, remaining.items);
             kept.push_back(std::move(remaining));
         }
         if (!kept.empty()) rebuilt[kind] = std::move(kept);
