@@ -406,28 +406,42 @@ void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanS
 }
 
 void ReviewModel::apply(ReviewItemList items) {
-    // Item order: larger bytes first, equal bytes by id. The keys are gathered
-    // once so the sort does not chase each item.
+    // Item order: larger bytes first, equal bytes by id. What the lookup and
+    // the totals read of each item is gathered first, in the order the items
+    // were made (which is their order in memory), so neither the sort nor the
+    // lookup has to chase items scattered in sorted order. The three lists
+    // that hold the items are copied in that order too, then moved into place.
+    const size_t count = items.size();
+    std::vector<ItemFacts> facts;
+    facts.reserve(count);
     struct SortKey {
         int64_t bytes;
         std::string_view id;
-        uint32_t index;
+        uint32_t index;  // in `items`
     };
     std::vector<SortKey> keys;
-    keys.reserve(items.size());
-    for (uint32_t i = 0; i < items.size(); ++i) keys.push_back({items[i]->bytes, items[i]->id, i});
+    keys.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        facts.push_back(ItemFacts::of(*items[i]));
+        keys.push_back({facts.back().size.bytes, facts.back().id, i});
+    }
     std::stable_sort(keys.begin(), keys.end(), LargestFirst{});
-    ReviewItemList sorted;
-    sorted.reserve(items.size());
-    for (const SortKey& key : keys) sorted.push_back(std::move(items[key.index]));
-    keys = {};
-    items = {};
 
-    setItems(sorted);
-    setItemsByID(ItemsByID(std::move(sorted)));
-
+    ReviewItemList forList = items, forKinds = items;
+    ReviewItemList sorted(count), sortedList(count);
+    std::vector<ItemFacts> sortedFacts(count);
     ItemsByKind byKind;
-    for (const ItemRef& item : items_) byKind[item->kind].push_back(item);
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t index = keys[k].index;
+        sorted[k] = std::move(items[index]);
+        sortedList[k] = std::move(forList[index]);
+        sortedFacts[k] = facts[index];
+        byKind[facts[index].kind].push_back(std::move(forKinds[index]));
+    }
+    keys = {};
+
+    setItems(std::move(sortedList));
+    setItemsByID(ItemsByID(std::move(sorted), sortedFacts));
     setItemsByKind(std::move(byKind));
 
     // The newest copy of each set of identical files is kept, so it frees nothing.
@@ -442,7 +456,7 @@ void ReviewModel::apply(ReviewItemList items) {
     std::vector<uint32_t> counted;
     counted.reserve(items_.size());
     for (uint32_t position = 0; position < items_.size(); ++position) {
-        std::vector<uint32_t>& ofKind = countedByKind[items_[position]->kind];
+        std::vector<uint32_t>& ofKind = countedByKind[itemsByID_.kind(position)];
         if (kept[position]) continue;
         ofKind.push_back(position);
         counted.push_back(position);
@@ -500,11 +514,11 @@ const ReviewModel::SelectionCache& ReviewModel::selectionSummary() {
     for (uint32_t position = 0; position < selectedEntries_.size(); ++position)
         if (selectedEntries_[position] && itemsByID_.canRemove(position)) summary.positions.push_back(position);
     summary.items.reserve(summary.positions.size());
-    for (uint32_t position : summary.positions) summary.items.push_back(itemsByID_.item(position));
+    for (uint32_t position : summary.positions) summary.items.push_back(itemsByID_.item(position).get());
     summary.generation = selectionGeneration_;
     summary.bytes = itemsByID_.reclaimableBytes(summary.positions);
-    summary.hasEstimates = std::any_of(summary.items.begin(), summary.items.end(),
-                                       [](const ItemRef& item) { return isEstimated(item->kind); });
+    summary.hasEstimates = std::any_of(summary.positions.begin(), summary.positions.end(),
+                                       [this](uint32_t position) { return isEstimated(itemsByID_.kind(position)); });
     selectionCache_ = std::move(summary);
     return *selectionCache_;
 }
@@ -527,8 +541,10 @@ bool ReviewModel::hasEstimatedItems() const {
 
 ReviewItemList ReviewModel::selectedPermanentItems() {
     ReviewItemList permanent;
-    for (const ItemRef& item : selectionSummary().items)
-        if (item->kind == ItemKind::trash || item->kind == ItemKind::simulators) permanent.push_back(item);
+    for (uint32_t position : selectionSummary().positions) {
+        ItemKind kind = itemsByID_.kind(position);
+        if (kind == ItemKind::trash || kind == ItemKind::simulators) permanent.push_back(itemsByID_.item(position));
+    }
     return permanent;
 }
 
@@ -602,7 +618,8 @@ void ReviewModel::removeSelection(Completion done) {
 
     auto removal = std::make_shared<Removal>();
     removal->done = std::move(done);
-    for (const ItemRef& item : selectionSummary().items) {
+    for (uint32_t position : selectionSummary().positions) {
+        const ItemRef& item = itemsByID_.item(position);
         const std::string* path = item->filePath();
         if (!path || !keptPaths.contains(*path)) removal->list.push_back(item);
     }

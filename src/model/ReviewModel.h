@@ -101,7 +101,9 @@ public:
     // The summary of the selection and the generation it was built at.
     struct SelectionCache {
         int64_t generation = 0;
-        ReviewItemList items;  // selected removable known items, largest first
+        // The selected removable known items, largest first. They are
+        // itemsByID's items, alive as long as this summary is current.
+        std::vector<const ReviewItem*> items;
         int64_t bytes = 0;
         bool hasEstimates = false;
         std::vector<uint32_t> positions;  // the items' positions in itemsByID
