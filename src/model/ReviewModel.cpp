@@ -8,10 +8,14 @@
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <mutex>
+#include <thread>
 #include <array>
 #include <utility>
 
 #include "ByteCount.h"
+#include "ContinuousClock.h"
+#include "ContinuousWait.h"
 #include "HomeFolder.h"
 #include "ItemTotals.h"
 #include "LargestFirst.h"
@@ -110,9 +114,32 @@ struct ReviewModel::Removal {
     Completion done;
 };
 
-ReviewModel::ReviewModel(QObject* parent) : QObject(parent) {}
+// Where work that nothing awaits leaves its results: open while the model
+// lives. A result is posted to the model only under the lock, so nothing is
+// posted once the model has closed the mailbox on its way out.
+struct ReviewModel::Mailbox {
+    std::mutex lock;
+    bool open = true;
 
-ReviewModel::~ReviewModel() = default;
+    // Runs `action` on the model's thread, unless the model is gone.
+    template <class Action>
+    void deliver(ReviewModel* model, Action action) {
+        const std::lock_guard guard(lock);
+        // Posted to the model itself: a model destroyed before the action runs drops it.
+        if (open) QMetaObject::invokeMethod(model, std::move(action), Qt::QueuedConnection);
+    }
+};
+
+ReviewModel::ReviewModel(QObject* parent) : QObject(parent), mailbox_(std::make_shared<Mailbox>()) {}
+
+ReviewModel::~ReviewModel() {
+    {
+        const std::lock_guard guard(mailbox_->lock);
+        mailbox_->open = false;
+    }
+    // Nothing awaits the scan; asking it to stop lets its thread end soon.
+    if (scanTask_) scanTask_->cancel();
+}
 
 // ---- Setters ----
 
@@ -282,42 +309,42 @@ void ReviewModel::startScan() {
     setPhase(Phase::scanning);
     setCurrentLocation("Getting ready");
 
-    ScanSnapshot snapshot;
-    snapshot.home = resolvingLinks(homeDirectory());
-    snapshot.folder = folder_;
-    snapshot.includeXcode = includeXcode_;
-    snapshot.deepScan = deepScan_;
-    snapshot.maintenanceOnly = maintenanceOnly_;
-    snapshot.previousPhase = previous;
-    snapshot.start = std::chrono::steady_clock::now();
-
     auto task = std::make_shared<ScanTask>();
+    task->options.home = resolvingLinks(homeDirectory());
+    task->options.folder = folder_;
+    task->options.includeXcode = includeXcode_;
+    task->options.deepScan = deepScan_;
+    task->options.maintenanceOnly = maintenanceOnly_;
+    task->options.timeout = std::chrono::seconds(8);
+    task->previousPhase = previous;
+    task->start = ContinuousClock::now();
     setScanTask(task);
     // The task starts from the event loop, so a cancel that arrives first skips the file scan.
     QPointer<ReviewModel> model(this);
-    postToMainThread([model, task, snapshot] {
-        if (model) model->runScanTask(task, snapshot);
+    postToMainThread([model, task] {
+        if (model) model->runScanTask(task);
     });
 }
 
-void ReviewModel::runScan(const std::shared_ptr<ScanTask>& task,
-                          std::function<ScanResult(const CancellationFlag&)> work,
-                          std::function<void(ScanResult)> then) {
+void ReviewModel::runScan(const std::shared_ptr<ScanTask>& task, std::function<void(ScanResult)> then) {
     auto flag = std::make_shared<CancellationFlag>();
     task->flag = flag;
     if (task->cancelled) flag->requestCancellation();
-    runBlocking([work = std::move(work), flag] { return work(*flag); },
-                [task, then = std::move(then)](ScanResult result) {
-                    task->flag.reset();
-                    then(std::move(result));
-                });
+    std::thread([this, mailbox = mailbox_, options = task->options, flag, task, then = std::move(then)]() mutable {
+        ScanResult result = scanFiles(std::move(options), *flag);
+        // Behind the progress reports the scan posted, the same way.
+        mailbox->deliver(this, [task, then = std::move(then), result = std::move(result)]() mutable {
+            task->flag.reset();
+            then(std::move(result));
+        });
+    }).detach();
 }
 
 template <class Work, class Then>
-void ReviewModel::runBlocking(Work work, Then then) {
-    // The result goes back through the main thread's queue behind the progress
-    // reports the work posted, and is dropped when the model is gone by then.
-    // The future is not needed: the work reports back itself.
+void ReviewModel::runOnGlobalQueue(Work work, Then then) {
+    // The result goes back through the main thread's queue and is dropped
+    // when the model is gone by then. The future is not needed: the work
+    // reports back itself.
     QPointer<ReviewModel> model(this);
     static_cast<void>(QtConcurrent::run([model, work = std::move(work), then = std::move(then)]() mutable {
         auto value = work();
@@ -327,76 +354,64 @@ void ReviewModel::runBlocking(Work work, Then then) {
     }));
 }
 
-std::function<ScanResult(const CancellationFlag&)> ReviewModel::scanFiles(const ScanSnapshot& snapshot) {
-    QPointer<ReviewModel> model(this);
-    return [snapshot, model](const CancellationFlag& flag) {
-        ScanOptions options;
-        options.home = snapshot.home;
-        options.now = std::chrono::system_clock::now();
-        options.folder = snapshot.folder;
-        options.includeXcode = snapshot.includeXcode;
-        options.maintenanceOnly = snapshot.maintenanceOnly;
-        options.timeout = std::chrono::seconds(8);
-        options.deepScan = snapshot.deepScan;
-        options.systemRoots = extraSystemRoots();
-        options.isInstalled = [](const std::string& bundleIdentifier) { return isAppInstalled(bundleIdentifier); };
-        options.cancel = &flag;
-        // One main-thread update per report, in the order the reports come.
-        options.progress = [model](const std::string& label) {
-            postToMainThread([model, label] {
-                if (model) model->setCurrentLocation(label);
-            });
-        };
-        return scanLocations(options);
+// Runs on the scan's thread: the settings that belong to it, then the engine.
+ScanResult ReviewModel::scanFiles(ScanOptions options, const CancellationFlag& flag) {
+    options.now = std::chrono::system_clock::now();
+    options.systemRoots = extraSystemRoots();
+    options.isInstalled = [](const std::string& bundleIdentifier) { return isAppInstalled(bundleIdentifier); };
+    options.cancel = &flag;
+    // One main-thread update per report, in the order the reports come.
+    options.progress = [this, mailbox = mailbox_](const std::string& label) {
+        mailbox->deliver(this, [this, label] { setCurrentLocation(label); });
     };
+    return scanLocations(options);
 }
 
-void ReviewModel::runScanTask(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot) {
+void ReviewModel::runScanTask(const std::shared_ptr<ScanTask>& task) {
     if (task->cancelled) {
-        finishFileScan(task, snapshot, ScanResult{});
+        finishFileScan(task, ScanResult{});
         return;
     }
-    runScan(task, scanFiles(snapshot),
-            [this, task, snapshot](ScanResult result) { finishFileScan(task, snapshot, std::move(result)); });
+    runScan(task, [this, task](ScanResult result) { finishFileScan(task, std::move(result)); });
 }
 
-void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot,
-                                 ScanResult result) {
-    ItemBuilder::Results built = ItemBuilder::buildResults(std::move(result.files), snapshot.folder, snapshot.home);
+void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, ScanResult result) {
+    const ScanOptions& options = task->options;
+    ItemBuilder::Results built = ItemBuilder::buildResults(std::move(result.files), options.folder, options.home);
     ReviewItemList items = std::move(built.items);
     GroupsByKind groups = std::move(built.groups);
 
-    bool listSimulators = !snapshot.folder && snapshot.includeXcode && !task->cancelled && !result.cancelled;
+    bool listSimulators = !options.folder && options.includeXcode && !task->cancelled && !result.cancelled;
     if (!listSimulators) {
-        publishScan(task, snapshot, result, std::move(groups), std::move(items));
+        publishScan(task, result, std::move(groups), std::move(items));
         return;
     }
     setCurrentLocation("Simulators");
     auto carried = std::make_shared<std::tuple<ScanResult, GroupsByKind, ReviewItemList>>(
         std::move(result), std::move(groups), std::move(items));
-    runBlocking([home = snapshot.home] { return SimulatorScanner::unavailableSimulators(home); },
-                [this, task, snapshot, carried](std::vector<SimulatorScanner::UnavailableDevice> simulators) {
-                    auto& [scanned, found, built] = *carried;
-                    for (const auto& simulator : simulators) built.push_back(share(ItemBuilder::simulatorItem(simulator)));
-                    publishScan(task, snapshot, scanned, std::move(found), std::move(built));
-                });
+    runOnGlobalQueue([home = options.home] { return SimulatorScanner::unavailableSimulators(home); },
+                     [this, task, carried](std::vector<SimulatorScanner::UnavailableDevice> simulators) {
+                         auto& [scanned, found, built] = *carried;
+                         for (const auto& simulator : simulators)
+                             built.push_back(share(ItemBuilder::simulatorItem(simulator)));
+                         publishScan(task, scanned, std::move(found), std::move(built));
+                     });
 }
 
-void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot,
-                              const ScanResult& result, GroupsByKind groups, ReviewItemList items) {
+void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanResult& result, GroupsByKind groups,
+                              ReviewItemList items) {
     if (task->cancelled || result.cancelled) {
-        setPhase(snapshot.previousPhase);
+        setPhase(task->previousPhase);
         setNotice("Scan canceled.");
     } else {
-        setElapsed(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - snapshot.start));
+        setElapsed(std::chrono::duration_cast<std::chrono::nanoseconds>(ContinuousClock::now() - task->start));
         setInaccessible(result.inaccessible);
         setTimedOutFolders(result.timedOutFolders);
         setDeniedPaths(result.deniedPaths);
         setSkippedRoots(result.skippedRoots);
         setStalled(result.stalled);
         setTrashBlocked(result.trashBlocked);
-        setScannedHome(snapshot.home);
+        setScannedHome(task->options.home);
         setGroupsByKind(std::move(groups));
         apply(std::move(items));
         setPhase(Phase::done);
@@ -650,7 +665,7 @@ void ReviewModel::removeStepTrashMoves(std::shared_ptr<Removal> removal) {
         return;
     }
     // The Trash of the scanned home folder, as for the deletions inside it.
-    runBlocking([moves = removal->trashMoves, home = scannedHome_.value_or(homeDirectory())] {
+    runOnGlobalQueue([moves = removal->trashMoves, home = scannedHome_.value_or(homeDirectory())] {
                     return moveToTrash(moves, home);
                 },
                 [this, removal](TrashMoveResult result) {
@@ -666,7 +681,7 @@ void ReviewModel::removeStepTrashDeletions(std::shared_ptr<Removal> removal) {
         return;
     }
     // The home folder's ".Trash" is the desktop trash's files folder here.
-    runBlocking([items = removal->trashDeletions,
+    runOnGlobalQueue([items = removal->trashDeletions,
                  trash = homeTrashFiles(*scannedHome_)] { return deleteFromTrash(items, trash); },
                 [this, removal](TrashDeleteResult result) {
                     removal->removed.insert(result.deleted.begin(), result.deleted.end());
@@ -680,7 +695,7 @@ void ReviewModel::removeStepSimulators(std::shared_ptr<Removal> removal) {
         finishRemoval(std::move(removal));
         return;
     }
-    runBlocking(
+    runOnGlobalQueue(
         [udids = removal->udids, home = *scannedHome_] { return SimulatorScanner::deleteSimulators(udids, home); },
         [this, removal](std::unordered_set<std::string> deleted) {
             for (const std::string& id : simulatorIDs(deleted)) removal->removed.insert(id);
@@ -828,8 +843,9 @@ void ReviewModel::finishTrashEmptying(const TrashEmptier::EmptyResult& result, s
         return;
     }
     setTrashHasCleanup(false);
-    // The volume reports freed space a moment later; wait a second without blocking.
-    QTimer::singleShot(std::chrono::seconds(1), Qt::PreciseTimer, this, [this, before, done] {
+    // The volume reports freed space a moment later; wait a second (counting
+    // any system sleep) without blocking.
+    waitContinuously(this, std::chrono::seconds(1), [this, before, done] {
         std::optional<int64_t> after = availableCapacity();
         if (before && after && *after > *before)
             setNotice("Emptied the Trash and freed up " + formatByteCount(*after - *before) + ".");

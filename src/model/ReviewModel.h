@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "CancellationFlag.h"
+#include "ContinuousClock.h"
 #include "ItemBuilder.h"
 #include "ItemsByID.h"
 #include "ReviewItem.h"
 #include "Route.h"
+#include "ScanOptions.h"
 #include "ScanResult.h"
 #include "TrashEmptier.h"
 
@@ -115,22 +117,17 @@ public:
         int64_t bytes = 0;
     };
 
-    // A running scan. Cancelling it sets the engine's flag while one is installed.
+    // A running scan: what it was started with, and how to stop it.
+    // Cancelling sets the engine's flag while one is installed.
     struct ScanTask {
+        // Built once by startScan; the scan's thread adds what belongs to it
+        // (the clock reading, the system roots, the checks and the reports).
+        ScanOptions options;
+        Phase previousPhase = Phase::idle;
+        ContinuousClock::time_point start;
         bool cancelled = false;
         std::shared_ptr<CancellationFlag> flag;
         void cancel();
-    };
-
-    // What a scan works with, taken when it starts.
-    struct ScanSnapshot {
-        std::string home;
-        std::optional<std::string> folder;
-        bool includeXcode = true;
-        bool maintenanceOnly = false;
-        bool deepScan = false;
-        Phase previousPhase = Phase::idle;
-        std::chrono::steady_clock::time_point start;
     };
 
     using Completion = std::function<void()>;
@@ -358,18 +355,22 @@ private:
     void markSelectedEntries();
     void setFolderValue(std::optional<std::string> value);
 
+    struct Mailbox;
+
     // Work off the main thread; `then` runs on the main thread, exactly once,
     // unless the model is gone by then.
-    void runScan(const std::shared_ptr<ScanTask>& task, std::function<ScanResult(const CancellationFlag&)> work,
-                 std::function<void(ScanResult)> then);
+    // The file scan, on a thread of its own that nothing awaits (quitting
+    // during a scan does not wait for it); it reacts to cancellation.
+    void runScan(const std::shared_ptr<ScanTask>& task, std::function<void(ScanResult)> then);
+    // Other blocking work, on the global queue (the thread pool).
     template <class Work, class Then>
-    void runBlocking(Work work, Then then);
+    void runOnGlobalQueue(Work work, Then then);
 
-    void runScanTask(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot);
-    std::function<ScanResult(const CancellationFlag&)> scanFiles(const ScanSnapshot& snapshot);
-    void finishFileScan(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot, ScanResult result);
-    void publishScan(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot, const ScanResult& result,
-                     GroupsByKind groups, ReviewItemList items);
+    void runScanTask(const std::shared_ptr<ScanTask>& task);
+    ScanResult scanFiles(ScanOptions options, const CancellationFlag& flag);
+    void finishFileScan(const std::shared_ptr<ScanTask>& task, ScanResult result);
+    void publishScan(const std::shared_ptr<ScanTask>& task, const ScanResult& result, GroupsByKind groups,
+                     ReviewItemList items);
 
     void removeStepTrashMoves(std::shared_ptr<Removal> removal);
     void removeStepTrashDeletions(std::shared_ptr<Removal> removal);
@@ -418,6 +419,7 @@ private:
     std::unordered_map<std::string, const ItemGroup*> groupIndex_;  // first group of each id
 
     CapacityReader capacityReader_;
+    std::shared_ptr<Mailbox> mailbox_;  // closed when the model goes
 };
 
 }  // namespace sparvel

@@ -237,6 +237,21 @@ TEST(ScanFlowTest, CancellingARescanKeepsTheEarlierResults) {
     EXPECT_TRUE(model.selection().empty());
 }
 
+TEST(ScanFlowTest, QuittingDuringAScanAwaitsNothingAndPublishesNothing) {
+    ScannedHome fixture;
+    SlowListings slow;
+    auto model = std::make_unique<ReviewModel>();
+    model->startScan();
+    ASSERT_TRUE(waitFor([&] { return model->currentLocation() != "Getting ready"; }));
+    // The application awaits the global thread pool when it quits; the scan is not on it.
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(0));
+    model.reset();  // asks the scan to stop and returns
+    int readsAtQuit = slow.reads();
+    // What the scan still posts finds no model.
+    waitFor([] { return false; }, std::chrono::milliseconds(800));
+    EXPECT_LE(slow.reads(), readsAtQuit + 1);
+}
+
 TEST(ScanFlowTest, FolderScanListsNoSimulatorsAndNamesTheFolder) {
     ScannedHome fixture;
     std::string old = fixture.home.writeFile("Projects/app/old.bin", megabyte + 100'000, 5);
