@@ -20,6 +20,7 @@
 #include "ItemKind.h"
 #include "Look.h"
 #include "LookStartup.h"
+#include "ReviewModel.h"
 #include "Spring.h"
 #include "SymbolTable.h"
 
@@ -165,8 +166,11 @@ bool inherits(const QObject* object, const char* className) {
 std::string runningClocks(const QObject* root) {
     QStringList running;
     for (const QObject* object : root->findChildren<QObject*>()) {
-        if (!(inherits(object, "QQmlTimer") || inherits(object, "QQuickAbstractAnimation"))) continue;
-        if (!object->property("running").toBool()) continue;
+        const bool clock = inherits(object, "QQmlTimer") || inherits(object, "QQuickAbstractAnimation") ||
+                           inherits(object, "QQuickFrameAnimation");
+        const bool spring = inherits(object, "sparvel::SpringFollower");
+        if (!(clock || spring)) continue;
+        if (!object->property(clock ? "running" : "moving").toBool()) continue;
         const QObject* owner = object->parent();
         running << QStringLiteral("%1 in %2").arg(QString::fromLatin1(object->metaObject()->className()),
                                                  owner ? QString::fromLatin1(owner->metaObject()->className()) : QString());
@@ -190,8 +194,8 @@ Item {
     width: 800; height: 500  // the orb sits away from the pointer's resting place at the corner
     property alias orb: orb
     AmbientBackground { anchors.fill: parent; animated: false }
-    GlassCard { x: 300; Row { IconBadge { symbol: "trash.fill" } PillButton { text: "Go" } SelectionCheck { isOn: true } } }
-    HeroOrb { id: orb; x: 500; y: 200; phase: "idle"; segments: [{ kind: "caches", bytes: 10, count: 1 }]; total: 10 }
+    GlassCard { x: 300; Row { IconBadge { symbol: "trash.fill"; light: "white"; deep: "gray"; size: 38 } PillButton { text: "Go" } SelectionCheck { isOn: true } } }
+    HeroOrb { id: orb; x: 500; y: 200; phase: ReviewModel.Phase.idle; segments: [{ kind: "caches", bytes: 10, count: 1 }]; total: 10 }
 }
 )";
 
@@ -222,10 +226,10 @@ TEST_F(IdleSceneTest, NothingRunsInAnIdleWindow) {
 
 TEST_F(IdleSceneTest, OnlyAScanRunsTheOrbsTimelineAndItStopsAfterwards) {
     QObject* orb = root->property("orb").value<QObject*>();
-    orb->setProperty("phase", QStringLiteral("scanning"));
+    orb->setProperty("phase", int(ReviewModel::Phase::scanning));
     settle(100);
     EXPECT_NE(runningClocks(root.get()), "");
-    orb->setProperty("phase", QStringLiteral("done"));
+    orb->setProperty("phase", int(ReviewModel::Phase::done));
     // The finished ring grows in for about a second and a half, then everything rests.
     settle(2000);
     EXPECT_EQ(runningClocks(root.get()), "");
@@ -234,7 +238,7 @@ TEST_F(IdleSceneTest, OnlyAScanRunsTheOrbsTimelineAndItStopsAfterwards) {
 TEST_F(IdleSceneTest, ReduceMotionStopsTheScanTimeline) {
     AccessibilitySettings::instance()->setReduceMotion(true);
     QObject* orb = root->property("orb").value<QObject*>();
-    orb->setProperty("phase", QStringLiteral("scanning"));
+    orb->setProperty("phase", int(ReviewModel::Phase::scanning));
     settle(100);
     EXPECT_EQ(runningClocks(root.get()), "");
     AccessibilitySettings::instance()->setReduceMotion(false);
