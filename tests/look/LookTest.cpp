@@ -193,8 +193,17 @@ import Sparvel.Look
 Item {
     width: 800; height: 500  // the orb sits away from the pointer's resting place at the corner
     property alias orb: orb
+    property bool badgeHovered: false
+    property bool pillPressed: false
     AmbientBackground { anchors.fill: parent; animated: false }
-    GlassCard { x: 300; Row { IconBadge { symbol: "trash.fill"; light: "white"; deep: "gray"; size: 38 } PillButton { text: "Go" } SelectionCheck { isOn: true } } }
+    GlassCard {
+        x: 300
+        Row {
+            IconBadge { symbol: "trash.fill"; light: "white"; deep: "gray"; size: 38; rowHovered: badgeHovered }
+            PillButton { text: "Go"; down: pillPressed ? true : undefined }
+            SelectionCheck { isOn: !pillPressed }
+        }
+    }
     HeroOrb { id: orb; x: 500; y: 200; phase: ReviewModel.Phase.idle; segments: [{ kind: "caches", bytes: 10, count: 1 }]; total: 10 }
 }
 )";
@@ -235,10 +244,21 @@ TEST_F(IdleSceneTest, OnlyAScanRunsTheOrbsTimelineAndItStopsAfterwards) {
     EXPECT_EQ(runningClocks(root.get()), "");
 }
 
-TEST_F(IdleSceneTest, ReduceMotionStopsTheScanTimeline) {
+TEST_F(IdleSceneTest, UnderReduceMotionNoSpringOrClockRuns) {
     AccessibilitySettings::instance()->setReduceMotion(true);
     QObject* orb = root->property("orb").value<QObject*>();
     orb->setProperty("phase", int(ReviewModel::Phase::scanning));
+    settle(100);
+    EXPECT_EQ(runningClocks(root.get()), "");
+    // The pointer over the orb, a finished scan, a hovered badge, a pressed pill: all change at once.
+    QMetaObject::invokeMethod(orb, "handleHover", Q_ARG(QVariant, 60.0), Q_ARG(QVariant, 40.0));
+    orb->setProperty("phase", int(ReviewModel::Phase::done));
+    QMetaObject::invokeMethod(orb, "handleTap", Q_ARG(QVariant, 250.0), Q_ARG(QVariant, 130.0));
+    root->setProperty("badgeHovered", true);
+    root->setProperty("pillPressed", true);
+    EXPECT_EQ(runningClocks(root.get()), "");
+    EXPECT_EQ(orb->property("reveal").toDouble(), 1.0);
+    EXPECT_EQ(orb->property("hovered").toString(), QStringLiteral("caches"));
     settle(100);
     EXPECT_EQ(runningClocks(root.get()), "");
     AccessibilitySettings::instance()->setReduceMotion(false);
