@@ -9,7 +9,6 @@
 #include <mutex>
 
 #include "Descriptor.h"
-#include "HomeFolder.h"
 #include "ItemMarks.h"
 #include "ParallelFor.h"
 #include "Path.h"
@@ -145,7 +144,7 @@ void runBeforeTidyingHook(const std::string& path) {
 
 }  // namespace
 
-bool trashIfUnchanged(const Candidate& candidate) {
+bool trashIfUnchanged(const Candidate& candidate, const std::string& home) {
     if (candidate.stamp.linkCount != 1) return false;
     if (!resolvesToItself(parentPath(candidate.url))) return false;
     if (!freshStampMatches(candidate)) return false;
@@ -153,17 +152,17 @@ bool trashIfUnchanged(const Candidate& candidate) {
     const auto scanned = itemMarks(candidate.url);
     if (!scanned || !marksMatchStamp(*scanned, candidate.stamp)) return false;
     const auto check = [&scanned](const std::string& trashedPath) { return landedAsScanned(trashedPath, *scanned); };
-    return Trash::moveItem(candidate.url, homeDirectory(), check).has_value();
+    return Trash::moveItem(candidate.url, home, check).has_value();
 }
 
-TrashMoveResult moveToTrash(const std::vector<Candidate>& candidates) {
+TrashMoveResult moveToTrash(const std::vector<Candidate>& candidates, const std::string& home) {
     struct Accumulator {
         std::mutex lock;
         TrashMoveResult result;
     } accumulator;
     parallelFor(candidates.size(), [&](size_t i) {
         const Candidate candidate = candidates[i];
-        const bool moved = trashIfUnchanged(candidate);
+        const bool moved = trashIfUnchanged(candidate, home);
         std::lock_guard hold(accumulator.lock);
         if (moved)
             accumulator.result.removed.insert(candidate.id());

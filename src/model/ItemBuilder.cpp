@@ -4,6 +4,7 @@
 
 #include "CloneSizes.h"
 #include "ItemTotals.h"
+#include "LargestFirst.h"
 #include "Path.h"
 #include "SystemPlaces.h"
 #include "UnicodeText.h"
@@ -12,12 +13,16 @@ namespace sparvel::ItemBuilder {
 namespace {
 
 // Where the file lies: relative to the scope folder's name when it lies
-// under it (a plain prefix test), else its folder with "~" for the home.
+// under it (a plain prefix test), else its folder with "~" for the home. The
+// test and the cut use the same composed forms of both paths, whose lengths
+// may differ from the raw ones.
 std::string detailText(const std::string& path, const std::optional<std::string>& root, const std::string& home) {
     std::string parent = parentPath(path);
-    if (root && text::hasPrefix(parent, *root)) {
-        std::string composedParent = text::composed(parent);
-        return std::string(lastPathComponent(*root)) + composedParent.substr(text::composed(*root).size());
+    if (root) {
+        const std::string composedParent = text::composed(parent);
+        const std::string composedRoot = text::composed(*root);
+        if (composedParent.starts_with(composedRoot))
+            return std::string(lastPathComponent(*root)) + composedParent.substr(composedRoot.size());
     }
     return abbreviatingWithTilde(parent, home);
 }
@@ -45,10 +50,7 @@ std::vector<ItemGroup> copyKindGroups(const std::vector<Candidate>& files, Categ
     }
     std::vector<ItemGroup> groups;
     for (const std::string& key : keys) groups.push_back(buildGroup(key, byKey[key], kind, root, home));
-    std::stable_sort(groups.begin(), groups.end(), [](const ItemGroup& a, const ItemGroup& b) {
-        if (a.bytes != b.bytes) return a.bytes > b.bytes;
-        return text::less(a.id, b.id);
-    });
+    std::stable_sort(groups.begin(), groups.end(), LargestFirst{});
     return groups;
 }
 
@@ -133,9 +135,7 @@ ItemGroup buildGroup(const std::string& key, const std::vector<Candidate>& candi
     for (const Candidate& candidate : candidates) group.items.push_back(buildItem(candidate, root, home));
     std::stable_sort(group.items.begin(), group.items.end(),
                      [](const ReviewItem& a, const ReviewItem& b) { return a.date > b.date; });
-    group.bytes = ItemTotals::reclaimableBytes(group.items);
-    if (kind == ItemKind::duplicates && !group.items.empty())
-        group.bytes = std::max<int64_t>(0, group.bytes - group.items.front().bytes);
+    group.bytes = ItemTotals::groupBytes(kind, group.items);
     if (!group.items.empty()) group.name = group.items.front().title;
     return group;
 }

@@ -50,8 +50,8 @@ bool isFolder(const std::string& path) {
 // is there afterwards.
 bool ensureFolderAndParents(const std::string& path) {
     if (isFolder(path)) return true;
-    const auto slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !ensureFolderAndParents(path.substr(0, slash))) return false;
+    const std::string parent = parentPath(path);
+    if (parent != "/" && parent != "." && !ensureFolderAndParents(parent)) return false;
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
     return isFolder(path);
 }

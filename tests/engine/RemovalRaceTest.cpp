@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "FixtureTree.h"
+#include "HomeFolder.h"
 #include "SafeRemoval.h"
 #include "Trash.h"
 #include "TrashFixture.h"
@@ -192,7 +193,7 @@ TEST_F(RemovalRaceTest, TrashMovesNeverTakeAnyFileButTheScannedOnes) {
         std::this_thread::sleep_for(std::chrono::microseconds(delaySeed.fetch_add(7919) % 80));
     });
     const auto move = [](const Round& round, const TrashFixture&) {
-        const auto result = moveToTrash(round.candidates);
+        const auto result = moveToTrash(round.candidates, homeDirectory());
         return Outcome{result.removed.size(), result.failed.size()};
     };
     const auto check = [](const FixtureTree& tree, const TrashFixture& trash, const Round& round) {

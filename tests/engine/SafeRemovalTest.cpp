@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "FixtureTree.h"
+#include "ScopedVariable.h"
 #include "TrashFixture.h"
 #include "Trash.h"
 
@@ -91,6 +92,7 @@ protected:
     }
     std::string trashFiles() const { return trash.files(); }
     std::string trashInfo() const { return trash.info(); }
+    std::string home() const { return tree.root(); }
 
     FixtureTree tree;
     TrashFixture trash{tree};
@@ -100,7 +102,7 @@ TEST_F(SafeRemovalTest, MovesUnchangedFilesAndReportsTheirIds) {
     const auto plain = scanned(tree.writeFile("docs/a.txt", 5000, 1), Category::old);
     const auto copy = scanned(tree.writeFile("docs/b.txt", 5000, 2), Category::duplicates);
     const auto version = scanned(tree.writeFile("docs/c v2.txt", 5000, 3), Category::versions);
-    const auto result = moveToTrash({plain, copy, version});
+    const auto result = moveToTrash({plain, copy, version}, home());
     EXPECT_TRUE(result.failed.empty());
     EXPECT_EQ(result.removed, (std::unordered_set<std::string>{plain.url, "dup:" + copy.url, "ver:" + version.url}));
     EXPECT_EQ(sortedNames(trashFiles()), (std::vector<std::string>{"a.txt", "b.txt", "c v2.txt"}));
@@ -114,8 +116,8 @@ TEST_F(SafeRemovalTest, EveryChangeAfterTheScanRefusesTheMove) {
         Candidate candidate = scanned(tree.writeFile(folder + "/file.bin", 8192, 7));
         change.apply(tree, candidate, folder);
         const std::string before = fileContent(candidate.url);
-        EXPECT_FALSE(trashIfUnchanged(candidate)) << change.what;
-        const auto result = moveToTrash({candidate});
+        EXPECT_FALSE(trashIfUnchanged(candidate, home())) << change.what;
+        const auto result = moveToTrash({candidate}, home());
         EXPECT_TRUE(result.removed.empty()) << change.what;
         EXPECT_EQ(result.failed, std::vector<std::string>{candidate.url}) << change.what;
         EXPECT_EQ(fileContent(candidate.url), before) << change.what;
@@ -130,7 +132,7 @@ TEST_F(SafeRemovalTest, AnotherFileMovedInPlaceGoesBackAndCountsAsNotMoved) {
     Trash::setBeforeRenameHookForTesting([&](const std::string& path) {
         fs::rename(tree.path("decoy.pdf"), path);  // the scanned file is replaced at the last moment
     });
-    const auto result = moveToTrash({candidate});
+    const auto result = moveToTrash({candidate}, home());
     EXPECT_TRUE(result.removed.empty());
     EXPECT_EQ(result.failed, std::vector<std::string>{candidate.url});
     EXPECT_EQ(fileContent(candidate.url), "decoy content");
@@ -145,7 +147,7 @@ TEST_F(SafeRemovalTest, AFolderOrLinkMovedInPlaceAlsoGoesBack) {
         fs::remove(path);
         fs::rename(tree.path("decoyFolder"), path);
     });
-    EXPECT_FALSE(trashIfUnchanged(candidate));
+    EXPECT_FALSE(trashIfUnchanged(candidate, home()));
     EXPECT_EQ(fileContent(candidate.url + "/keep.txt"), "keep");
     EXPECT_TRUE(sortedNames(trashFiles()).empty());
 }
@@ -154,9 +156,19 @@ TEST_F(SafeRemovalTest, TheSameFileWithoutAStampInTheTrashCountsAsMoved) {
     const auto candidate = scanned(tree.writeFile("docs/emptied.log", 4096, 1));
     // Emptied in place at the last moment: the same file, but no blocks left to stamp.
     Trash::setBeforeRenameHookForTesting([](const std::string& path) { ::truncate(path.c_str(), 0); });
-    EXPECT_TRUE(trashIfUnchanged(candidate));
+    EXPECT_TRUE(trashIfUnchanged(candidate, home()));
     EXPECT_FALSE(pathExists(candidate.url));
     EXPECT_EQ(sortedNames(trashFiles()), std::vector<std::string>{"emptied.log"});
+}
+
+TEST(SafeRemovalHome, MovesIntoTheTrashOfTheScannedHomeNotTheProcesses) {
+    FixtureTree tree;
+    ScopedVariable data("XDG_DATA_HOME", nullptr);
+    ScopedVariable processHome("HOME", tree.path("process-home"));
+    const auto candidate = scanned(tree.writeFile("home/docs/a.txt", 5000, 1));
+    EXPECT_TRUE(trashIfUnchanged(candidate, tree.path("home")));
+    EXPECT_EQ(sortedNames(tree.path("home/.local/share/Trash/files")), std::vector<std::string>{"a.txt"});
+    EXPECT_FALSE(pathExists(tree.path("process-home")));
 }
 
 // Ways the scanned file is replaced at the last moment by another file that
@@ -187,7 +199,7 @@ TEST_F(SafeRemovalTest, AFileThatKeepsOrGetsBackTheInodeButIsAnotherGoesBack) {
         tree.setAge(folder + "/file.bin", 40);
         const auto candidate = scanned(path);
         Trash::setBeforeRenameHookForTesting(replacement.apply);
-        EXPECT_FALSE(trashIfUnchanged(candidate)) << replacement.what;
+        EXPECT_FALSE(trashIfUnchanged(candidate, home())) << replacement.what;
         EXPECT_TRUE(pathExists(path)) << replacement.what << ": the other file goes back";
         EXPECT_TRUE(sortedNames(trashFiles()).empty()) << replacement.what;
         EXPECT_TRUE(sortedNames(trashInfo()).empty()) << replacement.what;
@@ -195,7 +207,7 @@ TEST_F(SafeRemovalTest, AFileThatKeepsOrGetsBackTheInodeButIsAnotherGoesBack) {
 }
 
 TEST_F(SafeRemovalTest, EmptyInputsGiveEmptyResults) {
-    const auto moved = moveToTrash({});
+    const auto moved = moveToTrash({}, home());
     EXPECT_TRUE(moved.removed.empty() && moved.failed.empty());
     const auto deleted = deleteFromTrash({}, tree.root());
     EXPECT_TRUE(deleted.deleted.empty() && deleted.failed.empty());
@@ -206,7 +218,7 @@ TEST_F(SafeRemovalTest, ManyFilesMoveInParallelEachOnce) {
     for (int i = 0; i < 64; ++i) candidates.push_back(scanned(tree.writeFile("many/f" + std::to_string(i), 100, i)));
     candidates.push_back(scanned(tree.writeFile("many/changed", 100)));
     appendByte(candidates.back().url);
-    const auto result = moveToTrash(candidates);
+    const auto result = moveToTrash(candidates, home());
     EXPECT_EQ(result.removed.size(), 64u);
     EXPECT_EQ(result.failed, std::vector<std::string>{tree.path("many/changed")});
     EXPECT_EQ(sortedNames(trashFiles()).size(), 64u);

@@ -252,7 +252,7 @@ TEST(TrashEmptierWithHelper, CountsAndEmptiesWhatTheRemovalMovedToTheTrash) {
         scanned.url = tree.writeFile("home/Downloads/Setup.dmg", 50000);
         scanned.category = Category::installers;
         scanned.stamp = *sparvel::fileStamp(scanned.url, false);
-        const TrashMoveResult moved = moveToTrash({scanned});
+        const TrashMoveResult moved = moveToTrash({scanned}, tree.path("home"));
         ASSERT_EQ(moved.removed.count(scanned.url), 1u);
         ASSERT_TRUE(isThere(tree.path(trashFolder + "/files/Setup.dmg")));
         ASSERT_TRUE(isThere(tree.path(trashFolder + "/info/Setup.dmg.trashinfo")));

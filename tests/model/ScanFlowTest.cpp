@@ -255,6 +255,23 @@ TEST(ScanFlowTest, FolderScanListsNoSimulatorsAndNamesTheFolder) {
     EXPECT_FALSE(announced.sawLocation("Simulators"));
 }
 
+// U+0958 grows under NFC; the subfolder's name is not UTF-8. Building the
+// item's detail from the two paths must neither throw nor cut mid-character.
+TEST(ScanFlowTest, AFolderWhoseNameGrowsUnderNfcAboveANonUtf8Folder) {
+    ScannedHome fixture;
+    const std::string folder = "\u0958";
+    std::string old = fixture.home.writeFile(folder + "/\xFF/old.bin", megabyte + 100'000, 5);
+    fixture.home.setAge(folder + "/\xFF/old.bin", 200);
+    ReviewModel model;
+    model.setFolder(fixture.home.path(folder));
+    scanAndWait(model);
+
+    EXPECT_EQ(model.phase(), ReviewModel::Phase::done);
+    ASSERT_EQ(model.items().size(), 1u);
+    EXPECT_EQ(model.items()[0].id, old);
+    EXPECT_EQ(model.items()[0].detail, folder + "/\xFF");
+}
+
 TEST(ScanFlowTest, StartIsRefusedWhileBusyOrScanning) {
     FixtureHome home;
     ReviewModel model;
