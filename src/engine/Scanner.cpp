@@ -6,9 +6,9 @@
 #include "DirectoryListing.h"
 #include "EntryRules.h"
 #include "IdenticalFiles.h"
+#include "LargestFirst.h"
 #include "Leftovers.h"
 #include "ScanRoots.h"
-#include "UnicodeText.h"
 
 namespace sparvel {
 namespace {
@@ -129,10 +129,8 @@ private:
         }
         std::vector<size_t> order(files.size());
         std::iota(order.begin(), order.end(), size_t{0});
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            if (bytes[a] != bytes[b]) return bytes[a] > bytes[b];
-            return text::less(ids[a], ids[b]);
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return largestFirst(bytes[a], ids[a], bytes[b], ids[b]); });
         std::vector<Candidate> sorted;
         sorted.reserve(files.size());
         for (size_t index : order) sorted.push_back(std::move(files[index]));

@@ -4,6 +4,7 @@
 
 #include "CloneSizes.h"
 #include "ItemTotals.h"
+#include "LargestFirst.h"
 #include "Path.h"
 #include "SystemPlaces.h"
 #include "UnicodeText.h"
@@ -49,10 +50,7 @@ std::vector<ItemGroup> copyKindGroups(const std::vector<Candidate>& files, Categ
     }
     std::vector<ItemGroup> groups;
     for (const std::string& key : keys) groups.push_back(buildGroup(key, byKey[key], kind, root, home));
-    std::stable_sort(groups.begin(), groups.end(), [](const ItemGroup& a, const ItemGroup& b) {
-        if (a.bytes != b.bytes) return a.bytes > b.bytes;
-        return text::less(a.id, b.id);
-    });
+    std::stable_sort(groups.begin(), groups.end(), LargestFirst{});
     return groups;
 }
 
@@ -137,9 +135,7 @@ ItemGroup buildGroup(const std::string& key, const std::vector<Candidate>& candi
     for (const Candidate& candidate : candidates) group.items.push_back(buildItem(candidate, root, home));
     std::stable_sort(group.items.begin(), group.items.end(),
                      [](const ReviewItem& a, const ReviewItem& b) { return a.date > b.date; });
-    group.bytes = ItemTotals::reclaimableBytes(group.items);
-    if (kind == ItemKind::duplicates && !group.items.empty())
-        group.bytes = std::max<int64_t>(0, group.bytes - group.items.front().bytes);
+    group.bytes = ItemTotals::groupBytes(kind, group.items);
     if (!group.items.empty()) group.name = group.items.front().title;
     return group;
 }

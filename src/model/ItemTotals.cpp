@@ -1,5 +1,6 @@
 #include "ItemTotals.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "CloneSizes.h"
@@ -44,6 +45,13 @@ std::optional<size_t> newestIndex(const std::vector<ReviewItem>& items) {
     for (size_t i = 1; i < items.size(); ++i)
         if (items[i].date > items[newest].date) newest = i;
     return newest;
+}
+
+int64_t groupBytes(ItemKind kind, const std::vector<ReviewItem>& items) {
+    const int64_t bytes = reclaimableBytes(items);
+    const std::optional<size_t> newest = newestIndex(items);
+    if (kind != ItemKind::duplicates || !newest) return bytes;
+    return std::max<int64_t>(0, bytes - items[*newest].bytes);
 }
 
 }  // namespace sparvel::ItemTotals

@@ -18,6 +18,10 @@ std::string reclaimKey(const ReviewItem& item);
 int64_t reclaimableBytes(const std::vector<ReviewItem>& items);
 int64_t reclaimableBytes(const std::vector<const ReviewItem*>& items);
 
+// The bytes a group of `kind` frees: `reclaimableBytes` of its items, less
+// the newest copy's bytes for duplicates (that copy is kept), never below 0.
+int64_t groupBytes(ItemKind kind, const std::vector<ReviewItem>& items);
+
 // Index of the first item whose date is not earlier than any other's; none
 // for an empty list.
 std::optional<size_t> newestIndex(const std::vector<ReviewItem>& items);

@@ -53,7 +53,7 @@ struct ItemGroup {
     std::vector<ReviewItem> items;
     int64_t bytes = 0;
 
-    bool isCopyGroup() const { return kind == ItemKind::duplicates || kind == ItemKind::versions; }
+    bool isCopyGroup() const { return isCopyKind(kind); }
 };
 
 // The item ids of simulator devices: "sim:" + udid, in the set's iteration order.

@@ -11,12 +11,12 @@
 #include "ByteCount.h"
 #include "HomeFolder.h"
 #include "ItemTotals.h"
+#include "LargestFirst.h"
 #include "Path.h"
 #include "SafeRemoval.h"
 #include "Scanner.h"
 #include "SimulatorScanner.h"
 #include "SystemPlaces.h"
-#include "UnicodeText.h"
 
 namespace sparvel {
 namespace {
@@ -373,10 +373,7 @@ void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanS
 }
 
 void ReviewModel::apply(ReviewItemList items) {
-    std::stable_sort(items.begin(), items.end(), [](const ReviewItem& a, const ReviewItem& b) {
-        if (a.bytes != b.bytes) return a.bytes > b.bytes;
-        return text::less(a.id, b.id);
-    });
+    std::stable_sort(items.begin(), items.end(), LargestFirst{});
     setItems(items);
 
     ItemsByID byID;
@@ -493,7 +490,7 @@ const ReviewModel::Clutter& ReviewModel::clutter() {
 
 ReviewItemList ReviewModel::clutterItems(ItemKind kind) const {
     std::unordered_set<std::string> newestIDs;
-    if (kind == ItemKind::duplicates || kind == ItemKind::versions)
+    if (isCopyKind(kind))
         for (const ItemGroup& group : groupsOf(groupsByKind_, kind))
             if (const ReviewItem* newest = newestItem(group.items)) newestIDs.insert(newest->id);
     ReviewItemList items;
@@ -578,7 +575,10 @@ void ReviewModel::removeStepTrashMoves(std::shared_ptr<Removal> removal) {
         removeStepTrashDeletions(std::move(removal));
         return;
     }
-    runBlocking([moves = removal->trashMoves] { return moveToTrash(moves); },
+    // The Trash of the scanned home folder, as for the deletions inside it.
+    runBlocking([moves = removal->trashMoves, home = scannedHome_.value_or(homeDirectory())] {
+                    return moveToTrash(moves, home);
+                },
                 [this, removal](TrashMoveResult result) {
                     removal->removed.insert(result.removed.begin(), result.removed.end());
                     removal->skipped = static_cast<int64_t>(result.failed.size());
@@ -623,11 +623,8 @@ GroupsByKind ReviewModel::groupsWithout(const std::unordered_set<std::string>& r
             ItemGroup remaining{group.id, group.kind, group.name, {}, 0};
             for (const ReviewItem& item : group.items)
                 if (!removed.contains(item.id)) remaining.items.push_back(item);
-            bool isCopy = kind == ItemKind::duplicates || kind == ItemKind::versions;
-            if (remaining.items.empty() || (isCopy && remaining.items.size() == 1)) continue;
-            remaining.bytes = reclaimableBytes(remaining.items);
-            if (kind == ItemKind::duplicates)
-                remaining.bytes = std::max<int64_t>(0, remaining.bytes - newestItem(remaining.items)->bytes);
+            if (remaining.items.empty() || (isCopyKind(kind) && remaining.items.size() == 1)) continue;
+            remaining.bytes = ItemTotals::groupBytes(kind, remaining.items);
             kept.push_back(std::move(remaining));
         }
         if (!kept.empty()) rebuilt[kind] = std::move(kept);
@@ -667,8 +664,7 @@ void ReviewModel::finishRemoval(std::shared_ptr<Removal> removal) {
     ReviewItemList remaining;
     for (const ReviewItem& item : items_) {
         if (removed.contains(item.id)) continue;
-        bool isCopy = item.kind == ItemKind::duplicates || item.kind == ItemKind::versions;
-        if (isCopy && !groupedCopies.contains(item.id)) continue;
+        if (isCopyKind(item.kind) && !groupedCopies.contains(item.id)) continue;
         remaining.push_back(item);
     }
     apply(std::move(remaining));

@@ -55,6 +55,7 @@ TEST(ItemKindTest, CasesTextsAndLookups) {
         EXPECT_EQ(isGrouped(kind), grouped) << rawValue(kind);
         bool estimated = kind == ItemKind::videos || kind == ItemKind::screenshots || kind == ItemKind::similar;
         EXPECT_EQ(isEstimated(kind), estimated) << rawValue(kind);
+        EXPECT_EQ(isCopyKind(kind), kind == ItemKind::duplicates || kind == ItemKind::versions) << rawValue(kind);
         EXPECT_EQ(itemKindFromRawValue(rawValue(kind)), kind);
     }
     EXPECT_TRUE((ItemGroup{"g", ItemKind::versions, "", {}, 0}.isCopyGroup()));
@@ -98,6 +99,21 @@ TEST(ItemTotalsTest, NewestIsFirstOfTheLatestDate) {
                                      demoItem("c", ItemKind::duplicates, 1, 30)};
     EXPECT_EQ(ItemTotals::newestIndex(items), 1u);
     EXPECT_EQ(ItemTotals::newestIndex({}), std::nullopt);
+}
+
+TEST(ItemTotalsTest, GroupBytesLeaveOutOnlyTheKeptDuplicate) {
+    // The newest copy stands in the middle: it is found by date, not by place.
+    const std::vector<ReviewItem> copies = {demoItem("a", ItemKind::duplicates, 300, 10),
+                                            demoItem("b", ItemKind::duplicates, 200, 30),
+                                            demoItem("c", ItemKind::duplicates, 300, 20)};
+    EXPECT_EQ(ItemTotals::groupBytes(ItemKind::duplicates, copies), 600);
+    EXPECT_EQ(ItemTotals::groupBytes(ItemKind::versions, copies), 800);
+    EXPECT_EQ(ItemTotals::groupBytes(ItemKind::caches, copies), 800);
+    EXPECT_EQ(ItemTotals::groupBytes(ItemKind::duplicates, {}), 0);
+    // Two items of one file count once, so the kept copy takes all there is.
+    const std::vector<ReviewItem> oneFile = {fileItem("/h/f", ItemKind::duplicates, 500),
+                                             fileItem("/h/f", ItemKind::duplicates, 500)};
+    EXPECT_EQ(ItemTotals::groupBytes(ItemKind::duplicates, oneFile), 0);
 }
 
 TEST(ItemBuilderTest, BuildItemFieldsAndDetail) {
