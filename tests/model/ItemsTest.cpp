@@ -97,22 +97,22 @@ TEST(ItemTotalsTest, NewestIsFirstOfTheLatestDate) {
     std::vector<ReviewItem> items = {demoItem("a", ItemKind::duplicates, 1, 10),
                                      demoItem("b", ItemKind::duplicates, 1, 30),
                                      demoItem("c", ItemKind::duplicates, 1, 30)};
-    EXPECT_EQ(ItemTotals::newestIndex(items), 1u);
+    EXPECT_EQ(ItemTotals::newestIndex(shareAll(items)), 1u);
     EXPECT_EQ(ItemTotals::newestIndex({}), std::nullopt);
 }
 
 TEST(ItemTotalsTest, GroupBytesLeaveOutOnlyTheKeptDuplicate) {
     // The newest copy stands in the middle: it is found by date, not by place.
-    const std::vector<ReviewItem> copies = {demoItem("a", ItemKind::duplicates, 300, 10),
-                                            demoItem("b", ItemKind::duplicates, 200, 30),
-                                            demoItem("c", ItemKind::duplicates, 300, 20)};
+    const ItemList copies = shareAll({demoItem("a", ItemKind::duplicates, 300, 10),
+                                      demoItem("b", ItemKind::duplicates, 200, 30),
+                                      demoItem("c", ItemKind::duplicates, 300, 20)});
     EXPECT_EQ(ItemTotals::groupBytes(ItemKind::duplicates, copies), 600);
     EXPECT_EQ(ItemTotals::groupBytes(ItemKind::versions, copies), 800);
     EXPECT_EQ(ItemTotals::groupBytes(ItemKind::caches, copies), 800);
-    EXPECT_EQ(ItemTotals::groupBytes(ItemKind::duplicates, {}), 0);
+    EXPECT_EQ(ItemTotals::groupBytes(ItemKind::duplicates, ItemList{}), 0);
     // Two items of one file count once, so the kept copy takes all there is.
-    const std::vector<ReviewItem> oneFile = {fileItem("/h/f", ItemKind::duplicates, 500),
-                                             fileItem("/h/f", ItemKind::duplicates, 500)};
+    const ItemList oneFile = shareAll({fileItem("/h/f", ItemKind::duplicates, 500),
+                                       fileItem("/h/f", ItemKind::duplicates, 500)});
     EXPECT_EQ(ItemTotals::groupBytes(ItemKind::duplicates, oneFile), 0);
 }
 
@@ -200,7 +200,7 @@ TEST(ItemBuilderTest, CopyGroupsKeepOneCopyOutOfTheirBytes) {
     EXPECT_EQ(duplicates.bytes, 3'000'000);
     EXPECT_EQ(duplicates.name, "new.bin");
     ASSERT_EQ(duplicates.items.size(), 2u);
-    EXPECT_EQ(duplicates.items[0].id, "dup:/h/new.bin");
+    EXPECT_EQ(duplicates.items[0]->id, "dup:/h/new.bin");
 
     for (Candidate& c : pair) c.category = Category::versions;
     ItemGroup versions = ItemBuilder::buildGroup("k", pair, ItemKind::versions, std::nullopt, "/h");
@@ -211,7 +211,7 @@ TEST(ItemBuilderTest, CopyGroupsKeepOneCopyOutOfTheirBytes) {
     std::vector<Candidate> tied = {candidate("/h/b", Category::duplicates, 100, 5),
                                    candidate("/h/a", Category::duplicates, 100, 5)};
     ItemGroup tiedGroup = ItemBuilder::buildGroup("t", tied, ItemKind::duplicates, std::nullopt, "/h");
-    EXPECT_EQ(tiedGroup.items[0].title, "b");
+    EXPECT_EQ(tiedGroup.items[0]->title, "b");
 }
 
 TEST(ItemBuilderTest, BuildGroupsOrdersByBytesThenID) {

@@ -172,8 +172,8 @@ TEST(ScanFlowTest, ScanSelectClutterRemoveOnAFixtureHome) {
     EXPECT_EQ(model.notice(),
               "Moved " + formatByteCount(clutterBytes) + " to the Trash. Empty the Trash to get the space back.");
     ASSERT_EQ(model.items().size(), 1u);  // the newer copy, as an older file, no longer a copy
-    EXPECT_EQ(model.items()[0].id, fixture.newerCopy);
-    EXPECT_EQ(model.items()[0].kind, ItemKind::old);
+    EXPECT_EQ(model.items()[0]->id, fixture.newerCopy);
+    EXPECT_EQ(model.items()[0]->kind, ItemKind::old);
     EXPECT_TRUE(model.groupsByKind().empty());
     EXPECT_TRUE(model.selection().empty());
     EXPECT_TRUE(model.trashHasCleanup());
@@ -238,7 +238,7 @@ TEST(ScanFlowTest, CancellingARescanKeepsTheEarlierResults) {
     scanAndWait(model);
     ASSERT_EQ(model.phase(), ReviewModel::Phase::done);
     std::vector<std::string> before;
-    for (const ReviewItem& item : model.items()) before.push_back(item.id);
+    for (const ItemRef& item : model.items()) before.push_back(item->id);
     ASSERT_FALSE(before.empty());
     model.setSelected(model.items(), true);
     ASSERT_FALSE(model.selection().empty());
@@ -254,7 +254,7 @@ TEST(ScanFlowTest, CancellingARescanKeepsTheEarlierResults) {
     EXPECT_EQ(model.notice(), "Scan canceled.");
     EXPECT_EQ(model.completedScans(), 1);
     std::vector<std::string> after;
-    for (const ReviewItem& item : model.items()) after.push_back(item.id);
+    for (const ItemRef& item : model.items()) after.push_back(item->id);
     EXPECT_EQ(after, before);
     EXPECT_TRUE(model.selection().empty());
 }
@@ -271,8 +271,8 @@ TEST(ScanFlowTest, FolderScanListsNoSimulatorsAndNamesTheFolder) {
 
     EXPECT_EQ(model.phase(), ReviewModel::Phase::done);
     ASSERT_EQ(model.items().size(), 1u);
-    EXPECT_EQ(model.items()[0].id, old);
-    EXPECT_EQ(model.items()[0].detail, "Projects/app");
+    EXPECT_EQ(model.items()[0]->id, old);
+    EXPECT_EQ(model.items()[0]->detail, "Projects/app");
     EXPECT_EQ(model.scannedHome(), fixture.home.home());
     EXPECT_FALSE(announced.sawLocation("Simulators"));
 }
@@ -290,8 +290,8 @@ TEST(ScanFlowTest, AFolderWhoseNameGrowsUnderNfcAboveANonUtf8Folder) {
 
     EXPECT_EQ(model.phase(), ReviewModel::Phase::done);
     ASSERT_EQ(model.items().size(), 1u);
-    EXPECT_EQ(model.items()[0].id, old);
-    EXPECT_EQ(model.items()[0].detail, folder + "/\xFF");
+    EXPECT_EQ(model.items()[0]->id, old);
+    EXPECT_EQ(model.items()[0]->detail, folder + "/\xFF");
 }
 
 TEST(ScanFlowTest, StartIsRefusedWhileBusyOrScanning) {
