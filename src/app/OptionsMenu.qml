@@ -1,0 +1,138 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQml
+import Sparvel.Look
+import Sparvel.App
+
+// The toolbar's Options menu: colour theme, scan options, folder choice, Trash emptying and the Full
+// Disk Access settings. Disabled while a scan or a removal runs.
+ToolButton {
+    id: button
+
+    required property QtObject reviewModel
+
+    signal chooseFolder()
+
+    readonly property alias menu: menu
+    readonly property bool folderChosen: reviewModel.folder !== ""
+
+    objectName: "optionsButton"
+    enabled: reviewModel.phaseName !== "scanning" && !reviewModel.busy
+    text: "Options"
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: "Options"
+    Accessible.role: Accessible.ButtonMenu
+
+    contentItem: Row {
+        spacing: 6
+        opacity: button.enabled ? 1 : 0.45
+        SymbolText {
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: "slider.horizontal.3"
+            size: 17
+            color: Look.palette.ink
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: button.text
+            font: Typeface.systemFont(13, Font.Medium)
+            color: Look.palette.ink
+        }
+    }
+    background: Rectangle {
+        implicitHeight: 30
+        radius: 8
+        color: button.down || menu.visible ? Qt.rgba(1, 1, 1, 0.75)
+             : button.hovered ? Qt.rgba(1, 1, 1, 0.5) : "transparent"
+        FocusRing { radius: 10; visible: button.visualFocus }
+    }
+
+    onClicked: menu.open()
+
+    Menu {
+        id: menu
+        objectName: "optionsMenu"
+        y: button.height + 4
+        x: button.width - width
+        width: 340
+
+        Label {
+            leftPadding: 12
+            topPadding: 6
+            bottomPadding: 2
+            text: "Colours"
+            font: Typeface.systemFont(11, Font.DemiBold)
+            color: Look.palette.inkSoft
+        }
+        Instantiator {
+            model: Look.themes
+            onObjectAdded: (index, object) => menu.insertItem(1 + index, object)
+            onObjectRemoved: (index, object) => menu.removeItem(object)
+            delegate: OptionItem {
+                required property string modelData
+                objectName: "theme." + modelData
+                text: modelData
+                symbol: "circle.fill"
+                tickable: true
+                isOn: Look.theme === modelData
+                onTriggered: Shell.storedTheme = modelData
+            }
+        }
+        MenuSeparator {}
+        OptionItem {
+            objectName: "optionDeepScan"
+            text: "Deep Scan (duplicates, versions, leftovers)"
+            tickable: true
+            isOn: button.reviewModel.deepScan
+            onTriggered: button.reviewModel.deepScan = !button.reviewModel.deepScan
+        }
+        OptionItem {
+            objectName: "optionIncludeXcode"
+            text: "Include developer data (Xcode, simulators)"
+            tickable: true
+            isOn: button.reviewModel.includeXcode
+            enabled: !button.folderChosen
+            onTriggered: button.reviewModel.includeXcode = !button.reviewModel.includeXcode
+        }
+        OptionItem {
+            objectName: "optionMaintenanceOnly"
+            text: "Caches and logs only"
+            tickable: true
+            isOn: button.reviewModel.maintenanceOnly
+            enabled: !button.folderChosen
+            onTriggered: button.reviewModel.maintenanceOnly = !button.reviewModel.maintenanceOnly
+        }
+        OptionItem {
+            objectName: "optionChooseFolder"
+            text: "Choose a Folder…"
+            symbol: "folder"
+            onTriggered: button.chooseFolder()
+        }
+        OptionItem {
+            objectName: "optionEmptyTrash"
+            text: "Empty Trash…"
+            symbol: "trash"
+            enabled: !button.reviewModel.busy && !button.reviewModel.emptyingTrash
+            onTriggered: button.reviewModel.requestEmptyTrash()
+        }
+        OptionItem {
+            objectName: "optionStandardLocations"
+            text: "Use Standard Locations"
+            symbol: "house"
+            visible: button.folderChosen
+            height: visible ? implicitHeight : 0
+            onTriggered: {
+                button.reviewModel.setFolder("")
+                button.reviewModel.startScan()
+            }
+        }
+        MenuSeparator {}
+        OptionItem {
+            objectName: "optionFullDiskAccess"
+            text: "Open Full Disk Access Settings…"
+            symbol: "lock.shield"
+            onTriggered: Shell.openFullDiskAccessSettings()
+        }
+    }
+}
