@@ -7,12 +7,11 @@
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-#include <cstdlib>
 
 #include "ByteCount.h"
 #include "HomeFolder.h"
 #include "ItemTotals.h"
-#include "ScanRoots.h"
+#include "Path.h"
 #include "SafeRemoval.h"
 #include "Scanner.h"
 #include "SimulatorScanner.h"
@@ -47,13 +46,7 @@ QStringList toQStringList(const std::vector<std::string>& texts) {
 }
 
 // `path` with symbolic links resolved; `path` itself when it cannot be resolved.
-std::string resolvingLinks(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return path;
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
+std::string resolvingLinks(const std::string& path) { return resolvedPath(path).value_or(path); }
 
 // Runs `action` on the main thread, after the events already queued there.
 template <class Action>
@@ -127,6 +120,9 @@ void ReviewModel::setBytesByKind(BytesByKind value) {
 }
 void ReviewModel::setGroupsByKind(GroupsByKind value) {
     groupsByKind_ = std::move(value);
+    groupIndex_.clear();
+    for (const auto& [kind, groups] : groupsByKind_)
+        for (const ItemGroup& group : groups) groupIndex_.try_emplace(group.id, &group);
     emit groupsByKindChanged();
 }
 void ReviewModel::setTotalBytes(int64_t value) {
@@ -346,9 +342,9 @@ void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, const Sc
     auto carried = std::make_shared<std::tuple<ScanResult, GroupsByKind, ReviewItemList>>(
         std::move(result), std::move(groups), std::move(items));
     runBlocking([home = snapshot.home] { return SimulatorScanner::unavailableSimulators(home); },
-                [this, task, snapshot, carried](ReviewItemList simulators) {
+                [this, task, snapshot, carried](std::vector<SimulatorScanner::UnavailableDevice> simulators) {
                     auto& [scanned, found, built] = *carried;
-                    for (ReviewItem& simulator : simulators) built.push_back(std::move(simulator));
+                    for (const auto& simulator : simulators) built.push_back(ItemBuilder::simulatorItem(simulator));
                     publishScan(task, snapshot, scanned, std::move(found), std::move(built));
                 });
 }
@@ -774,6 +770,43 @@ void ReviewModel::finishTrashEmptying(const TrashEmptier::EmptyResult& result, s
     });
 }
 
+// ---- For the list models ----
+
+const ReviewItemList& ReviewModel::itemsOfKind(ItemKind kind) const {
+    return listOf(itemsByKind_, kind);
+}
+
+const std::vector<ItemGroup>& ReviewModel::groupsOfKind(ItemKind kind) const {
+    return groupsOf(groupsByKind_, kind);
+}
+
+const ItemGroup* ReviewModel::groupWithID(const std::string& id) const {
+    auto found = groupIndex_.find(id);
+    return found == groupIndex_.end() ? nullptr : found->second;
+}
+
+void ReviewModel::setSelected(const std::vector<const ReviewItem*>& items, bool selected) {
+    updateSelection([&](Selection& selection) {
+        for (const ReviewItem* item : items) {
+            if (!item->canRemove) continue;
+            if (selected)
+                selection.insert(item->id);
+            else
+                selection.erase(item->id);
+        }
+    });
+}
+
+void ReviewModel::deselect(const std::vector<std::string>& ids) {
+    updateSelection([&ids](Selection& selection) {
+        for (const std::string& id : ids) selection.erase(id);
+    });
+}
+
+int64_t ReviewModel::reclaimableBytes(const std::vector<const ReviewItem*>& items) {
+    return ItemTotals::reclaimableBytes(items);
+}
+
 // ---- For the screens ----
 
 QString ReviewModel::phaseName() const {
@@ -829,6 +862,20 @@ int ReviewModel::itemCountForKind(const QString& kind) const {
 
 QString ReviewModel::formatBytes(qint64 bytes) {
     return toQString(formatByteCount(bytes));
+}
+
+void ReviewModel::clearSelection() {
+    setSelection({});
+}
+
+QString ReviewModel::kindBlurb(const QString& kind) {
+    auto value = kindNamed(kind);
+    return value ? toQString(std::string(blurb(*value))) : QString();
+}
+
+bool ReviewModel::kindIsGrouped(const QString& kind) {
+    auto value = kindNamed(kind);
+    return value && isGrouped(*value);
 }
 
 QStringList ReviewModel::timedOutFolderList() const {
@@ -900,6 +947,41 @@ QStringList ReviewModel::kindsWithItemsNames() const {
     QStringList names;
     for (ItemKind kind : kindsWithItems()) names.append(toQString(std::string(rawValue(kind))));
     return names;
+}
+
+QVariantMap ReviewModel::itemCountsByKind() const {
+    QVariantMap counts;
+    for (const auto& [kind, items] : itemsByKind_)
+        counts.insert(toQString(std::string(rawValue(kind))), static_cast<int>(items.size()));
+    return counts;
+}
+
+QVariantMap ReviewModel::bytesByKindMap() const {
+    QVariantMap bytes;
+    for (const auto& [kind, total] : bytesByKind_)
+        bytes.insert(toQString(std::string(rawValue(kind))), QVariant::fromValue<qint64>(total));
+    return bytes;
+}
+
+namespace {
+template <size_t N>
+QStringList kindNames(const std::array<ItemKind, N>& kinds) {
+    QStringList names;
+    for (ItemKind kind : kinds) names.append(QString::fromUtf8(rawValue(kind).data()));
+    return names;
+}
+}  // namespace
+
+QStringList ReviewModel::standardKindNames() {
+    return kindNames(standardKinds);
+}
+
+QStringList ReviewModel::deepScanKindNames() {
+    return kindNames(deepScanKinds);
+}
+
+int ReviewModel::clutterCount() {
+    return static_cast<int>(clutter().items.size());
 }
 
 int ReviewModel::selectionCount() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ int compare(std::string_view a, std::string_view b);
 inline bool equal(std::string_view a, std::string_view b) { return compare(a, b) == 0; }
 inline bool less(std::string_view a, std::string_view b) { return compare(a, b) < 0; }
 
+// `s` in Unicode lowercase: full case mapping without locale rules (a Kelvin
+// sign becomes "k"); ill-formed bytes become U+FFFD. ASCII takes a fast path.
+std::string lowercased(std::string_view s);
+
 // True when the composed form of `s` begins with the composed form of `prefix`.
 bool hasPrefix(std::string_view s, std::string_view prefix);
 
@@ -25,5 +30,27 @@ bool hasPrefix(std::string_view s, std::string_view prefix);
 struct Less {
     bool operator()(std::string_view a, std::string_view b) const { return less(a, b); }
 };
+
+// Locale-independent containment that ignores case and diacritics: ICU string
+// search with the root collator at primary strength. Built once per query and
+// asked about many texts, so a list is filtered without reopening ICU per row.
+class StandardSearch {
+public:
+    explicit StandardSearch(std::string_view query);
+    ~StandardSearch();
+    StandardSearch(const StandardSearch&) = delete;
+    StandardSearch& operator=(const StandardSearch&) = delete;
+
+    // True when `s` contains the query. An empty query, or one ICU cannot
+    // search for, is contained in nothing.
+    bool foundIn(std::string_view s) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// One-off form of StandardSearch.
+bool localizedStandardContains(std::string_view s, std::string_view query);
 
 }  // namespace sparvel::text
