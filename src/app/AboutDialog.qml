@@ -14,7 +14,7 @@ Dialog {
         spacing: 6
         Text {
             text: "Sparvel"
-            font: Typeface.roundedFont(20, Font.Bold)
+            font: Look.roundedFont(20, Font.Bold)
             color: Look.palette.ink
         }
         Text {

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Sparvel.Model
 import Sparvel.Look
 
 // The application menu and the "Go" menu. Menu commands never navigate themselves: they ask the model,
@@ -8,7 +9,7 @@ import Sparvel.Look
 MenuBar {
     id: bar
 
-    required property QtObject reviewModel
+    required property ReviewModel reviewModel
 
     signal aboutRequested()
 

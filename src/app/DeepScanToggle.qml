@@ -1,11 +1,12 @@
 import QtQuick
+import Sparvel.Model
 import Sparvel.Look
 
 // The switch between a quick and a deep scan, with a caption that says what the chosen mode does.
 Column {
     id: toggle
 
-    required property QtObject reviewModel
+    required property ReviewModel reviewModel
 
     readonly property bool deep: reviewModel.deepScan
 
@@ -56,7 +57,7 @@ Column {
         text: toggle.deep
               ? "Every folder in your home, plus identical files, multiple versions of a document, leftovers from deleted apps and Mail attachments. Takes longer."
               : "Standard folders, caches, logs and the Trash."
-        font: Typeface.systemFont(Typeface.caption)
+        font: TextStyles.caption
         color: Look.palette.inkSoft
     }
 }

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Sparvel.Model
 import Sparvel.Look
 import Sparvel.App
 
@@ -9,27 +10,21 @@ import Sparvel.App
 Column {
     id: hero
 
-    required property QtObject reviewModel
+    required property ReviewModel reviewModel
     // Return and Escape reach the main button only while nothing covers the screen.
     property bool keysEnabled: true
-    property int resultsRevision: 0
 
     signal chooseFolder()
 
     readonly property string phase: reviewModel.phaseName
     readonly property bool scanning: phase === "scanning"
     readonly property bool done: phase === "done"
-    readonly property var segments: {
-        resultsRevision
-        return reviewModel.kindsWithItems.map(kind => ({
-            kind: kind,
-            bytes: reviewModel.bytesForKind(kind),
-            count: reviewModel.itemCountForKind(kind)
-        }))
-    }
-    readonly property int itemTotal: { resultsRevision; return Shell.itemTotal(reviewModel) }
-    readonly property int clutterCount: { reviewModel.clutterBytes; return Shell.clutterCount(reviewModel) }
-    readonly property bool clutterShown: done && !reviewModel.busy && clutterCount >= 1
+    readonly property var segments: reviewModel.kindsWithItems.map(kind => ({
+        kind: kind,
+        bytes: reviewModel.bytesByKind[kind] || 0,
+        count: reviewModel.itemCountsByKind[kind] || 0
+    }))
+    readonly property bool clutterShown: done && !reviewModel.busy && reviewModel.clutterCount >= 1
     readonly property bool trashShown: reviewModel.trashHasCleanup || reviewModel.emptyingTrash
 
     readonly property string title: {
@@ -40,7 +35,7 @@ Column {
     readonly property string subtitle: {
         if (phase === "idle") return "Find caches, old downloads and large files. Nothing is removed until you review it."
         if (scanning) return reviewModel.currentLocation === "" ? "Measuring files" : "Checking " + reviewModel.currentLocation
-        return Shell.doneSubtitle(reviewModel.scopeTitle, itemTotal, reviewModel.elapsed)
+        return Shell.doneSubtitle(reviewModel.scopeTitle, reviewModel.itemCount, reviewModel.elapsed)
     }
 
     readonly property alias orb: orb
@@ -72,7 +67,7 @@ Column {
             anchors.horizontalCenter: parent.horizontalCenter
             width: parent.width
             text: hero.title
-            font: Typeface.roundedFont(34, Font.Bold)
+            font: Look.roundedFont(34, Font.Bold)
             color: Look.palette.ink
         }
         CrossFadeText {
@@ -80,7 +75,7 @@ Column {
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(460, parent.width)
             text: hero.subtitle
-            font: Typeface.roundedFont(15, Font.Medium)
+            font: Look.roundedFont(15, Font.Medium)
             color: Look.palette.inkSoft
         }
     }

@@ -1,16 +1,15 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Sparvel.Model
 import Sparvel.Look
 
 // Tiles of kinds in adaptive columns at least 230 points wide, 16 points apart, top-aligned.
 Item {
     id: grid
 
-    required property QtObject reviewModel
+    required property ReviewModel reviewModel
     required property var kinds
     property bool found: false
-    // Read by the tiles so their sizes follow each publish.
-    property int resultsRevision: 0
 
     signal open(string kind)
 
@@ -36,9 +35,10 @@ Item {
                 position: index
                 width: grid.cellWidth
                 found: grid.found
-                bytes: { grid.resultsRevision; return grid.reviewModel.bytesForKind(modelData) }
-                count: { grid.resultsRevision; return grid.reviewModel.itemCountForKind(modelData) }
-                share: { grid.resultsRevision; return grid.reviewModel.totalBytes < 1 ? 0 : bytes / grid.reviewModel.totalBytes }
+                blurb: grid.reviewModel.kindBlurb(modelData)
+                bytes: grid.reviewModel.bytesByKind[modelData] || 0
+                count: grid.reviewModel.itemCountsByKind[modelData] || 0
+                share: grid.reviewModel.totalBytes < 1 ? 0 : bytes / grid.reviewModel.totalBytes
                 onOpened: grid.open(modelData)
             }
         }

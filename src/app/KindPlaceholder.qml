@@ -1,4 +1,5 @@
 import QtQuick
+import Sparvel.Model
 import Sparvel.Look
 import Sparvel.App
 
@@ -7,7 +8,7 @@ import Sparvel.App
 Item {
     id: placeholder
 
-    property QtObject reviewModel
+    property ReviewModel reviewModel
     property string kind
 
     objectName: "kindPlaceholder"
@@ -29,15 +30,15 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: Look.kindTitle(placeholder.kind)
-            font: Typeface.roundedFont(26, Font.Bold)
+            font: Look.roundedFont(26, Font.Bold)
             color: Look.palette.ink
         }
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: Shell.kindBlurb(placeholder.kind)
-            font: Typeface.systemFont(Typeface.callout + 1)
+            text: placeholder.reviewModel ? placeholder.reviewModel.kindBlurb(placeholder.kind) : ""
+            font: Look.textFont(13, Font.Normal)
             color: Look.palette.inkSoft
         }
     }

@@ -9,6 +9,7 @@ T.AbstractButton {
     id: tile
 
     required property string kind
+    property string blurb
     property bool found: false
     property real bytes: 0
     property real count: 0
@@ -33,7 +34,7 @@ T.AbstractButton {
 
     Accessible.role: found ? Accessible.Button : Accessible.StaticText
     Accessible.name: found ? Shell.kindTileLabel(kind, bytes, count)
-                           : Look.kindTitle(kind) + ", " + Shell.kindBlurb(kind)
+                           : Look.kindTitle(kind) + ", " + blurb
 
     // Only the found form opens its kind.
     signal opened()
@@ -120,7 +121,7 @@ T.AbstractButton {
                 width: parent.width
                 text: Look.kindTitle(tile.kind)
                 elide: Text.ElideRight
-                font: Typeface.roundedFont(16, Font.DemiBold)
+                font: Look.roundedFont(16, Font.DemiBold)
                 color: Look.palette.ink
             }
             Text {
@@ -129,23 +130,23 @@ T.AbstractButton {
                 width: parent.width
                 text: Look.byteCount(tile.bytes, Look.kindIsEstimated(tile.kind))
                 elide: Text.ElideRight
-                font: Typeface.roundedFont(26, Font.Bold)
+                font: Look.roundedFont(26, Font.Bold)
                 color: Look.palette.ink
             }
             Text {
                 objectName: "tileCount"
                 visible: tile.found
                 text: Shell.itemCount(tile.count)
-                font: Typeface.systemFont(Typeface.caption)
+                font: TextStyles.caption
                 color: Look.palette.inkSoft
             }
             Text {
                 objectName: "tileBlurb"
                 visible: !tile.found
                 width: parent.width
-                text: Shell.kindBlurb(tile.kind)
+                text: tile.blurb
                 wrapMode: Text.Wrap
-                font: Typeface.systemFont(Typeface.callout)
+                font: TextStyles.callout
                 color: Look.palette.inkSoft
             }
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Sparvel.Model
 import Sparvel.Look
 
 // The one window: the menus over the root view.
@@ -7,7 +8,7 @@ ApplicationWindow {
     id: window
     objectName: "mainWindow"
 
-    required property QtObject reviewModel
+    required property ReviewModel reviewModel
 
     title: qsTr("Sparvel")
     width: 1160
@@ -15,7 +16,7 @@ ApplicationWindow {
     minimumWidth: 920
     minimumHeight: 640 + (menuBar ? menuBar.height : 0)
     visible: true
-    font: Typeface.systemFont(13)
+    font: Look.textFont(13, Font.Normal)
 
     menuBar: AppMenuBar {
         reviewModel: window.reviewModel

@@ -1,28 +1,19 @@
 #include "MainWindow.h"
 
-#include <QFont>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QSurfaceFormat>
 
+#include "LookStartup.h"
 #include "ReviewModel.h"
 
 namespace sparvel {
-
-void prepareWindowFormat() {
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setSamples(4);
-    QSurfaceFormat::setDefaultFormat(format);
-}
 
 void prepareApplication() {
     QGuiApplication::setApplicationName(QStringLiteral("Sparvel"));
     QGuiApplication::setOrganizationName(QStringLiteral("Sparvel"));
     QGuiApplication::setApplicationVersion(QStringLiteral(SPARVEL_VERSION));
-    QFont font(QStringLiteral("Inter"));
-    font.setPixelSize(13);
-    QGuiApplication::setFont(font);
+    registerLookFonts();
 }
 
 QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, ReviewModel* model) {

@@ -7,11 +7,8 @@ namespace sparvel {
 
 class ReviewModel;
 
-// Window-wide settings that must be made before the application object exists: every window is
-// multisampled (4 samples), so curved shapes get smooth edges.
-void prepareWindowFormat();
-
-// Names the application (where its stored theme lives) and picks the default text face.
+// Names the application (where its stored theme lives) and registers the look's faces. Call once the
+// application object exists, before any QML is loaded.
 void prepareApplication();
 
 // Loads the main window, showing `model`, into `engine`; the window, or null when it cannot be built.

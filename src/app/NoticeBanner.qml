@@ -1,4 +1,5 @@
 import QtQuick
+import Sparvel.Model
 import Sparvel.Look
 
 // Shows the model's notice at the top of the window until it is tapped or `dismissAfter` passes. Each
@@ -7,7 +8,7 @@ import Sparvel.Look
 Item {
     id: banner
 
-    required property QtObject reviewModel
+    required property ReviewModel reviewModel
     // Milliseconds a notice stays. Tests shorten it.
     property int dismissAfter: 4000
 
@@ -83,7 +84,7 @@ Item {
                 width: Math.min(implicitWidth, banner.parent ? banner.parent.width - 120 : implicitWidth)
                 text: banner.shownText
                 wrapMode: Text.Wrap
-                font: Typeface.roundedFont(14, Font.DemiBold)
+                font: Look.roundedFont(14, Font.DemiBold)
                 color: Look.palette.ink
             }
         }

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQml
+import Sparvel.Model
 import Sparvel.Look
 import Sparvel.App
 
@@ -10,7 +11,7 @@ import Sparvel.App
 ToolButton {
     id: button
 
-    required property QtObject reviewModel
+    required property ReviewModel reviewModel
 
     signal chooseFolder()
 
@@ -36,7 +37,7 @@ ToolButton {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: button.text
-            font: Typeface.systemFont(13, Font.Medium)
+            font: Look.textFont(13, Font.Medium)
             color: Look.palette.ink
         }
     }
@@ -62,7 +63,7 @@ ToolButton {
             topPadding: 6
             bottomPadding: 2
             text: "Colours"
-            font: Typeface.systemFont(11, Font.DemiBold)
+            font: Look.textFont(11, Font.DemiBold)
             color: Look.palette.inkSoft
         }
         Instantiator {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Sparvel.Model
 import Sparvel.Look
 import Sparvel.App
 
@@ -8,7 +9,7 @@ import Sparvel.App
 Item {
     id: screen
 
-    required property QtObject reviewModel
+    required property ReviewModel reviewModel
     // Room for the toolbar that floats over the top of the screen.
     property real topInset: 0
     property bool keysEnabled: true
@@ -19,20 +20,11 @@ Item {
 
     readonly property string phase: reviewModel.phaseName
     readonly property var foundKinds: reviewModel.kindsWithItems
-    readonly property var idleKinds: Shell.standardKinds.concat(reviewModel.deepScan ? Shell.deepScanKinds : [])
-    // Bumped by every publish, so values read through the model's functions follow it.
-    property int resultsRevision: 0
+    readonly property var idleKinds: reviewModel.standardKinds.concat(reviewModel.deepScan ? reviewModel.deepScanKinds : [])
     readonly property alias hero: hero
     readonly property alias flickable: flickable
 
     objectName: "overviewScreen"
-
-    Connections {
-        target: screen.reviewModel
-        function onItemsChanged() { screen.resultsRevision++ }
-        function onItemsByKindChanged() { screen.resultsRevision++ }
-        function onBytesByKindChanged() { screen.resultsRevision++ }
-    }
 
     AmbientBackground {
         anchors.fill: parent
@@ -61,7 +53,6 @@ Item {
                 bottomPadding: 4
                 reviewModel: screen.reviewModel
                 keysEnabled: screen.keysEnabled
-                resultsRevision: screen.resultsRevision
                 onChooseFolder: screen.chooseFolder()
             }
 
@@ -72,7 +63,7 @@ Item {
                 spacing: 14
                 Text {
                     text: "What we look for"
-                    font: Typeface.roundedFont(19, Font.DemiBold)
+                    font: Look.roundedFont(19, Font.DemiBold)
                     color: Look.palette.ink
                 }
                 Loader {
@@ -97,7 +88,6 @@ Item {
                     reviewModel: screen.reviewModel
                     kinds: screen.foundKinds
                     found: true
-                    resultsRevision: screen.resultsRevision
                     onOpen: (kind) => screen.open(kind)
                 }
             }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
+import Sparvel.Model
 import Sparvel.Look
 import Sparvel.App
 
@@ -10,7 +11,7 @@ import Sparvel.App
 Item {
     id: root
 
-    required property QtObject reviewModel
+    required property ReviewModel reviewModel
 
     // "overview", a kind's raw value, or "" (no selection, which shows the home screen too).
     property string route: "overview"
@@ -31,7 +32,7 @@ Item {
     }
 
     readonly property bool showsKind: route !== "" && route !== "overview"
-    readonly property bool selectionShown: reviewModel.selectionCount > 0
+    readonly property bool selectionShown: reviewModel.hasSelection
     readonly property alias navigation: navigation
     readonly property alias trashAlert: trashAlert
     readonly property alias folderChooser: folderChooser
@@ -63,8 +64,13 @@ Item {
     property real selectionInset: selectionShown ? selectionBar.implicitHeight : 0
     Behavior on selectionInset { SpringNumberAnimation { response: 0.35; dampingFraction: 0.85 } }
 
-    // Beneath the selection bar's room, the window shows the same colour field as the screens.
-    AmbientBackground { anchors.fill: parent; animated: false }
+    // The selection bar's room below the columns shows the same colour field as the screens.
+    AmbientBackground {
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: root.selectionInset
+        visible: height > 0
+        animated: false
+    }
 
     SplitView {
         id: split

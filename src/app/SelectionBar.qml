@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Sparvel.Model
 import Sparvel.Look
 import Sparvel.App
 
@@ -8,7 +9,7 @@ import Sparvel.App
 Item {
     id: bar
 
-    required property QtObject reviewModel
+    required property ReviewModel reviewModel
     property bool shown: false
 
     signal review()
@@ -39,13 +40,13 @@ Item {
                 Text {
                     objectName: "selectionCount"
                     text: Shell.localeCount(bar.reviewModel.selectionCount) + " selected"
-                    font: Typeface.roundedFont(15, Font.DemiBold)
+                    font: Look.roundedFont(15, Font.DemiBold)
                     color: Look.palette.ink
                 }
                 Text {
                     objectName: "selectionSize"
                     text: Look.byteCount(bar.reviewModel.selectionBytes, bar.reviewModel.selectionHasEstimates)
-                    font: Typeface.systemFont(Typeface.caption)
+                    font: TextStyles.caption
                     color: Look.palette.inkSoft
                 }
             }
@@ -54,7 +55,7 @@ Item {
                 objectName: "clearButton"
                 text: "Clear"
                 variant: "secondary"
-                onClicked: bar.reviewModel.selection = []
+                onClicked: bar.reviewModel.clearSelection()
                 FocusRing {}
             }
             PillButton {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Sparvel.Model
 import Sparvel.Look
 import Sparvel.App
 
@@ -8,7 +9,7 @@ import Sparvel.App
 Dialog {
     id: sheet
 
-    property QtObject reviewModel
+    property ReviewModel reviewModel
 
     modal: true
     closePolicy: Popup.CloseOnEscape
@@ -25,7 +26,7 @@ Dialog {
 
     contentItem: Text {
         text: sheet.reviewModel ? Shell.itemCount(sheet.reviewModel.selectionCount) + " selected" : ""
-        font: Typeface.systemFont(13)
+        font: Look.textFont(13, Font.Normal)
         color: Look.palette.ink
     }
 }

@@ -6,7 +6,6 @@
 #include <QSettings>
 
 #include "ItemKind.h"
-#include "ReviewModel.h"
 #include "ShellText.h"
 #include "SystemPlaces.h"
 
@@ -14,13 +13,6 @@ namespace sparvel {
 namespace {
 
 const QString themeKey = QStringLiteral("theme");
-
-template <size_t N>
-QStringList rawValues(const std::array<ItemKind, N>& kinds) {
-    QStringList names;
-    for (ItemKind kind : kinds) names << QString::fromUtf8(rawValue(kind).data(), qsizetype(rawValue(kind).size()));
-    return names;
-}
 
 int64_t whole(double value) { return static_cast<int64_t>(value); }
 
@@ -38,9 +30,6 @@ Shell* Shell::create(QQmlEngine*, QJSEngine*) {
     return shell;
 }
 
-QStringList Shell::standardKinds() const { return rawValues(sparvel::standardKinds); }
-QStringList Shell::deepScanKinds() const { return rawValues(sparvel::deepScanKinds); }
-
 QString Shell::storedTheme() const { return QSettings().value(themeKey).toString(); }
 
 void Shell::setStoredTheme(const QString& raw) {
@@ -49,11 +38,6 @@ void Shell::setStoredTheme(const QString& raw) {
     settings.setValue(themeKey, raw);
     settings.sync();
     emit storedThemeChanged();
-}
-
-QString Shell::kindBlurb(const QString& kind) const {
-    auto value = itemKindFromRawValue(kind.toStdString());
-    return value ? QString::fromUtf8(blurb(*value).data(), qsizetype(blurb(*value).size())) : QString();
 }
 
 QString Shell::localeCount(double count) const { return shelltext::localeCount(whole(count)); }
@@ -80,16 +64,6 @@ QString Shell::kindTileLabel(const QString& kind, double bytes, double count) co
     auto value = itemKindFromRawValue(kind.toStdString());
     const QString name = value ? QString::fromUtf8(title(*value).data(), qsizetype(title(*value).size())) : kind;
     return shelltext::kindTileLabel(name, whole(bytes), whole(count));
-}
-
-int Shell::itemTotal(QObject* model) const {
-    auto* reviewModel = qobject_cast<ReviewModel*>(model);
-    return reviewModel ? static_cast<int>(reviewModel->items().size()) : 0;
-}
-
-int Shell::clutterCount(QObject* model) const {
-    auto* reviewModel = qobject_cast<ReviewModel*>(model);
-    return reviewModel ? static_cast<int>(reviewModel->clutter().items.size()) : 0;
 }
 
 void Shell::openFullDiskAccessSettings() const { sparvel::openFullDiskAccessSettings(); }

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
+import Sparvel.Model
 import Sparvel.Look
 import Sparvel.App
 
@@ -10,18 +11,16 @@ import Sparvel.App
 Item {
     id: sidebar
 
-    required property QtObject reviewModel
+    required property ReviewModel reviewModel
     required property string route
 
     signal routeSelected(string route)
 
     readonly property bool done: reviewModel.phaseName === "done"
     readonly property var kinds: done ? reviewModel.kindsWithItems
-                                      : Shell.standardKinds.concat(reviewModel.deepScan ? Shell.deepScanKinds : [])
+                                      : reviewModel.standardKinds.concat(reviewModel.deepScan ? reviewModel.deepScanKinds : [])
     // The routes the arrow keys step through: the rows that can be selected.
     readonly property var selectableRoutes: ["overview"].concat(done ? kinds : [])
-    // Sizes change with every publish; the rows read them through this.
-    property int resultsRevision: 0
 
     objectName: "sidebar"
     enabled: !reviewModel.busy
@@ -29,17 +28,6 @@ Item {
 
     Accessible.role: Accessible.List
     Accessible.name: "Sidebar"
-
-    Connections {
-        target: sidebar.reviewModel
-        function onBytesByKindChanged() { sidebar.resultsRevision++ }
-        function onTotalBytesChanged() { sidebar.resultsRevision++ }
-    }
-
-    function bytesOf(kind) {
-        sidebar.resultsRevision  // a dependency
-        return reviewModel.bytesForKind(kind)
-    }
 
     function step(by) {
         const routes = selectableRoutes
@@ -97,13 +85,13 @@ Item {
             spacing: 1
             Text {
                 text: "Sparvel"
-                font: Typeface.roundedFont(15, Font.Bold)
+                font: Look.roundedFont(15, Font.Bold)
                 color: Look.palette.ink
                 Accessible.ignored: true
             }
             Text {
                 text: "Review files & free up space"
-                font: Typeface.systemFont(Typeface.caption)
+                font: TextStyles.caption
                 color: Look.palette.inkSoft
                 Accessible.ignored: true
             }
@@ -120,8 +108,8 @@ Item {
 
         Column {
             id: rows
-            x: 10
-            width: list.width - 20
+            x: 8
+            width: list.width - 16
             spacing: 2
 
             SidebarRow {
@@ -145,7 +133,7 @@ Item {
                 topPadding: 12
                 bottomPadding: 4
                 text: sidebar.done ? "Found" : "What we check"
-                font: Typeface.systemFont(11, Font.DemiBold)
+                font: Look.textFont(11, Font.DemiBold)
                 color: Look.faded(Look.palette.inkSoft, 0.85)
             }
 
@@ -160,7 +148,7 @@ Item {
                     light: Look.kindLight(modelData)
                     deep: Look.kindDeep(modelData)
                     title: Look.kindTitle(modelData)
-                    bytes: sidebar.bytesOf(modelData)
+                    bytes: sidebar.reviewModel.bytesByKind[modelData] ?? -1
                     estimated: Look.kindIsEstimated(modelData)
                     selected: sidebar.route === modelData
                     keyboardFocus: sidebar.activeFocus

@@ -44,9 +44,9 @@ Item {
 
     Row {
         id: content
-        x: 8
+        x: 6
         y: 7
-        width: row.width - 16
+        width: row.width - 12
         spacing: 10
         opacity: row.enabled ? 1 : 0.5
 
@@ -65,7 +65,7 @@ Item {
             width: content.width - badge.width - sizeLabel.width - 2 * content.spacing - 4
             text: row.title
             elide: Text.ElideRight
-            font: Typeface.roundedFont(13.5, Font.Medium)
+            font: Look.roundedFont(13, Font.Medium)
             color: Look.palette.ink
         }
         Text {
@@ -75,8 +75,7 @@ Item {
             visible: row.sizeText !== ""
             width: visible ? implicitWidth : 0
             text: row.sizeText
-            font.family: Typeface.system
-            font.pixelSize: Typeface.caption
+            font: TextStyles.caption
             color: Look.palette.inkSoft
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Sparvel.Model
 import Sparvel.Look
 import Sparvel.App
 
@@ -8,7 +9,7 @@ import Sparvel.App
 Dialog {
     id: alert
 
-    required property QtObject reviewModel
+    required property ReviewModel reviewModel
 
     readonly property var count: reviewModel.trashToConfirm
     readonly property bool pending: count !== undefined && count !== null
@@ -57,7 +58,7 @@ Dialog {
             width: alert.width - 48
             text: alert.title
             wrapMode: Text.Wrap
-            font: Typeface.systemFont(15, Font.Bold)
+            font: Look.textFont(15, Font.Bold)
             color: Look.palette.ink
         }
     }
@@ -66,7 +67,7 @@ Dialog {
         objectName: "alertMessage"
         text: alert.message
         wrapMode: Text.Wrap
-        font: Typeface.systemFont(13)
+        font: Look.textFont(13, Font.Normal)
         color: Look.palette.ink
     }
 

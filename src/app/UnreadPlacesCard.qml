@@ -1,4 +1,5 @@
 import QtQuick
+import Sparvel.Model
 import Sparvel.Look
 import Sparvel.App
 
@@ -6,7 +7,7 @@ import Sparvel.App
 GlassCard {
     id: card
 
-    required property QtObject reviewModel
+    required property ReviewModel reviewModel
 
     signal showSkipped()
 
@@ -39,7 +40,7 @@ GlassCard {
                 width: parent.width
                 text: "Some places couldn’t be read"
                 wrapMode: Text.Wrap
-                font: Typeface.roundedFont(16, Font.DemiBold)
+                font: Look.roundedFont(16, Font.DemiBold)
                 color: Look.palette.ink
             }
             Text {
@@ -47,7 +48,7 @@ GlassCard {
                 width: parent.width
                 text: card.message
                 wrapMode: Text.Wrap
-                font: Typeface.systemFont(Typeface.callout)
+                font: TextStyles.callout
                 color: Look.palette.inkSoft
             }
             Row {

@@ -2,14 +2,16 @@
 #include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "LookStartup.h"
 #include "MainWindow.h"
 #include "ReviewModel.h"
 
 Q_IMPORT_QML_PLUGIN(Sparvel_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Sparvel_LookPlugin)
+Q_IMPORT_QML_PLUGIN(Sparvel_ModelPlugin)
 
 int main(int argc, char* argv[]) {
-    sparvel::prepareWindowFormat();
+    sparvel::setLookSurfaceFormat();
     QGuiApplication app(argc, argv);
     sparvel::prepareApplication();
 

@@ -11,6 +11,7 @@
 
 Q_IMPORT_QML_PLUGIN(Sparvel_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Sparvel_LookPlugin)
+Q_IMPORT_QML_PLUGIN(Sparvel_ModelPlugin)
 
 class Setup : public QObject {
     Q_OBJECT

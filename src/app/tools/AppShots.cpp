@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -26,12 +27,14 @@
 
 #include "DirectoryContents.h"
 #include "DirectoryListing.h"
+#include "LookStartup.h"
 #include "MainWindow.h"
 #include "ReviewModel.h"
 #include "Shell.h"
 
 Q_IMPORT_QML_PLUGIN(Sparvel_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Sparvel_LookPlugin)
+Q_IMPORT_QML_PLUGIN(Sparvel_ModelPlugin)
 
 namespace {
 
@@ -138,7 +141,7 @@ int main(int argc, char* argv[]) {
         return sparvel::directoryContents(path, keys);
     });
 
-    sparvel::prepareWindowFormat();
+    sparvel::setLookSurfaceFormat();
     QGuiApplication app(argc, argv);
     sparvel::prepareApplication();
     QDir folder(QString::fromLocal8Bit(argv[1]));
@@ -148,6 +151,7 @@ int main(int argc, char* argv[]) {
     QQmlApplicationEngine engine;
     QQuickWindow* window = sparvel::loadMainWindow(engine, model);
     if (!window) return 1;
+    window->requestActivate();
     Shots shots(window, model, folder);
 
     shots.inEachTheme(QStringLiteral("1-idle"), 1200);
@@ -165,11 +169,20 @@ int main(int argc, char* argv[]) {
     clock.start();
     while (model->phase() != sparvel::ReviewModel::Phase::done && clock.elapsed() < 60000) settle(50);
 
+    // Keyboard focus: Tab from the window's start to the third control.
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &press);
+        QCoreApplication::sendEvent(window, &release);
+    }
+    shots.inEachTheme(QStringLiteral("4-keyboard-focus"), 400);
+
     QObject* orb = shots.find("heroOrb");
     const QStringList kinds = model->kindsWithItemsNames();
     settle(1500);
     if (orb && !kinds.isEmpty()) orb->setProperty("hovered", kinds.first());
-    shots.inEachTheme(QStringLiteral("4-done"), 700);
+    shots.inEachTheme(QStringLiteral("4-done-callout"), 700);
     if (orb) orb->setProperty("hovered", QString());
 
     if (auto* flickable = qobject_cast<QQuickItem*>(shots.find("overviewScreen")->property("flickable").value<QObject*>())) {

@@ -33,9 +33,12 @@ Item {
         }
 
         function text(screen, name) { return findChild(screen, name).text }
+        readonly property var twelveKinds: ["caches", "trash", "logs", "builds", "simulators", "installers", "old",
+                                            "large", "duplicates", "versions", "leftovers", "mail"]
+
         function tiles(grid) {
             const found = []
-            for (const kind of Shell.standardKinds.concat(Shell.deepScanKinds)) {
+            for (const kind of twelveKinds) {
                 const tile = findChild(grid, "tile." + kind)
                 if (tile) found.push(kind)
             }
@@ -84,15 +87,15 @@ Item {
         function test_idleGridFollowsTheScanMode() {
             const t = makeScreen("empty")
             const grid = findChild(t.screen, "idleGrid")
-            compare(tiles(grid), Shell.standardKinds)
+            compare(tiles(grid), twelveKinds.slice(0, 8))
             const tile = findChild(grid, "tile.caches")
             verify(!findChild(tile, "chevron").visible)
             verify(!findChild(tile, "shareBar").visible)
             verify(tile.height >= 128)
-            compare(findChild(tile, "tileBlurb").text, Shell.kindBlurb("caches"))
+            compare(findChild(tile, "tileBlurb").text, "Data apps keep to load faster, including sandboxed apps. Most of it is rebuilt when needed.")
             mouseClick(findChild(t.screen, "deepSegment"))
             verify(t.model.deepScan)
-            compare(tiles(grid), Shell.standardKinds.concat(Shell.deepScanKinds))
+            compare(tiles(grid), twelveKinds)
             compare(findChild(t.screen, "modeCaption").text.slice(0, 17), "Every folder in y")
             mouseClick(findChild(t.screen, "quickSegment"))
             verify(!t.model.deepScan)
@@ -179,7 +182,7 @@ Item {
             tryCompare(t.model, "phaseName", "done", 20000)
             const grid = findChild(t.screen, "foundGrid")
             verify(grid)
-            compare(tiles(grid), t.model.kindsWithItems.filter(k => Shell.standardKinds.indexOf(k) >= 0 || Shell.deepScanKinds.indexOf(k) >= 0))
+            compare(tiles(grid), twelveKinds.filter(k => t.model.kindsWithItems.indexOf(k) >= 0))
             for (const kind of ["caches", "trash", "logs", "installers", "large"]) {
                 const tile = findChild(grid, "tile." + kind)
                 verify(tile, kind)

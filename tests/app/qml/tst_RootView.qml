@@ -77,7 +77,7 @@ Item {
             const t = makeRoot("mixed")
             compare(findChild(t.root, "sidebarSection").text, "What we check")
             verify(sidebarRow(t.root, "overview").enabled)
-            for (const kind of Shell.standardKinds) verify(!sidebarRow(t.root, kind).enabled, kind)
+            for (const kind of t.model.standardKinds) verify(!sidebarRow(t.root, kind).enabled, kind)
             verify(!sidebarRow(t.root, "duplicates"))
             t.model.deepScan = true
             verify(sidebarRow(t.root, "mail"))
@@ -87,7 +87,7 @@ Item {
 
             scan(t.model)
             compare(findChild(t.root, "sidebarSection").text, "Found")
-            for (const kind of Shell.standardKinds) {
+            for (const kind of t.model.standardKinds) {
                 const row = sidebarRow(t.root, kind)
                 compare(!!row, t.model.kindsWithItems.indexOf(kind) >= 0, kind)
                 if (row) {
@@ -189,6 +189,22 @@ Item {
             mouseClick(findChild(bar, "clearButton"))
             compare(t.model.selectionCount, 0)
             verify(!bar.shown)
+        }
+
+        // Tab walks the sidebar, the Options button and the home screen's controls; each shows its ring.
+        function test_tabFocusShowsARing() {
+            const t = makeRoot("empty")
+            const seen = []
+            for (let i = 0; i < 8; ++i) {
+                keyClick(Qt.Key_Tab)
+                const item = scene.Window.activeFocusItem
+                verify(item, "focus after " + (i + 1) + " tabs")
+                seen.push(item.objectName)
+                if (item.visualFocus !== undefined) verify(item.visualFocus, item.objectName)
+            }
+            for (const name of ["sidebar", "optionsButton", "quickSegment", "deepSegment", "mainButton",
+                                "chooseFolderButton"])
+                verify(seen.indexOf(name) >= 0, name + " in " + seen)
         }
 
         function test_storedThemeColoursTheWindow() {
