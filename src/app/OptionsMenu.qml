@@ -51,12 +51,42 @@ ToolButton {
 
     onClicked: menu.open()
 
+    // "Use Standard Locations" is listed, after "Empty Trash…", only while a folder is chosen.
+    Component {
+        id: standardLocationsComponent
+        OptionItem {
+            objectName: "optionStandardLocations"
+            text: "Use Standard Locations"
+            symbol: "house"
+            onTriggered: {
+                button.reviewModel.setFolder("")
+                button.reviewModel.startScan()
+            }
+        }
+    }
+    property MenuItem standardLocations: null
+    function placeStandardLocations() {
+        if (folderChosen === (standardLocations !== null)) return
+        if (!folderChosen) {
+            menu.removeItem(standardLocations)
+            standardLocations = null
+            return
+        }
+        standardLocations = standardLocationsComponent.createObject(null)
+        for (let i = 0; i < menu.count; ++i)
+            if (menu.itemAt(i) === emptyTrashItem) menu.insertItem(i + 1, standardLocations)
+    }
+    onFolderChosenChanged: placeStandardLocations()
+    Component.onCompleted: placeStandardLocations()
+
     Menu {
         id: menu
         objectName: "optionsMenu"
         y: button.height + 4
         x: button.width - width
         width: 340
+        // Rows inserted while the menu was closed are laid out before it shows.
+        onAboutToShow: contentItem.forceLayout()
 
         Label {
             leftPadding: 12
@@ -111,22 +141,12 @@ ToolButton {
             onTriggered: button.chooseFolder()
         }
         OptionItem {
+            id: emptyTrashItem
             objectName: "optionEmptyTrash"
             text: "Empty Trash…"
             symbol: "trash"
             enabled: !button.reviewModel.busy && !button.reviewModel.emptyingTrash
             onTriggered: button.reviewModel.requestEmptyTrash()
-        }
-        OptionItem {
-            objectName: "optionStandardLocations"
-            text: "Use Standard Locations"
-            symbol: "house"
-            visible: button.folderChosen
-            height: visible ? implicitHeight : 0
-            onTriggered: {
-                button.reviewModel.setFolder("")
-                button.reviewModel.startScan()
-            }
         }
         MenuSeparator {}
         OptionItem {

@@ -67,6 +67,56 @@ Item {
             compare(t.root.route, "overview")
         }
 
+        function test_aChosenFolderIsScannedAtOnce_aCancelledChooserStartsNothing() {
+            const t = makeRoot("empty")
+            const home = support.makeHome("one")
+            const chooser = t.root.folderChooser
+            t.root.importing = true
+            tryCompare(chooser, "visible", true)
+            chooser.reject()
+            tryCompare(t.root, "importing", false)
+            compare(t.model.phaseName, "idle")
+            compare(t.model.folder, "")
+
+            t.root.importing = true
+            tryCompare(chooser, "visible", true)
+            chooser.selectedFolder = "file://" + home + "/Library"
+            chooser.accept()
+            compare(t.model.phaseName, "scanning")
+            compare(t.model.folder, home + "/Library")
+            tryCompare(t.model, "phaseName", "done", 20000)
+            compare(t.model.scopeTitle, "Library")
+
+            // With a folder chosen, the Options menu offers the standard locations and locks two options.
+            const options = findChild(t.root, "optionsButton")
+            mouseClick(options)
+            tryCompare(options.menu, "opened", true)
+            const standard = options.standardLocations
+            verify(standard)
+            compare(options.menu.itemAt(options.menu.count - 3), standard)
+            verify(!findChild(options.menu, "optionIncludeXcode").enabled)
+            verify(!findChild(options.menu, "optionMaintenanceOnly").enabled)
+            mouseClick(standard)
+            compare(t.model.folder, "")
+            compare(t.model.phaseName, "scanning")
+            tryCompare(t.model, "phaseName", "done", 20000)
+        }
+
+        function test_optionsMenuIsDisabledWhileScanningAndStoresTheTheme() {
+            const t = makeRoot("empty")
+            const options = findChild(t.root, "optionsButton")
+            t.model.startScan()
+            verify(!options.enabled)
+            tryCompare(t.model, "phaseName", "done", 20000)
+            verify(options.enabled)
+            mouseClick(options)
+            tryCompare(options.menu, "opened", true)
+            mouseClick(findChild(options.menu, "theme.Peach Sorbet"))
+            compare(Shell.storedTheme, "Peach Sorbet")
+            compare(Look.theme, "Peach Sorbet")
+            Shell.storedTheme = "Lavender Haze"
+        }
+
         function test_noSelectionShowsTheHomeScreen() {
             const t = makeRoot("empty")
             t.root.route = ""
@@ -123,7 +173,9 @@ Item {
             tryCompare(alert, "opened", true)
             compare(alert.title, "Empty the Trash?")
             compare(alert.contentItem.text, data.message)
-            // Escape dismisses it and clears the count; nothing is emptied.
+            // Return behind the alert starts no scan; Escape dismisses it and clears the count.
+            keyClick(Qt.Key_Return)
+            compare(t.model.phaseName, "idle")
             keyClick(Qt.Key_Escape)
             tryCompare(alert, "visible", false)
             compare(t.model.trashToConfirm, undefined)
