@@ -24,6 +24,7 @@ Item {
             support.makeHome(flavour)
             const model = support.newModel()
             const screen = createTemporaryObject(screenComponent, scene, { reviewModel: model })
+            waitForRendering(screen)
             return { model: model, screen: screen }
         }
 

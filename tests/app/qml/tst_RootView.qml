@@ -24,6 +24,8 @@ Item {
             support.makeHome(flavour)
             const model = support.newModel()
             const root = createTemporaryObject(rootComponent, scene, { reviewModel: model })
+            // Clicks land where the split view has laid the controls out.
+            waitForRendering(root)
             return { model: model, root: root }
         }
 
@@ -114,6 +116,19 @@ Item {
             mouseClick(findChild(options.menu, "theme.Peach Sorbet"))
             compare(Shell.storedTheme, "Peach Sorbet")
             compare(Look.theme, "Peach Sorbet")
+            Shell.storedTheme = "Lavender Haze"
+        }
+
+        function test_returnInTheOptionsMenuStartsNoScan() {
+            const t = makeRoot("empty")
+            const options = findChild(t.root, "optionsButton")
+            mouseClick(options)
+            tryCompare(options.menu, "opened", true)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            compare(t.model.phaseName, "idle")
+            keyClick(Qt.Key_Escape)
+            tryCompare(options.menu, "visible", false)
             Shell.storedTheme = "Lavender Haze"
         }
 
