@@ -29,12 +29,16 @@ MenuItem {
                 color: item.highlighted ? "white" : Look.palette.ink
             }
         }
-        SymbolText {
-            anchors.verticalCenter: parent.verticalCenter
-            visible: item.symbol !== ""
-            symbol: item.symbol
-            size: 15
-            color: item.highlighted ? "white" : Look.palette.ink
+        // Every row keeps the symbol's column, so the texts line up.
+        Item {
+            width: 18
+            height: label.implicitHeight
+            SymbolText {
+                anchors.centerIn: parent
+                symbol: item.symbol
+                size: 15
+                color: item.highlighted ? "white" : Look.palette.ink
+            }
         }
         Text {
             id: label
@@ -46,4 +50,12 @@ MenuItem {
     }
     indicator: null
     arrow: null
+    background: Rectangle {
+        implicitWidth: 200
+        implicitHeight: 26
+        x: 4
+        width: item.width - 8
+        radius: 6
+        color: item.highlighted ? Look.palette.accentDeep : "transparent"
+    }
 }

@@ -85,6 +85,21 @@ ToolButton {
         y: button.height + 4
         x: button.width - width
         width: 340
+        topPadding: 6
+        bottomPadding: 6
+        background: Rectangle {
+            implicitWidth: 340
+            radius: 10
+            color: Look.palette.surface
+            border.color: Look.faded(Look.palette.inkSoft, 0.18)
+            SoftShadow {
+                z: -1
+                color: Qt.rgba(0, 0, 0, 0.12)
+                shadowRadius: 14
+                offsetY: 6
+                shapeRadius: 10
+            }
+        }
         // Rows inserted while the menu was closed are laid out before it shows.
         onAboutToShow: contentItem.forceLayout()
 

@@ -204,6 +204,10 @@ int main(int argc, char* argv[]) {
     shots.inEachTheme(QStringLiteral("8-selection"), 800);
     model->selectClutter(false);
 
+    // The smallest window the user can make.
+    window->resize(window->minimumSize());
+    shots.inEachTheme(QStringLiteral("9-smallest-window"), 800);
+
     sparvel::setDirectoryReaderForTesting({});
     return shots.ok() ? 0 : 1;
 }
