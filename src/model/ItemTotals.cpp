@@ -11,13 +11,31 @@ std::string reclaimKey(const ReviewItem& item) {
     return item.id;
 }
 
-int64_t reclaimableBytes(const std::vector<ReviewItem>& items) {
+namespace {
+
+const ReviewItem& itemOf(const ReviewItem& item) { return item; }
+const ReviewItem& itemOf(const ReviewItem* item) { return *item; }
+
+template <class Items>
+int64_t reclaimableBytesOf(const Items& items) {
     std::unordered_set<std::string> seen;
     std::vector<SizeEntry> entries;
     entries.reserve(items.size());
-    for (const ReviewItem& item : items)
+    for (const auto& element : items) {
+        const ReviewItem& item = itemOf(element);
         if (seen.insert(reclaimKey(item)).second) entries.push_back({item.bytes, item.sharedBytes, item.cloneID});
+    }
     return uniqueAllocatedBytes(entries);
+}
+
+}  // namespace
+
+int64_t reclaimableBytes(const std::vector<ReviewItem>& items) {
+    return reclaimableBytesOf(items);
+}
+
+int64_t reclaimableBytes(const std::vector<const ReviewItem*>& items) {
+    return reclaimableBytesOf(items);
 }
 
 std::optional<size_t> newestIndex(const std::vector<ReviewItem>& items) {

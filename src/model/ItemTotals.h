@@ -16,6 +16,7 @@ std::string reclaimKey(const ReviewItem& item);
 // Bytes freed by removing `items`: each reclaim key once (the first item with
 // it stands for all), each clone family's shared part once. 0 for no items.
 int64_t reclaimableBytes(const std::vector<ReviewItem>& items);
+int64_t reclaimableBytes(const std::vector<const ReviewItem*>& items);
 
 // Index of the first item whose date is not earlier than any other's; none
 // for an empty list.

@@ -127,6 +127,9 @@ void ReviewModel::setBytesByKind(BytesByKind value) {
 }
 void ReviewModel::setGroupsByKind(GroupsByKind value) {
     groupsByKind_ = std::move(value);
+    groupIndex_.clear();
+    for (const auto& [kind, groups] : groupsByKind_)
+        for (const ItemGroup& group : groups) groupIndex_.try_emplace(group.id, &group);
     emit groupsByKindChanged();
 }
 void ReviewModel::setTotalBytes(int64_t value) {
@@ -774,6 +777,43 @@ void ReviewModel::finishTrashEmptying(const TrashEmptier::EmptyResult& result, s
     });
 }
 
+// ---- For the list models ----
+
+const ReviewItemList& ReviewModel::itemsOfKind(ItemKind kind) const {
+    return listOf(itemsByKind_, kind);
+}
+
+const std::vector<ItemGroup>& ReviewModel::groupsOfKind(ItemKind kind) const {
+    return groupsOf(groupsByKind_, kind);
+}
+
+const ItemGroup* ReviewModel::groupWithID(const std::string& id) const {
+    auto found = groupIndex_.find(id);
+    return found == groupIndex_.end() ? nullptr : found->second;
+}
+
+void ReviewModel::setSelected(const std::vector<const ReviewItem*>& items, bool selected) {
+    updateSelection([&](Selection& selection) {
+        for (const ReviewItem* item : items) {
+            if (!item->canRemove) continue;
+            if (selected)
+                selection.insert(item->id);
+            else
+                selection.erase(item->id);
+        }
+    });
+}
+
+void ReviewModel::deselect(const std::vector<std::string>& ids) {
+    updateSelection([&ids](Selection& selection) {
+        for (const std::string& id : ids) selection.erase(id);
+    });
+}
+
+int64_t ReviewModel::reclaimableBytes(const std::vector<const ReviewItem*>& items) {
+    return ItemTotals::reclaimableBytes(items);
+}
+
 // ---- For the screens ----
 
 QString ReviewModel::phaseName() const {
@@ -829,6 +869,20 @@ int ReviewModel::itemCountForKind(const QString& kind) const {
 
 QString ReviewModel::formatBytes(qint64 bytes) {
     return toQString(formatByteCount(bytes));
+}
+
+void ReviewModel::clearSelection() {
+    setSelection({});
+}
+
+QString ReviewModel::kindBlurb(const QString& kind) {
+    auto value = kindNamed(kind);
+    return value ? toQString(std::string(blurb(*value))) : QString();
+}
+
+bool ReviewModel::kindIsGrouped(const QString& kind) {
+    auto value = kindNamed(kind);
+    return value && isGrouped(*value);
 }
 
 QStringList ReviewModel::timedOutFolderList() const {
@@ -900,6 +954,41 @@ QStringList ReviewModel::kindsWithItemsNames() const {
     QStringList names;
     for (ItemKind kind : kindsWithItems()) names.append(toQString(std::string(rawValue(kind))));
     return names;
+}
+
+QVariantMap ReviewModel::itemCountsByKind() const {
+    QVariantMap counts;
+    for (const auto& [kind, items] : itemsByKind_)
+        counts.insert(toQString(std::string(rawValue(kind))), static_cast<int>(items.size()));
+    return counts;
+}
+
+QVariantMap ReviewModel::bytesByKindMap() const {
+    QVariantMap bytes;
+    for (const auto& [kind, total] : bytesByKind_)
+        bytes.insert(toQString(std::string(rawValue(kind))), QVariant::fromValue<qint64>(total));
+    return bytes;
+}
+
+namespace {
+template <size_t N>
+QStringList kindNames(const std::array<ItemKind, N>& kinds) {
+    QStringList names;
+    for (ItemKind kind : kinds) names.append(QString::fromUtf8(rawValue(kind).data()));
+    return names;
+}
+}  // namespace
+
+QStringList ReviewModel::standardKindNames() {
+    return kindNames(standardKinds);
+}
+
+QStringList ReviewModel::deepScanKindNames() {
+    return kindNames(deepScanKinds);
+}
+
+int ReviewModel::clutterCount() {
+    return static_cast<int>(clutter().items.size());
 }
 
 int ReviewModel::selectionCount() {

@@ -1,6 +1,8 @@
 #include "UnicodeText.h"
 
+#include <unicode/ucol.h>
 #include <unicode/unorm2.h>
+#include <unicode/usearch.h>
 #include <unicode/ustring.h>
 
 #include <algorithm>
@@ -28,6 +30,18 @@ bool toUtf16(std::string_view s, std::vector<UChar>& out) {
     if (U_FAILURE(status)) return false;
     out.resize(static_cast<size_t>(length));
     return true;
+}
+
+// UTF-16 form of `s` with each ill-formed sequence replaced by U+FFFD.
+void toUtf16Lenient(std::string_view s, std::vector<UChar>& out) {
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strFromUTF8WithSub(nullptr, 0, &length, s.data(), static_cast<int32_t>(s.size()), 0xFFFD, nullptr, &status);
+    out.resize(static_cast<size_t>(length) + 1);
+    status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, s.data(),
+                         static_cast<int32_t>(s.size()), 0xFFFD, nullptr, &status);
+    out.resize(U_SUCCESS(status) ? static_cast<size_t>(length) : 0);
 }
 
 }  // namespace
@@ -92,6 +106,56 @@ bool hasPrefix(std::string_view s, std::string_view prefix) {
     const std::string cs = composed(s);
     const std::string cp = composed(prefix);
     return std::string_view(cs).substr(0, cp.size()) == cp;
+}
+
+}  // namespace sparvel::text
+
+namespace sparvel::text {
+
+struct StandardSearch::State {
+    std::vector<UChar> pattern;
+    UCollator* collator = nullptr;
+    UStringSearch* search = nullptr;
+    mutable std::vector<UChar> text;
+
+    ~State() {
+        if (search) usearch_close(search);
+        if (collator) ucol_close(collator);
+    }
+};
+
+StandardSearch::StandardSearch(std::string_view query) : state_(std::make_unique<State>()) {
+    toUtf16Lenient(query, state_->pattern);
+    if (state_->pattern.empty()) return;
+    UErrorCode status = U_ZERO_ERROR;
+    state_->collator = ucol_open("", &status);
+    if (U_FAILURE(status)) return;
+    ucol_setStrength(state_->collator, UCOL_PRIMARY);
+    // A placeholder text: ICU refuses an empty one when the search is opened.
+    static const UChar placeholder[] = {u' '};
+    state_->search = usearch_openFromCollator(state_->pattern.data(), static_cast<int32_t>(state_->pattern.size()),
+                                              placeholder, 1, state_->collator, nullptr, &status);
+    if (U_FAILURE(status)) {
+        if (state_->search) usearch_close(state_->search);
+        state_->search = nullptr;
+    }
+}
+
+StandardSearch::~StandardSearch() = default;
+
+bool StandardSearch::foundIn(std::string_view s) const {
+    if (!state_->search || s.empty()) return false;
+    toUtf16Lenient(s, state_->text);
+    if (state_->text.empty()) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    usearch_setText(state_->search, state_->text.data(), static_cast<int32_t>(state_->text.size()), &status);
+    if (U_FAILURE(status)) return false;
+    int32_t match = usearch_first(state_->search, &status);
+    return U_SUCCESS(status) && match != USEARCH_DONE;
+}
+
+bool localizedStandardContains(std::string_view s, std::string_view query) {
+    return StandardSearch(query).foundIn(s);
 }
 
 }  // namespace sparvel::text

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,27 @@ bool hasPrefix(std::string_view s, std::string_view prefix);
 struct Less {
     bool operator()(std::string_view a, std::string_view b) const { return less(a, b); }
 };
+
+// Locale-independent containment that ignores case and diacritics: ICU string
+// search with the root collator at primary strength. Built once per query and
+// asked about many texts, so a list is filtered without reopening ICU per row.
+class StandardSearch {
+public:
+    explicit StandardSearch(std::string_view query);
+    ~StandardSearch();
+    StandardSearch(const StandardSearch&) = delete;
+    StandardSearch& operator=(const StandardSearch&) = delete;
+
+    // True when `s` contains the query. An empty query, or one ICU cannot
+    // search for, is contained in nothing.
+    bool foundIn(std::string_view s) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// One-off form of StandardSearch.
+bool localizedStandardContains(std::string_view s, std::string_view query);
 
 }  // namespace sparvel::text

@@ -191,7 +191,7 @@ TEST(ReviewModelTest, SelectionSummaryIsCachedPerGeneration) {
     EXPECT_EQ(model.selectionGeneration(), generation);
     model.toggle(r.log);
     EXPECT_EQ(model.selectionSummary().items.size(), 2u);
-    model.setSelected({}, true);
+    model.setSelected(ReviewItemList{}, true);
     EXPECT_EQ(model.selectionGeneration(), generation + 2);
     EXPECT_TRUE(model.selectedPermanentItems().empty());
 }

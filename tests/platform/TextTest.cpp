@@ -45,6 +45,32 @@ TEST(UnicodeText, InvalidUtf8ComparesByBytesAndNeverMerges) {
     EXPECT_EQ(text::composed(a), a);
 }
 
+TEST(UnicodeText, StandardContainsIgnoresCaseAndDiacritics) {
+    struct Case {
+        std::string text, query;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"Library/Caches/Slack", "slack", true},
+        {"R\xC3\xA9sum\xC3\xA9.pdf", "resume", true},          // diacritics ignored
+        {"Resume.pdf", "R\xC3\xA9SUM\xC3\xA9", true},          // both ways, and case
+        {"Cafe\xCC\x81 notes", "caf\xC3\xA9", true},           // canonically equivalent forms
+        {"~/Downloads", "downloads", true},
+        {"~/Downloads", "uploads", false},
+        {"abc", "abcd", false},
+        {"anything", "", false},                              // callers keep everything for an empty query
+        {"", "a", false},
+        {"name\xFF.txt", "name", true},                        // a stray byte does not hide the rest
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text::localizedStandardContains(c.text, c.query), c.expected) << c.text << " / " << c.query;
+
+    const text::StandardSearch search("photo");
+    EXPECT_TRUE(search.foundIn("My Photos"));
+    EXPECT_FALSE(search.foundIn("Documents"));
+    EXPECT_TRUE(search.foundIn("PHOTO"));  // the same search serves many texts
+}
+
 TEST(ByteCount, FileStyle) {
     const std::pair<int64_t, const char*> cases[] = {
         {0, "Zero KB"},           {1, "1 byte"},         {2, "2 bytes"},       {999, "999 bytes"},
