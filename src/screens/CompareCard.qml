@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -128,7 +127,7 @@ Item {
                         anchors.centerIn: parent
                         text: "Newest"
                         font.family: Screens.textFamily
-                        font.pixelSize: Screens.caption2
+                        font.pointSize: Screens.caption2 * 0.75
                         font.weight: Font.Bold
                         color: "white"
                     }
@@ -196,7 +195,7 @@ Item {
         Text {
             text: fact.label.toUpperCase()
             font.family: Screens.roundedFamily
-            font.pixelSize: 9.5
+            font.pointSize: 9.5 * 0.75
             font.weight: Font.Bold
             color: Look.palette.inkSoft
         }
@@ -213,7 +212,7 @@ Item {
                 width: fact.width - (fact.differs ? 10 : 0)
                 text: Screens.elideMiddle(fact.value, font, width, 2)
                 font.family: Screens.roundedFamily
-                font.pixelSize: 12.5
+                font.pointSize: 12.5 * 0.75
                 font.weight: fact.differs ? Font.DemiBold : Font.Normal
                 color: Look.palette.ink
                 wrapMode: Text.WrapAnywhere

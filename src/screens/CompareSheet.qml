@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -53,11 +52,11 @@ Sheet {
                 }
                 Text {
                     width: parent.width
-                    text: set.versions
+                    text: set.kind === "versions"
                           ? "Same name, different content. The newest is first. Select the ones you no longer need; nothing is removed until you review."
                           : "These files are byte-for-byte identical. Keep one; the others free up their full size."
                     font.family: Screens.textFamily
-                    font.pixelSize: Screens.callout
+                    font.pointSize: Screens.callout * 0.75
                     color: Look.palette.inkSoft
                     wrapMode: Text.WordWrap
                 }
@@ -84,23 +83,12 @@ Sheet {
             topMargin: 4
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            model: set.items
+            model: set
             ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AlwaysOn }
             delegate: CompareCard {
-                required property var modelData
-                itemID: modelData.itemID
-                kind: modelData.kind
-                title: modelData.title
-                detail: modelData.detail
-                bytes: modelData.bytes
-                date: modelData.date
-                canRemove: modelData.canRemove
-                filePath: modelData.filePath
-                newest: modelData.newest
-                differences: modelData.differences
-                selected: set.selectionRevision, set.isSelected(modelData.itemID)
-                onToggleRequested: set.toggle(itemID)
-                onPreviewRequested: sheet.previewing = filePath
+                required property int index
+                onToggleRequested: set.toggle(index)
+                onPreviewRequested: sheet.previewing = path
             }
         }
 
@@ -123,7 +111,7 @@ Sheet {
                     Layout.fillWidth: true
                     text: Screens.compareFooter(set.selectedCount, set.count)
                     font.family: Screens.textFamily
-                    font.pixelSize: Screens.caption
+                    font.pointSize: Screens.caption * 0.75
                     color: Look.palette.inkSoft
                     wrapMode: Text.WordWrap
                 }

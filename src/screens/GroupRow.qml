@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -81,7 +80,7 @@ Item {
                 width: parent.width
                 text: row.subtitle
                 font.family: Screens.textFamily
-                font.pixelSize: Screens.caption
+                font.pointSize: Screens.caption * 0.75
                 color: Look.palette.inkSoft
                 elide: Text.ElideRight
                 maximumLineCount: 1

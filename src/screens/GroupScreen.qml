@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Sparvel.Look
@@ -86,40 +85,44 @@ Item {
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
         model: group
 
-        header: Item {
-            width: listView.columnWidth
-            height: groupHeader.implicitHeight + 20
-            KindHeader {
-                id: groupHeader
-                objectName: "kindHeader"
-                width: parent.width
-                kind: screen.shownKind
-                bytes: screen.live ? group.bytes : 0
-                itemCount: screen.live ? group.totalCount : 0
-                removableCount: screen.live ? group.removableCount : 0
-                allSelected: group.allSelected
-                allowsSelectAll: !(screen.live || screen.lastSeen) || !screen.shownIsCopyGroup
-                titleOverride: screen.title
-                hasKeepNewestGroups: false
-                hasGroup: screen.live
-                groupIsCopy: group.isCopyGroup
-                onCompareRequested: screen.comparing = true
-                onKeepNewestRequested: group.selectAllButNewest()
-                onSelectAllRequested: selected => group.setAllSelected(selected)
+        header: Component {
+        Item {
+                width: listView.columnWidth
+                height: groupHeader.implicitHeight + 20
+                KindHeader {
+                    id: groupHeader
+                    objectName: "kindHeader"
+                    width: parent.width
+                    kind: screen.shownKind
+                    bytes: screen.live ? group.bytes : 0
+                    itemCount: screen.live ? group.totalCount : 0
+                    removableCount: screen.live ? group.removableCount : 0
+                    allSelected: group.allSelected
+                    allowsSelectAll: !(screen.live || screen.lastSeen) || !screen.shownIsCopyGroup
+                    titleOverride: screen.title
+                    hasKeepNewestGroups: false
+                    hasGroup: screen.live
+                    groupIsCopy: group.isCopyGroup
+                    onCompareRequested: screen.comparing = true
+                    onKeepNewestRequested: group.selectAllButNewest()
+                    onSelectAllRequested: selected => group.setAllSelected(selected)
+                }
             }
         }
 
-        footer: Item {
-            width: listView.columnWidth
-            height: cleared.visible ? cleared.height + 40 : 0
-            ContentUnavailable {
-                id: cleared
-                objectName: "allCleared"
-                y: 40
-                anchors.horizontalCenter: parent.horizontalCenter
-                visible: !screen.live
-                title: "All cleared"
-                symbol: "checkmark.seal"
+        footer: Component {
+        Item {
+                width: listView.columnWidth
+                height: cleared.visible ? cleared.height + 40 : 0
+                ContentUnavailable {
+                    id: cleared
+                    objectName: "allCleared"
+                    y: 40
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: !screen.live
+                    title: "All cleared"
+                    symbol: "checkmark.seal"
+                }
             }
         }
 

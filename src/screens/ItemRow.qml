@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -85,7 +84,7 @@ Item {
                 width: parent.width
                 text: row.title
                 font.family: Screens.roundedFamily
-                font.pixelSize: 14.5
+                font.pointSize: 14.5 * 0.75
                 font.weight: Font.DemiBold
                 color: Look.palette.ink
                 elide: Text.ElideRight
@@ -95,7 +94,7 @@ Item {
                 width: parent.width
                 text: row.detail
                 font.family: Screens.textFamily
-                font.pixelSize: Screens.caption
+                font.pointSize: Screens.caption * 0.75
                 color: Look.palette.inkSoft
                 elide: Text.ElideMiddle
                 maximumLineCount: 1
@@ -110,7 +109,7 @@ Item {
                 anchors.right: parent.right
                 text: Look.byteCount(row.bytes, Look.kindIsEstimated(row.kind))
                 font.family: Screens.roundedFamily
-                font.pixelSize: 14.5
+                font.pointSize: 14.5 * 0.75
                 font.weight: Font.DemiBold
                 color: Look.palette.ink
             }
@@ -139,7 +138,7 @@ Item {
                           ? Look.byteCount(row.sharedBytes) + " shared with a copy"
                           : Screens.abbreviatedDate(row.date)
                     font.family: Screens.textFamily
-                    font.pixelSize: Screens.caption
+                    font.pointSize: Screens.caption * 0.75
                     color: Look.palette.inkSoft
                 }
                 Rectangle {
@@ -156,7 +155,7 @@ Item {
                         anchors.centerIn: parent
                         text: "Review only"
                         font.family: Screens.textFamily
-                        font.pixelSize: Screens.caption2
+                        font.pointSize: Screens.caption2 * 0.75
                         font.weight: Font.DemiBold
                         color: Look.palette.ink
                     }

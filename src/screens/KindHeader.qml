@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -74,7 +73,7 @@ GlassCard {
                 Layout.fillWidth: true
                 text: header.groupHeader ? Screens.groupDescription(header.kind) : Screens.kindBlurb(header.kind)
                 font.family: Screens.textFamily
-                font.pixelSize: Screens.callout
+                font.pointSize: Screens.callout * 0.75
                 color: Look.palette.inkSoft
                 wrapMode: Text.WordWrap
             }
@@ -94,7 +93,7 @@ GlassCard {
                     objectName: "headerCount"
                     text: Screens.countLine(header.kind, header.itemCount, header.hasGroup)
                     font.family: Screens.textFamily
-                    font.pixelSize: Screens.callout
+                    font.pointSize: Screens.callout * 0.75
                     color: Look.palette.inkSoft
                 }
             }

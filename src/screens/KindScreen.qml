@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Sparvel.Look
@@ -76,38 +75,42 @@ Item {
         model: screen.showsGroups ? groups : items
         delegate: screen.showsGroups ? groupDelegate : itemDelegate
 
-        header: Item {
-            width: listView.columnWidth
-            height: kindHeader.implicitHeight + 20
-            KindHeader {
-                id: kindHeader
-                objectName: "kindHeader"
-                width: parent.width
-                kind: screen.kind
-                bytes: items.bytes
-                itemCount: items.totalCount
-                removableCount: items.removableCount
-                allSelected: items.allSelected
-                allowsSelectAll: true
-                titleOverride: ""
-                hasKeepNewestGroups: screen.copyKind && groups.totalCount > 0
-                hasGroup: false
-                groupIsCopy: false
-                onKeepNewestInEachRequested: groups.selectAllButNewestInEach()
-                onSelectAllRequested: selected => items.setAllSelected(selected)
+        header: Component {
+        Item {
+                width: listView.columnWidth
+                height: kindHeader.implicitHeight + 20
+                KindHeader {
+                    id: kindHeader
+                    objectName: "kindHeader"
+                    width: parent.width
+                    kind: screen.kind
+                    bytes: items.bytes
+                    itemCount: items.totalCount
+                    removableCount: items.removableCount
+                    allSelected: items.allSelected
+                    allowsSelectAll: true
+                    titleOverride: ""
+                    hasKeepNewestGroups: screen.copyKind && groups.totalCount > 0
+                    hasGroup: false
+                    groupIsCopy: false
+                    onKeepNewestInEachRequested: groups.selectAllButNewestInEach()
+                    onSelectAllRequested: selected => items.setAllSelected(selected)
+                }
             }
         }
 
-        footer: Item {
-            width: listView.columnWidth
-            height: noResults.visible ? noResults.height + 30 : 0
-            NoResults {
-                id: noResults
-                objectName: "noResults"
-                y: 30
-                width: parent.width
-                visible: listView.count === 0 && screen.query !== ""
-                query: screen.query
+        footer: Component {
+        Item {
+                width: listView.columnWidth
+                height: noResults.visible ? noResults.height + 30 : 0
+                NoResults {
+                    id: noResults
+                    objectName: "noResults"
+                    y: 30
+                    width: parent.width
+                    visible: listView.count === 0 && screen.query !== ""
+                    query: screen.query
+                }
             }
         }
     }

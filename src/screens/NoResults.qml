@@ -30,7 +30,7 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         text: "Check the spelling or try a new search."
         font.family: Screens.textFamily
-        font.pixelSize: Screens.callout
+        font.pointSize: Screens.callout * 0.75
         color: Look.palette.inkSoft
     }
 }

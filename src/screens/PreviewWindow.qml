@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -80,7 +79,7 @@ T.Popup {
                     visible: preview.paths.length > 1
                     text: (preview.index + 1) + " of " + preview.paths.length
                     font.family: Screens.textFamily
-                    font.pixelSize: Screens.caption
+                    font.pointSize: Screens.caption * 0.75
                     color: Look.palette.inkSoft
                 }
                 PillButton {
@@ -183,7 +182,7 @@ T.Popup {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: Screens.tildePath(preview.path.substring(0, preview.path.lastIndexOf("/")))
                         font.family: Screens.textFamily
-                        font.pixelSize: Screens.caption
+                        font.pointSize: Screens.caption * 0.75
                         color: Look.palette.inkSoft
                     }
                     PillButton {

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -148,7 +147,7 @@ Sheet {
             id: labelText
             Layout.fillWidth: true
             font.family: Screens.textFamily
-            font.pixelSize: Screens.caption
+            font.pointSize: Screens.caption * 0.75
             font.weight: parent.bold ? Font.DemiBold : Font.Normal
             color: parent.textColor
             wrapMode: Text.WordWrap
@@ -188,7 +187,7 @@ Sheet {
             Text {
                 text: Screens.formattedCount(section.itemCount)
                 font.family: Screens.textFamily
-                font.pixelSize: Screens.caption
+                font.pointSize: Screens.caption * 0.75
                 color: Look.palette.inkSoft
             }
             Item { Layout.fillWidth: true }
@@ -196,7 +195,7 @@ Sheet {
                 objectName: "sectionBytes"
                 text: Look.byteCount(section.bytes, section.estimated)
                 font.family: Screens.textFamily
-                font.pixelSize: Screens.caption
+                font.pointSize: Screens.caption * 0.75
                 color: Look.palette.inkSoft
             }
         }
@@ -229,7 +228,7 @@ Sheet {
                                     width: parent.width
                                     text: itemRow.modelData.title
                                     font.family: Screens.roundedFamily
-                                    font.pixelSize: 13.5
+                                    font.pointSize: 13.5 * 0.75
                                     font.weight: Font.Medium
                                     color: Look.palette.ink
                                     elide: Text.ElideRight
@@ -238,7 +237,7 @@ Sheet {
                                     width: parent.width
                                     text: itemRow.modelData.detail
                                     font.family: Screens.textFamily
-                                    font.pixelSize: Screens.caption2
+                                    font.pointSize: Screens.caption2 * 0.75
                                     color: Look.palette.inkSoft
                                     elide: Text.ElideMiddle
                                 }
@@ -246,7 +245,7 @@ Sheet {
                             Text {
                                 text: Look.byteCount(itemRow.modelData.bytes, section.estimated)
                                 font.family: Screens.textFamily
-                                font.pixelSize: Screens.caption
+                                font.pointSize: Screens.caption * 0.75
                                 color: Look.palette.ink
                             }
                             AbstractButton {
@@ -284,14 +283,14 @@ Sheet {
                     Text {
                         text: Screens.overflowText(section.restCount)
                         font.family: Screens.textFamily
-                        font.pixelSize: Screens.caption
+                        font.pointSize: Screens.caption * 0.75
                         color: Look.palette.inkSoft
                     }
                     Item { Layout.fillWidth: true }
                     Text {
                         text: Look.byteCount(section.restBytes, section.estimated)
                         font.family: Screens.textFamily
-                        font.pixelSize: Screens.caption
+                        font.pointSize: Screens.caption * 0.75
                         color: Look.palette.inkSoft
                     }
                     AbstractButton {
@@ -299,7 +298,7 @@ Sheet {
                         contentItem: Text {
                             text: "Keep These"
                             font.family: Screens.textFamily
-                            font.pixelSize: Screens.caption
+                            font.pointSize: Screens.caption * 0.75
                             font.weight: Font.DemiBold
                             color: Look.palette.accentDeep
                         }

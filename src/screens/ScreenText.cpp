@@ -108,12 +108,4 @@ QString abbreviatedDateTime(const QDateTime& date) {
     return abbreviatedDate(local) + QStringLiteral(" at ") + QLocale().toString(local.time(), QLocale::ShortFormat);
 }
 
-QString tildePath(const QString& path, const QString& home) {
-    if (home.isEmpty() || home == QStringLiteral("/")) return path;
-    QString base = home.endsWith(QLatin1Char('/')) ? home.chopped(1) : home;
-    if (path == base) return QStringLiteral("~");
-    if (path.startsWith(base + QLatin1Char('/'))) return QStringLiteral("~") + path.mid(base.size());
-    return path;
-}
-
 }  // namespace sparvel::screentext

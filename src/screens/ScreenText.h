@@ -43,9 +43,6 @@ QString abbreviatedDate(const QDateTime& date);
 // The abbreviated date and the shortened time ("Dec 17, 2026 at 10:40 PM" in English).
 QString abbreviatedDateTime(const QDateTime& date);
 
-// `path` with the home folder `home` written as "~"; other paths unchanged.
-QString tildePath(const QString& path, const QString& home);
-
 // A count in the current locale's integer format.
 QString formattedCount(int64_t count);
 

@@ -7,6 +7,7 @@
 
 #include "FileFacts.h"
 #include "HomeFolder.h"
+#include "ItemBuilder.h"
 #include "ItemKind.h"
 #include "ScreenText.h"
 #include "Thumbnails.h"
@@ -73,7 +74,9 @@ QString Screens::abbreviatedDateTime(const QDateTime& date) const { return scree
 
 QString Screens::formattedCount(qint64 count) const { return screentext::formattedCount(count); }
 
-QString Screens::tildePath(const QString& path) const { return screentext::tildePath(path, home_); }
+QString Screens::tildePath(const QString& path) const {
+    return QString::fromStdString(ItemBuilder::abbreviatingWithTilde(path.toStdString(), home_.toStdString()));
+}
 
 QString Screens::elideMiddle(const QString& text, const QFont& font, double width, int lines) const {
     if (width <= 0 || lines < 1) return text;

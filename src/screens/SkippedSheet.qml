@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -37,7 +36,7 @@ Sheet {
             Text {
                 text: "These aren\u2019t included in the totals."
                 font.family: Screens.textFamily
-                font.pixelSize: Screens.callout
+                font.pointSize: Screens.callout * 0.75
                 color: Look.palette.inkSoft
             }
             ScrollView {
@@ -120,7 +119,7 @@ Sheet {
                         wrapMode: TextEdit.WrapAnywhere
                         text: Screens.tildePath(modelData)
                         font.family: "monospace"
-                        font.pixelSize: Screens.caption
+                        font.pointSize: Screens.caption * 0.75
                         color: Look.palette.ink
                     }
                 }

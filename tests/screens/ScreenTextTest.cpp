@@ -88,13 +88,6 @@ TEST_F(ScreenTextTest, OverflowAndBlockedTitles) {
     EXPECT_EQ(blockedTitle(3, 3).toStdString(), "Blocked by permissions");
 }
 
-TEST_F(ScreenTextTest, TildePathShortensOnlyTheHomeFolder) {
-    EXPECT_EQ(tildePath("/home/ana/Library/x", "/home/ana").toStdString(), "~/Library/x");
-    EXPECT_EQ(tildePath("/home/ana", "/home/ana/").toStdString(), "~");
-    EXPECT_EQ(tildePath("/home/anabel/x", "/home/ana").toStdString(), "/home/anabel/x");
-    EXPECT_EQ(tildePath("/var/log/x", "/home/ana").toStdString(), "/var/log/x");
-}
-
 TEST_F(ScreenTextTest, DatesInTheAbbreviatedStyle) {
     QDateTime date(QDate(2026, 12, 17), QTime(22, 40));
     EXPECT_EQ(abbreviatedDate(date).toStdString(), "Dec 17, 2026");
