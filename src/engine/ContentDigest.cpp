@@ -1,3 +1,5 @@
+#include "ContentDigest.h"
+
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
@@ -12,8 +14,6 @@
 #include <vector>
 
 #include "Descriptor.h"
-#include "IdenticalFiles.h"
-#include "IdenticalFilesDetail.h"
 
 namespace sparvel {
 
@@ -108,7 +108,6 @@ std::optional<std::string> contentDigest(const std::string& url, int64_t limit, 
     return lowercaseHex(value.data(), length);
 }
 
-namespace detail {
 namespace {
 
 constexpr size_t maxComparedAtOnce = 32;
@@ -200,5 +199,4 @@ std::vector<std::optional<std::string>> wholeDigestsOfAlike(const std::vector<st
     return digests;
 }
 
-}  // namespace detail
 }  // namespace sparvel

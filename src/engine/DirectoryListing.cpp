@@ -11,7 +11,7 @@
 #include <thread>
 #include <utility>
 
-#include "../platform/DirectoryContents.h"
+#include "DirectoryContents.h"
 
 namespace sparvel {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/DirectoryEntry.h"
+#include "DirectoryEntry.h"
 
 namespace sparvel {
 

@@ -9,10 +9,10 @@
 
 #include "Candidate.h"
 #include "Date.h"
+#include "DirectoryEntry.h"
 #include "FileStamp.h"
 #include "ScanResult.h"
 #include "ScanRoot.h"
-#include "../platform/DirectoryEntry.h"
 
 namespace sparvel {
 

@@ -8,8 +8,8 @@
 #include <unordered_map>
 
 #include "DirectoryListing.h"
-#include "ScanRoots.h"
-#include "../platform/UnicodeText.h"
+#include "Path.h"
+#include "UnicodeText.h"
 
 namespace sparvel {
 namespace {

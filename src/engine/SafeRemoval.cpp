@@ -6,36 +6,22 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <mutex>
 
 #include "Descriptor.h"
 #include "HomeFolder.h"
 #include "ParallelFor.h"
+#include "Path.h"
 #include "Trash.h"
 #include "UnicodeText.h"
 
 namespace sparvel {
 namespace {
 
-std::string parentOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return {};
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // True when no component of `folder` is, or has become, a symbolic link.
 bool resolvesToItself(const std::string& folder) {
-    char* resolved = ::realpath(folder.c_str(), nullptr);
-    if (!resolved) return false;
-    const bool same = text::equal(resolved, folder);
-    std::free(resolved);
-    return same;
+    const std::optional<std::string> resolved = resolvedPath(folder);
+    return resolved && text::equal(*resolved, folder);
 }
 
 bool freshStampMatches(const Candidate& candidate) {
@@ -86,26 +72,26 @@ bool unlinkIfStill(int folder, const std::string& name, const FileIdentity& expe
 bool deleteOneFromTrash(const Candidate& item, const std::string& trashPrefix) {
     if (item.stamp.linkCount != 1 || item.category != Category::trash) return false;
     if (!text::hasPrefix(item.url, trashPrefix)) return false;
-    const std::string parent = parentOf(item.url);
+    const std::string parent = parentPath(item.url);
     if (!resolvesToItself(parent)) return false;
     if (!freshStampMatches(item)) return false;
     const Descriptor folder = openFolderWithoutLinks(parent);
     if (!folder.valid()) return false;
-    const std::string name = nameOf(item.url);
+    const std::string name(lastPathComponent(item.url));
     if (identityAt(folder.get(), name) != identityOf(item.stamp)) return false;
     return unlinkIfStill(folder.get(), name, identityOf(item.stamp));
 }
 
 // A direct entry of an XDG trash's files/ folder takes its info file along.
 void removeInfoFileOfEntry(const std::string& path, const std::string& trashFolder) {
-    if (!text::equal(parentOf(path), trashFolder)) return;
+    if (!text::equal(parentPath(path), trashFolder)) return;
     if (const auto info = Trash::infoFileOf(path)) ::unlink(info->c_str());
 }
 
 // Removes the folders the deletion left empty, innermost first, never the
 // Trash folder itself (it does not begin with the prefix).
 void tidyFolders(const std::string& deletedPath, const std::string& trashFolder, const std::string& trashPrefix) {
-    for (std::string folder = parentOf(deletedPath); text::hasPrefix(folder, trashPrefix); folder = parentOf(folder)) {
+    for (std::string folder = parentPath(deletedPath); text::hasPrefix(folder, trashPrefix); folder = parentPath(folder)) {
         if (::rmdir(folder.c_str()) != 0) return;
         removeInfoFileOfEntry(folder, trashFolder);
     }
@@ -115,7 +101,7 @@ void tidyFolders(const std::string& deletedPath, const std::string& trashFolder,
 
 bool trashIfUnchanged(const Candidate& candidate) {
     if (candidate.stamp.linkCount != 1) return false;
-    if (!resolvesToItself(parentOf(candidate.url))) return false;
+    if (!resolvesToItself(parentPath(candidate.url))) return false;
     if (!freshStampMatches(candidate)) return false;
     const FileIdentity scanned = identityOf(candidate.stamp);
     const auto check = [&scanned](const std::string& trashedPath) { return landedAsScanned(trashedPath, scanned); };
@@ -142,13 +128,12 @@ TrashMoveResult moveToTrash(const std::vector<Candidate>& candidates) {
 
 TrashDeleteResult deleteFromTrash(const std::vector<Candidate>& items, const std::string& trashFolder) {
     TrashDeleteResult result;
-    char* resolved = ::realpath(trashFolder.c_str(), nullptr);
+    const std::optional<std::string> resolved = resolvedPath(trashFolder);
     if (!resolved) {
         for (const auto& item : items) result.failed.push_back(item.url);
         return result;
     }
-    const std::string trash = resolved;
-    std::free(resolved);
+    const std::string& trash = *resolved;
     const std::string trashPrefix = trash + "/";
     for (const auto& item : items) {
         if (!deleteOneFromTrash(item, trashPrefix)) {

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <optional>
 
 #include "DirectoryListing.h"
+#include "HomeFolder.h"
 #include "Leftovers.h"
-#include "../platform/HomeFolder.h"
-#include "../platform/UnicodeText.h"
+#include "Path.h"
+#include "UnicodeText.h"
 
 namespace sparvel {
 namespace {
@@ -28,27 +28,6 @@ constexpr std::string_view derivedDataLabel = "Library/Developer/Xcode/DerivedDa
 constexpr std::string_view containersFolder = "Library/Containers";
 constexpr std::string_view containerCachesPath = "Data/Library/Caches";
 constexpr std::string_view containersLabel = "Containers";
-
-std::string_view withoutTrailingSlashes(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-    return path;
-}
-
-std::string parentPath(std::string_view path) {
-    path = withoutTrailingSlashes(path);
-    const auto slash = path.rfind('/');
-    if (slash == std::string_view::npos) return ".";
-    if (slash == 0) return "/";
-    return std::string(path.substr(0, slash));
-}
-
-std::optional<std::string> resolvedPath(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return std::nullopt;
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
 
 bool isExcludedExtraFolder(std::string_view name) {
     if (name == "Library" || name == "Applications" || name == cachesLabel || name == logsLabel) return true;
@@ -110,21 +89,6 @@ ScanRoot chosenFolderRoot(const std::string& folder) {
 }
 
 }  // namespace
-
-std::string_view lastPathComponent(std::string_view path) {
-    path = withoutTrailingSlashes(path);
-    if (path == "/") return path;
-    const auto slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string appendingPathComponent(std::string_view base, std::string_view component) {
-    std::string result(base);
-    if (component.empty()) return result;
-    if (result.empty() || result.back() != '/') result += '/';
-    result += component;
-    return result;
-}
 
 std::vector<BaseEntry> baseList(const ScanOptions& options) {
     std::vector<BaseEntry> entries;

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ScanOptions.h"
 #include "ScanRoot.h"
-#include "Scanner.h"
 
 namespace sparvel {
 
@@ -13,12 +13,6 @@ namespace sparvel {
 inline constexpr std::string_view trashRootLabel = ".Trash";
 inline constexpr std::string_view systemRootLabel = "System";
 inline constexpr std::string_view downloadsRootLabel = "Downloads";
-
-// The last component of `path` (trailing slashes ignored); "/" for the root.
-std::string_view lastPathComponent(std::string_view path);
-
-// `base` + "/" + `component`, without doubling a slash that `base` ends with.
-std::string appendingPathComponent(std::string_view base, std::string_view component);
 
 // The labels of the base list in scan order, each with its category. A deep
 // scan lists `options.home` to add its other plain folders after "Pictures".

@@ -8,7 +8,7 @@
 #include "IdenticalFiles.h"
 #include "Leftovers.h"
 #include "ScanRoots.h"
-#include "../platform/UnicodeText.h"
+#include "UnicodeText.h"
 
 namespace sparvel {
 namespace {

@@ -93,8 +93,7 @@ Item {
             height: Math.ceil(0.11 * orb.d * 1.2)
             text: orb.centreTotal
             color: "white"
-            font.pixelSize: 0.11 * orb.d
-            font.bold: true
+            font: Look.roundedFont(0.11 * orb.d, Font.Bold)
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 0.055 * orb.d
             horizontalAlignment: Text.AlignHCenter
@@ -107,8 +106,7 @@ Item {
             text: "to review"
             color: "white"
             opacity: 0.85
-            font.pixelSize: 0.05 * orb.d
-            font.weight: Font.DemiBold
+            font: Look.roundedFont(0.05 * orb.d, Font.DemiBold)
             horizontalAlignment: Text.AlignHCenter
         }
     }
@@ -549,16 +547,14 @@ Item {
                     Accessible.ignored: true
                     text: Look.kindTitle(callout.kind)
                     color: Look.palette.ink
-                    font.pixelSize: 13
-                    font.bold: true
+                    font: Look.roundedFont(13, Font.Bold)
                 }
                 Text {
                     objectName: "calloutDetail"
                     Accessible.ignored: true
                     text: OrbMath.calloutDetail(orb.segments, callout.kind, orb.total)
                     color: Look.palette.inkSoft
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
+                    font: Look.roundedFont(11, Font.Medium)
                 }
             }
         }

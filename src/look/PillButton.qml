@@ -15,8 +15,7 @@ T.Button {
     readonly property bool shrinks: pressed && !AccessibilitySettings.reduceMotion
     readonly property color labelColor: isSecondary ? Look.palette.ink : "white"
 
-    font.pixelSize: large ? 17 : 14
-    font.weight: Font.DemiBold
+    font: Look.roundedFont(large ? 17 : 14, Font.DemiBold)
     leftPadding: large ? 30 : 18
     rightPadding: leftPadding
     topPadding: large ? 15 : 9

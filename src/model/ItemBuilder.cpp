@@ -4,18 +4,12 @@
 
 #include "CloneSizes.h"
 #include "ItemTotals.h"
-#include "ScanRoots.h"
+#include "Path.h"
 #include "SystemPlaces.h"
 #include "UnicodeText.h"
 
 namespace sparvel::ItemBuilder {
 namespace {
-
-std::string parentPath(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return "";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // Where the file lies: relative to the scope folder's name when it lies
 // under it (a plain prefix test), else its folder with "~" for the home.
@@ -101,6 +95,22 @@ ReviewItem buildItem(const Candidate& candidate, const std::optional<std::string
         item.groupID = candidate.cacheFolder;
     item.source = FileSource{candidate};
     item.cloneID = candidate.cloneID;
+    return item;
+}
+
+ReviewItem simulatorItem(const SimulatorScanner::UnavailableDevice& found) {
+    ReviewItem item;
+    item.id = "sim:" + found.device.udid;
+    item.kind = ItemKind::simulators;
+    item.title = found.device.name;
+    item.detail = SimulatorScanner::runtimeDisplayName(found.runtime) + " · runtime not installed";
+    item.bytes = found.bytes;
+    item.date = found.modified;
+    item.canRemove = true;
+    item.groupID = std::nullopt;
+    item.source = SimulatorSource{found.device.udid};
+    item.sharedBytes = 0;
+    item.cloneID = std::nullopt;
     return item;
 }
 

@@ -6,6 +6,7 @@
 
 #include "Candidate.h"
 #include "ReviewItem.h"
+#include "SimulatorScanner.h"
 
 // Turns the scan's candidates into review items and groups. Pure apart from
 // cacheFolderName, which may list a folder; runs on the main thread.
@@ -22,6 +23,10 @@ std::string abbreviatingWithTilde(const std::string& path, const std::string& ho
 // The review item of one candidate. `root` is the chosen scope folder (none
 // for the standard locations); `home` is used for the "~" of the detail.
 ReviewItem buildItem(const Candidate& candidate, const std::optional<std::string>& root, const std::string& home);
+
+// The review item of a simulator device whose runtime is gone: titled by the
+// device's name, its runtime's display name in the detail.
+ReviewItem simulatorItem(const SimulatorScanner::UnavailableDevice& found);
 
 // Groups of caches, leftovers, duplicates and versions; only non-empty kinds are keys.
 GroupsByKind buildGroups(const std::vector<Candidate>& files, const std::optional<std::string>& root,

@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "../engine/Candidate.h"
-#include "../engine/Date.h"
+#include "Candidate.h"
+#include "Date.h"
 #include "ItemKind.h"
 
 namespace sparvel {

@@ -7,12 +7,11 @@
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-#include <cstdlib>
 
 #include "ByteCount.h"
 #include "HomeFolder.h"
 #include "ItemTotals.h"
-#include "ScanRoots.h"
+#include "Path.h"
 #include "SafeRemoval.h"
 #include "Scanner.h"
 #include "SimulatorScanner.h"
@@ -47,13 +46,7 @@ QStringList toQStringList(const std::vector<std::string>& texts) {
 }
 
 // `path` with symbolic links resolved; `path` itself when it cannot be resolved.
-std::string resolvingLinks(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return path;
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
+std::string resolvingLinks(const std::string& path) { return resolvedPath(path).value_or(path); }
 
 // Runs `action` on the main thread, after the events already queued there.
 template <class Action>
@@ -349,9 +342,9 @@ void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, const Sc
     auto carried = std::make_shared<std::tuple<ScanResult, GroupsByKind, ReviewItemList>>(
         std::move(result), std::move(groups), std::move(items));
     runBlocking([home = snapshot.home] { return SimulatorScanner::unavailableSimulators(home); },
-                [this, task, snapshot, carried](ReviewItemList simulators) {
+                [this, task, snapshot, carried](std::vector<SimulatorScanner::UnavailableDevice> simulators) {
                     auto& [scanned, found, built] = *carried;
-                    for (ReviewItem& simulator : simulators) built.push_back(std::move(simulator));
+                    for (const auto& simulator : simulators) built.push_back(ItemBuilder::simulatorItem(simulator));
                     publishScan(task, snapshot, scanned, std::move(found), std::move(built));
                 });
 }

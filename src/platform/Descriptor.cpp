@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -61,6 +62,18 @@ Descriptor openFolder(const std::string& path) { return Descriptor(::open(path.c
 
 Descriptor openSubfolder(int folder, const std::string& name) {
     return Descriptor(::openat(folder, name.c_str(), folderFlags));
+}
+
+std::optional<FolderIdentity> identityOf(int folder) {
+    struct stat status {};
+    if (::fstat(folder, &status) != 0) return std::nullopt;
+    return FolderIdentity{status.st_dev, status.st_ino};
+}
+
+Descriptor openParentIfStill(int folder, const FolderIdentity& expected) {
+    Descriptor parent = openSubfolder(folder, "..");
+    if (!parent.valid() || identityOf(parent.get()) != expected) return {};
+    return parent;
 }
 
 Descriptor openFolderWithoutLinks(const std::string& path) {

@@ -6,26 +6,23 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Path.h"
+
 namespace sparvel {
-namespace {
-
-bool isAbsolute(const char* value) { return value && value[0] == '/'; }
-
-}  // namespace
 
 std::string homeDirectory() {
-    if (const char* home = std::getenv("HOME"); isAbsolute(home)) return home;
+    if (const char* home = std::getenv("HOME"); home && isAbsolute(home)) return home;
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd* found = nullptr;
     if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        isAbsolute(found->pw_dir))
+        found->pw_dir && isAbsolute(found->pw_dir))
         return found->pw_dir;
     return "/";
 }
 
 std::string dataHome(const std::string& home) {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); isAbsolute(data)) return data;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && isAbsolute(data)) return data;
     return home + "/.local/share";
 }
 

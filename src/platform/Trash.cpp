@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "Descriptor.h"
+#include "Path.h"
 #include "TrashDirectories.h"
 
 namespace sparvel::Trash {
@@ -36,10 +37,10 @@ struct SplitPath {
     std::string name;
 };
 
+// None for a path without a slash or ending in one.
 std::optional<SplitPath> split(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos || slash + 1 == path.size()) return std::nullopt;
-    return SplitPath{slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+    if (path.find('/') == std::string::npos || path.ends_with('/')) return std::nullopt;
+    return SplitPath{parentPath(path), std::string(lastPathComponent(path))};
 }
 
 // Path= is absolute for the home trash, else relative to the top directory.

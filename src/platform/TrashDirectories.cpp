@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "HomeFolder.h"
+#include "Path.h"
 
 namespace sparvel {
 namespace {
@@ -52,16 +53,6 @@ bool ensureFolderAndParents(const std::string& path) {
     return isFolder(path);
 }
 
-std::string parentOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string joined(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
 std::string userIdText() { return std::to_string(::getuid()); }
 
 bool hasFilesAndInfo(const TrashDirectory& trash) { return isRealFolder(trash.files()) && isRealFolder(trash.info()); }
@@ -73,21 +64,21 @@ bool ensureFilesAndInfo(const TrashDirectory& trash) {
 // $topdir/.Trash is shared by all users only when it is a real folder with
 // the sticky bit, so nobody can remove another user's folder in it.
 bool sharedTrashIsSafe(const std::string& topDirectory) {
-    const auto info = statusOf(joined(topDirectory, ".Trash"));
+    const auto info = statusOf(appendingPathComponent(topDirectory, ".Trash"));
     return info && S_ISDIR(info->st_mode) && (info->st_mode & S_ISVTX);
 }
 
 // The two top-directory trash locations of the user, in the order they are tried.
 std::vector<std::string> topDirectoryTrashCandidates(const std::string& topDirectory) {
     std::vector<std::string> candidates;
-    if (sharedTrashIsSafe(topDirectory)) candidates.push_back(joined(topDirectory, ".Trash/" + userIdText()));
-    candidates.push_back(joined(topDirectory, ".Trash-" + userIdText()));
+    if (sharedTrashIsSafe(topDirectory)) candidates.push_back(appendingPathComponent(topDirectory, ".Trash/" + userIdText()));
+    candidates.push_back(appendingPathComponent(topDirectory, ".Trash-" + userIdText()));
     return candidates;
 }
 
 // The device of the home trash, or of the nearest folder above it while it is missing.
 std::optional<dev_t> homeTrashDevice(const std::string& home) {
-    for (std::string folder = homeTrashDirectory(home);; folder = parentOf(folder)) {
+    for (std::string folder = homeTrashDirectory(home);; folder = parentPath(folder)) {
         struct stat info {};
         if (::stat(folder.c_str(), &info) == 0) return info.st_dev;
         if (folder == "/" || folder == ".") return std::nullopt;
@@ -139,11 +130,11 @@ std::optional<TrashDirectory> topDirectoryTrash(const std::string& topDirectory)
 std::optional<std::string> topDirectoryOf(const std::string& path) {
     const auto item = statusOf(path);
     if (!item || path.empty() || path[0] != '/') return std::nullopt;
-    std::string current = parentOf(path);
+    std::string current = parentPath(path);
     const auto first = statusOf(current);
     if (!first || first->st_dev != item->st_dev) return std::nullopt;  // the item is itself a mount point
     while (current != "/") {
-        const std::string parent = parentOf(current);
+        const std::string parent = parentPath(current);
         const auto above = statusOf(parent);
         if (!above || above->st_dev != item->st_dev) break;
         current = parent;

@@ -1,5 +1,7 @@
 #include "UnicodeText.h"
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 #include <unicode/ucol.h>
 #include <unicode/unorm2.h>
 #include <unicode/usearch.h>
@@ -69,6 +71,20 @@ std::string composed(std::string_view s) {
     if (U_FAILURE(status)) return std::string(s);
     result.resize(static_cast<size_t>(resultLength));
     return result;
+}
+
+std::string lowercased(std::string_view s) {
+    std::string lower;
+    if (isAscii(s)) {
+        lower = s;
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return lower;
+    }
+    icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())))
+        .toLower(icu::Locale::getRoot())
+        .toUTF8String(lower);
+    return lower;
 }
 
 namespace {

@@ -19,6 +19,10 @@ int compare(std::string_view a, std::string_view b);
 inline bool equal(std::string_view a, std::string_view b) { return compare(a, b) == 0; }
 inline bool less(std::string_view a, std::string_view b) { return compare(a, b) < 0; }
 
+// `s` in Unicode lowercase: full case mapping without locale rules (a Kelvin
+// sign becomes "k"); ill-formed bytes become U+FFFD. ASCII takes a fast path.
+std::string lowercased(std::string_view s);
+
 // True when the composed form of `s` begins with the composed form of `prefix`.
 bool hasPrefix(std::string_view s, std::string_view prefix);
 

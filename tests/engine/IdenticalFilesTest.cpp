@@ -11,8 +11,10 @@
 
 #include "CloneFamilies.h"
 #include "CloneSizes.h"
+#include "ContentDigest.h"
 #include "FileStamp.h"
 #include "FixtureTree.h"
+#include "VersionKey.h"
 
 namespace sparvel {
 namespace {

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "IdenticalFiles.h"
+#include "VersionKey.h"
 
 namespace sparvel {
 namespace {

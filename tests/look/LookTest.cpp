@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -18,6 +19,7 @@
 #include "AccessibilitySettings.h"
 #include "ItemKind.h"
 #include "Look.h"
+#include "LookStartup.h"
 #include "Spring.h"
 #include "SymbolTable.h"
 
@@ -56,6 +58,30 @@ TEST(SymbolTableTest, QmlGetsTheGlyphAsText) {
     EXPECT_EQ(look->glyph(QStringLiteral("no.such.symbol")), QString());
     EXPECT_EQ(look->kindSymbol(QStringLiteral("mail")), QStringLiteral("paperclip"));
     EXPECT_EQ(look->iconFontFamily(), QStringLiteral("Material Icons"));
+}
+
+// Every weight the views ask for resolves to a face the font files really hold, never a synthesised one.
+TEST(LookFontsTest, LabelsUseInterAndTheRoundedDesignQuicksand) {
+    EXPECT_EQ(QFontInfo(QGuiApplication::font()).family(), QStringLiteral("Inter"));
+    Look* look = Look::instance();
+    struct Case {
+        QFont font;
+        const char* family;
+        const char* style;
+    };
+    const Case cases[] = {
+        {look->textFont(14, QFont::DemiBold), "Inter", "Semi Bold"},
+        {look->textFont(13, QFont::Medium), "Inter", "Medium"},
+        {look->textFont(22, QFont::Bold), "Inter", "Bold"},
+        {look->roundedFont(17, QFont::DemiBold), "Quicksand", "Bold"},
+        {look->roundedFont(13, QFont::Bold), "Quicksand", "Bold"},
+        {look->roundedFont(11, QFont::Medium), "Quicksand Medium", "Regular"},
+    };
+    for (const Case& c : cases) {
+        const QRawFont raw = QRawFont::fromFont(c.font);
+        EXPECT_EQ(raw.familyName(), QString::fromLatin1(c.family)) << c.family << " " << c.style;
+        EXPECT_EQ(raw.styleName(), QString::fromLatin1(c.style)) << c.family << " " << c.style;
+    }
 }
 
 TEST(LookTest, UnknownThemeNamesFallBackToLavender) {
@@ -221,6 +247,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
+    sparvel::registerLookFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

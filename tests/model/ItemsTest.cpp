@@ -147,6 +147,28 @@ TEST(ItemBuilderTest, BuildItemFieldsAndDetail) {
     EXPECT_EQ(ItemBuilder::kindOf(Category::mailAttachments), ItemKind::mail);
 }
 
+TEST(ItemBuilderTest, SimulatorItemNamesTheDeviceAndItsMissingRuntime) {
+    SimulatorScanner::UnavailableDevice found{"com.apple.CoreSimulator.SimRuntime.iOS-16-4",
+                                              {"AAAA-1", "iPhone 14", false, std::nullopt}, 40960,
+                                              Date(std::chrono::seconds(42))};
+    const ReviewItem item = ItemBuilder::simulatorItem(found);
+    EXPECT_EQ(item.id, "sim:AAAA-1");
+    EXPECT_EQ(item.kind, ItemKind::simulators);
+    EXPECT_EQ(item.title, "iPhone 14");
+    EXPECT_EQ(item.detail, "iOS 16.4 · runtime not installed");
+    EXPECT_EQ(item.bytes, 40960);
+    EXPECT_EQ(item.date, Date(std::chrono::seconds(42)));
+    EXPECT_TRUE(item.canRemove);
+    EXPECT_EQ(item.groupID, std::nullopt);
+    ASSERT_TRUE(std::holds_alternative<SimulatorSource>(item.source));
+    EXPECT_EQ(std::get<SimulatorSource>(item.source).udid, "AAAA-1");
+    EXPECT_EQ(item.sharedBytes, 0);
+    EXPECT_EQ(item.cloneID, std::nullopt);
+
+    found.runtime = "com.apple.CoreSimulator.SimRuntime.watchOS-9";
+    EXPECT_EQ(ItemBuilder::simulatorItem(found).detail, "watchOS 9 · runtime not installed");
+}
+
 TEST(ItemBuilderTest, CopyGroupsKeepOneCopyOutOfTheirBytes) {
     std::vector<Candidate> pair = {candidate("/h/old.bin", Category::duplicates, 3'000'000, 10),
                                    candidate("/h/new.bin", Category::duplicates, 3'000'000, 20)};

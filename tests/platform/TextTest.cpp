@@ -45,6 +45,18 @@ TEST(UnicodeText, InvalidUtf8ComparesByBytesAndNeverMerges) {
     EXPECT_EQ(text::composed(a), a);
 }
 
+TEST(UnicodeText, LowercasesWithoutLocaleRules) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"ReadMe.TXT", "readme.txt"},
+        {"", ""},
+        {"\xC3\x9C" "ber", "\xC3\xBC" "ber"},  // Ü
+        {"Slides.\xE2\x84\xAA" "ey", "slides.key"},  // a Kelvin sign lowercases to an ASCII k
+        {"I\xCC\x87", "i\xCC\x87"},                  // no Turkish rules: I stays i
+        {"A\xFF", "a\xEF\xBF\xBD"},                  // an ill-formed byte becomes U+FFFD
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(text::lowercased(text), expected) << text;
+}
+
 TEST(UnicodeText, StandardContainsIgnoresCaseAndDiacritics) {
     struct Case {
         std::string text, query;

@@ -14,6 +14,7 @@
 
 #include "AccessibilitySettings.h"
 #include "Look.h"
+#include "LookStartup.h"
 
 Q_IMPORT_QML_PLUGIN(Sparvel_LookPlugin)
 
@@ -62,7 +63,9 @@ bool render(QQuickView& view, const Shot& shot, const QDir& folder) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    sparvel::setLookSurfaceFormat();
     QGuiApplication app(argc, argv);
+    sparvel::registerLookFonts();
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
         return 2;

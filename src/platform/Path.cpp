@@ -1,0 +1,45 @@
+#include "Path.h"
+
+#include <cstdlib>
+
+namespace sparvel {
+
+std::string_view withoutTrailingSlashes(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    return path;
+}
+
+std::string_view lastPathComponent(std::string_view path) {
+    path = withoutTrailingSlashes(path);
+    if (path == "/") return path;
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string parentPath(std::string_view path) {
+    path = withoutTrailingSlashes(path);
+    const size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return ".";
+    if (slash == 0) return "/";
+    return std::string(path.substr(0, slash));
+}
+
+std::string appendingPathComponent(std::string_view base, std::string_view component) {
+    std::string result(base);
+    if (component.empty()) return result;
+    if (result.empty() || result.back() != '/') result += '/';
+    result += component;
+    return result;
+}
+
+std::optional<std::string> resolvedPath(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return std::nullopt;
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+bool isAbsolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
+}  // namespace sparvel
