@@ -28,6 +28,8 @@ Item {
     // The watched value: the live group's item count, -1 while it is absent.
     readonly property int watchedCount: live ? group.totalCount : -1
     property bool watching: false
+    readonly property var list: listView
+    readonly property var compareSheet: compareLoader.item
 
     enabled: !reviewModel.busy
 

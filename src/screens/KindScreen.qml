@@ -23,6 +23,15 @@ Item {
 
     enabled: !reviewModel.busy
 
+    // The list's model and delegate change together, so no row is ever made for the other list.
+    function showList() {
+        listView.model = null
+        listView.delegate = showsGroups ? groupDelegate : itemDelegate
+        listView.model = showsGroups ? groups : items
+    }
+    onShowsGroupsChanged: showList()
+    Component.onCompleted: showList()
+
     function openGroup(groupID) {
         if (StackView.view)
             StackView.view.push(groupScreen, { reviewModel: screen.reviewModel, groupID: groupID })
@@ -72,8 +81,6 @@ Item {
         reuseItems: true
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
 
-        model: screen.showsGroups ? groups : items
-        delegate: screen.showsGroups ? groupDelegate : itemDelegate
 
         header: Component {
         Item {

@@ -29,7 +29,7 @@ Screens* Screens::create(QQmlEngine* engine, QJSEngine*) {
     return new Screens;
 }
 
-Screens::Screens(QObject* parent) : QObject(parent), home_(QString::fromStdString(homeDirectory())) {}
+Screens::Screens() : home_(QString::fromStdString(homeDirectory())) {}
 
 QString Screens::kindBlurb(const QString& kind) const {
     auto text = blurb(kindOf(kind));

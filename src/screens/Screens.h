@@ -29,7 +29,6 @@ class Screens : public QObject {
 
 public:
     static Screens* create(QQmlEngine* engine, QJSEngine*);
-    explicit Screens(QObject* parent = nullptr);
 
     QString home() const { return home_; }
     QString roundedFamily() const { return QStringLiteral("Quicksand"); }
@@ -62,6 +61,8 @@ public:
     Q_INVOKABLE void openExternally(const QString& path) const;
 
 private:
+    Screens();
+
     QString home_;
     double callout_ = 13;
     double caption_ = 11.5;
