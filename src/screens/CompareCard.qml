@@ -95,6 +95,8 @@ Item {
                 anchors.margins: 10
                 visible: card.hasThumbnail
                 asynchronous: true
+                // Each card loads its own; nothing is kept after the card goes.
+                cache: false
                 fillMode: Image.PreserveAspectFit
                 smooth: true
                 mipmap: true
