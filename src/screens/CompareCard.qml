@@ -69,7 +69,7 @@ Item {
         border.color: card.selected ? Look.faded(Look.palette.accentDeep, 0.6) : Qt.rgba(1, 1, 1, 0.9)
     }
 
-    TapHandler { onTapped: card.toggle() }
+    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: card.toggle() }
 
     ColumnLayout {
         id: layout

@@ -41,7 +41,7 @@ Item {
     }
 
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-    TapHandler { onTapped: row.clicked() }
+    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: row.clicked() }
     ToolTip.visible: hover.hovered && row.helpText !== ""
     ToolTip.delay: 800
     ToolTip.text: helpText

@@ -51,7 +51,8 @@ Item {
     }
 
     HoverHandler { id: hover }
-    TapHandler { onTapped: row.toggle() }
+    // The tap is the row's alone; a list still takes a drag that starts on it.
+    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: row.toggle() }
     ToolTip.visible: hover.hovered && !finderButton.hovered && !trailingHelp.hovered
     ToolTip.delay: 800
     ToolTip.text: helpText
