@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Renders the shared components and the hero orb (idle, scanning, done, with callouts) in every theme
+# Renders the shared components, the hero orb and the result lists and sheets (idle, scanning, done, with callouts) in every theme
 # and under Reduce Motion / Reduce Transparency into PNG files under a virtual display, so a person can
 # look at them. Usage: scripts/screenshots.sh [OUTPUT_FOLDER]  (default: build-look/shots)
 set -euo pipefail
@@ -12,7 +12,7 @@ command -v xvfb-run >/dev/null || "$root/scripts/install-deps.sh"
 if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 fi
-if ! log="$(cmake --build "$build" --target sparvel_look_shots 2>&1)"; then
+if ! log="$(cmake --build "$build" --target sparvel_look_shots --target screens_shots 2>&1)"; then
   echo "$log" >&2
   exit 1
 fi
@@ -22,4 +22,6 @@ mkdir -p "$out"
 # would only hide the list of files.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 xvfb-run -a -s "-screen 0 1280x800x24" "$build/src/look/sparvel_look_shots" "$out"
+# The result lists and sheets (kind, group, compare with thumbnails, preview, review, skipped).
+xvfb-run -a -s "-screen 0 1400x900x24" "$build/tests/screens/screens_shots" "$out/screens"
 echo "Screenshots in $out"

@@ -35,6 +35,8 @@ Item {
 
     function record() { lastSeen = live ? { name: group.name, kind: group.kind } : lastSeen }
     function leave() {
+        // An open sheet is closed first: a popup destroyed while open leaves its dimmer behind.
+        if (compareSheet) compareSheet.close()
         if (StackView.view && StackView.view.currentItem === screen) StackView.view.pop()
         else leaveRequested()
     }

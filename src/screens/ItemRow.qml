@@ -163,25 +163,30 @@ Item {
                 }
             }
         }
-        AbstractButton {
-            id: finderButton
-            objectName: "finderButton"
+        // The button's place is kept on every row, so the sizes line up.
+        Item {
             Layout.alignment: Qt.AlignVCenter
-            visible: row.path !== ""
-            width: 24
-            height: 24
-            Accessible.name: "Show in Finder"
-            ToolTip.visible: hovered
-            ToolTip.delay: 500
-            ToolTip.text: "Show in Finder"
-            contentItem: SymbolText {
-                symbol: "magnifyingglass.circle.fill"
-                size: 20
-                color: Look.palette.inkSoft
-                opacity: row.hovering ? 0.9 : 0.45
+            implicitWidth: 24
+            implicitHeight: 24
+            AbstractButton {
+                id: finderButton
+                objectName: "finderButton"
+                visible: row.path !== ""
+                width: 24
+                height: 24
+                Accessible.name: "Show in Finder"
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: "Show in Finder"
+                contentItem: SymbolText {
+                    symbol: "magnifyingglass.circle.fill"
+                    size: 20
+                    color: Look.palette.inkSoft
+                    opacity: row.hovering ? 0.9 : 0.45
+                }
+                background: null
+                onClicked: Screens.revealInFileManager(row.path)
             }
-            background: null
-            onClicked: Screens.revealInFileManager(row.path)
         }
     }
 }

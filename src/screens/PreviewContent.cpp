@@ -4,6 +4,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "FileFacts.h"
+#include "Thumbnails.h"
 
 namespace sparvel {
 
@@ -14,7 +15,7 @@ PreviewContent::Answer PreviewContent::read(const QString& path) {
     case filefacts::PreviewKind::image:
         return {QStringLiteral("image"), {}, false};
     case filefacts::PreviewKind::pdf:
-        return {QStringLiteral("pdf"), {}, false};
+        return {QStringLiteral("pdf"), {}, false, thumbnails::pdfPageCount(path)};
     case filefacts::PreviewKind::text:
         // One byte past the limit tells whether the file goes on.
         if (auto bytes = filefacts::readPrefix(path, textLimit + 1)) {
@@ -36,6 +37,7 @@ void PreviewContent::setPath(const QString& path) {
     kind_ = path.isEmpty() ? QStringLiteral("other") : QString();
     text_.clear();
     truncated_ = false;
+    pageCount_ = 0;
     emit loaded();
     if (path.isEmpty()) return;
     QPointer<PreviewContent> self(this);
@@ -44,6 +46,7 @@ void PreviewContent::setPath(const QString& path) {
         self->kind_ = answer.kind;
         self->text_ = answer.text;
         self->truncated_ = answer.truncated;
+        self->pageCount_ = answer.pageCount;
         emit self->loaded();
     });
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Pdf
 import QtQuick.Templates as T
 import Sparvel.Look
 import Sparvel.Screens
@@ -76,7 +75,7 @@ T.Popup {
                     elide: Text.ElideMiddle
                 }
                 Text {
-                    visible: preview.paths.length > 1
+                    visible: preview.paths.length > 1 && preview.index >= 0
                     text: (preview.index + 1) + " of " + preview.paths.length
                     font.family: Screens.textFamily
                     font.pointSize: Screens.caption * 0.75
@@ -132,12 +131,26 @@ T.Popup {
                     source: content.kind === "image" ? Screens.fileUrl(preview.path) : ""
                 }
 
-                Loader {
+                // The pages one under the other, each drawn off the main thread when it comes into view.
+                ListView {
+                    id: pages
                     objectName: "previewPdf"
                     anchors.fill: parent
-                    active: content.kind === "pdf"
-                    sourceComponent: PdfMultiPageView {
-                        document: PdfDocument { source: Screens.fileUrl(preview.path) }
+                    anchors.margins: 8
+                    visible: content.kind === "pdf"
+                    clip: true
+                    spacing: 12
+                    model: content.kind === "pdf" ? content.pageCount : 0
+                    ScrollBar.vertical: ScrollBar {}
+                    delegate: Image {
+                        required property int index
+                        width: pages.width
+                        height: Math.round(width * 1.414)
+                        asynchronous: true
+                        cache: false
+                        fillMode: Image.PreserveAspectFit
+                        sourceSize: Qt.size(width * 2, height * 2)
+                        source: Screens.pdfPageSource(preview.path, index)
                     }
                 }
 

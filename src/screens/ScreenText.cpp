@@ -105,7 +105,10 @@ QString abbreviatedDate(const QDateTime& date) {
 
 QString abbreviatedDateTime(const QDateTime& date) {
     QDateTime local = date.toLocalTime();
-    return abbreviatedDate(local) + QStringLiteral(" at ") + QLocale().toString(local.time(), QLocale::ShortFormat);
+    // The locale's short time, without seconds where its format has them.
+    QString timeFormat = QLocale().timeFormat(QLocale::ShortFormat);
+    timeFormat.remove(QStringLiteral(":ss"));
+    return abbreviatedDate(local) + QStringLiteral(" at ") + QLocale().toString(local.time(), timeFormat);
 }
 
 }  // namespace sparvel::screentext

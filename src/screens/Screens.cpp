@@ -9,6 +9,7 @@
 #include "HomeFolder.h"
 #include "ItemBuilder.h"
 #include "ItemKind.h"
+#include "LookStartup.h"
 #include "ScreenText.h"
 #include "Thumbnails.h"
 
@@ -21,15 +22,23 @@ ItemKind kindOf(const QString& raw) {
 }
 
 const QString thumbnailProviderName = QStringLiteral("thumbnail");
+const QString pdfPageProviderName = QStringLiteral("pdfpage");
 
 }  // namespace
 
 Screens* Screens::create(QQmlEngine* engine, QJSEngine*) {
-    if (!engine->imageProvider(thumbnailProviderName)) engine->addImageProvider(thumbnailProviderName, new ThumbnailProvider);
+    if (!engine->imageProvider(thumbnailProviderName))
+        engine->addImageProvider(thumbnailProviderName, new FileImageProvider(FileImageProvider::Kind::thumbnail));
+    if (!engine->imageProvider(pdfPageProviderName))
+        engine->addImageProvider(pdfPageProviderName, new FileImageProvider(FileImageProvider::Kind::pdfPage));
     return new Screens;
 }
 
 Screens::Screens() : home_(QString::fromStdString(homeDirectory())) {}
+
+QString Screens::roundedFamily() const { return roundedFontFamily; }
+
+QString Screens::textFamily() const { return textFontFamily; }
 
 QString Screens::kindBlurb(const QString& kind) const {
     auto text = blurb(kindOf(kind));
@@ -90,6 +99,12 @@ QString Screens::thumbnailSource(const QString& path) const {
     if (path.isEmpty()) return {};
     return QStringLiteral("image://") + thumbnailProviderName + QLatin1Char('/') +
            QString::fromLatin1(QUrl::toPercentEncoding(path));
+}
+
+QString Screens::pdfPageSource(const QString& path, int page) const {
+    if (path.isEmpty()) return {};
+    return QStringLiteral("image://") + pdfPageProviderName + QLatin1Char('/') + QString::number(page) +
+           QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(path));
 }
 
 QUrl Screens::fileUrl(const QString& path) const { return QUrl::fromLocalFile(path); }

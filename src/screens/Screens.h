@@ -13,7 +13,7 @@ class QQmlEngine;
 namespace sparvel {
 
 // The texts, dates, paths and desktop actions of the result lists and sheets, for QML. Kinds are
-// given by their raw value ("caches"). Creating it installs the thumbnail image provider.
+// given by their raw value ("caches"). Creating it installs the image providers of thumbnails and PDF pages.
 class Screens : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -31,8 +31,8 @@ public:
     static Screens* create(QQmlEngine* engine, QJSEngine*);
 
     QString home() const { return home_; }
-    QString roundedFamily() const { return QStringLiteral("Quicksand"); }
-    QString textFamily() const { return QStringLiteral("Inter"); }
+    QString roundedFamily() const;
+    QString textFamily() const;
 
     Q_INVOKABLE QString kindBlurb(const QString& kind) const;
     Q_INVOKABLE bool kindIsGrouped(const QString& kind) const;
@@ -53,6 +53,8 @@ public:
     Q_INVOKABLE QString elideMiddle(const QString& text, const QFont& font, double width, int lines) const;
     // The image source of a file's thumbnail ("" for no path).
     Q_INVOKABLE QString thumbnailSource(const QString& path) const;
+    // The image source of page `page` (from 0) of a PDF.
+    Q_INVOKABLE QString pdfPageSource(const QString& path, int page) const;
     // The file URL of a path.
     Q_INVOKABLE QUrl fileUrl(const QString& path) const;
     // Shows the file in the desktop's file manager.

@@ -8,6 +8,7 @@
 #include <QRunnable>
 #include <QUrl>
 #include <atomic>
+#include <functional>
 #include <sys/stat.h>
 
 #include "UserFolders.h"
@@ -39,18 +40,37 @@ std::optional<QImage> renderImage(const QString& path, QSize size) {
     return image;
 }
 
-std::optional<QImage> renderPdfFirstPage(const QString& path, QSize size) {
-    QPdfDocument document;
-    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1) return std::nullopt;
-    QSizeF page = document.pagePointSize(0);
-    if (page.isEmpty()) return std::nullopt;
-    QImage image = document.render(0, page.scaled(size, Qt::KeepAspectRatio).toSize());
-    document.close();
-    if (image.isNull()) return std::nullopt;
-    return image;
+bool isPdf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    bool pdf = file.read(5) == "%PDF-";
+    file.close();
+    return pdf;
 }
 
 }  // namespace
+
+std::optional<QImage> renderPdfPage(const QString& path, int page, QSize size) {
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None || page < 0 || page >= document.pageCount())
+        return std::nullopt;
+    QSizeF points = document.pagePointSize(page);
+    std::optional<QImage> image;
+    if (!points.isEmpty()) {
+        QImage drawn = document.render(page, points.scaled(size, Qt::KeepAspectRatio).toSize());
+        if (!drawn.isNull()) image = drawn;
+    }
+    document.close();
+    return image;
+}
+
+int pdfPageCount(const QString& path) {
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None) return 0;
+    int count = document.pageCount();
+    document.close();
+    return count;
+}
 
 std::optional<QImage> cachedThumbnail(const QString& path, const QString& cacheFolder) {
     if (cacheFolder.isEmpty()) return std::nullopt;
@@ -72,11 +92,7 @@ std::optional<QImage> cachedThumbnail(const QString& path, const QString& cacheF
 
 std::optional<QImage> renderThumbnail(const QString& path, QSize size) {
     if (QImageReader(path).canRead()) return renderImage(path, size);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    bool pdf = file.read(5) == "%PDF-";
-    file.close();
-    return pdf ? renderPdfFirstPage(path, size) : std::nullopt;
+    return isPdf(path) ? renderPdfPage(path, 0, size) : std::nullopt;
 }
 
 std::optional<QImage> thumbnail(const QString& path, QSize size, const QString& cacheFolder) {
@@ -90,12 +106,10 @@ namespace sparvel {
 
 namespace {
 
-class ThumbnailResponse : public QQuickImageResponse, public QRunnable {
+class FileImageResponse : public QQuickImageResponse, public QRunnable {
 public:
-    ThumbnailResponse(QString path, QSize size, QString cacheFolder)
-        : path_(std::move(path)), size_(size), cacheFolder_(std::move(cacheFolder)) {
-        setAutoDelete(false);
-    }
+    using Draw = std::function<std::optional<QImage>()>;
+    explicit FileImageResponse(Draw draw) : draw_(std::move(draw)) { setAutoDelete(false); }
 
     QQuickTextureFactory* textureFactory() const override {
         return QQuickTextureFactory::textureFactoryForImage(image_);
@@ -103,28 +117,38 @@ public:
     void cancel() override { cancelled_ = true; }
 
     void run() override {
-        if (!cancelled_) image_ = thumbnails::thumbnail(path_, size_, cacheFolder_).value_or(QImage());
+        if (!cancelled_) image_ = draw_().value_or(QImage());
         emit finished();
     }
 
 private:
-    QString path_;
-    QSize size_;
-    QString cacheFolder_;
+    Draw draw_;
     QImage image_;
     std::atomic<bool> cancelled_{false};
 };
 
 }  // namespace
 
-ThumbnailProvider::ThumbnailProvider()
-    : cacheFolder_(QString::fromStdString(resolveUserCacheFolder().value_or(std::string()))) {
+FileImageProvider::FileImageProvider(Kind kind)
+    : kind_(kind), cacheFolder_(QString::fromStdString(resolveUserCacheFolder().value_or(std::string()))) {
     pool_.setMaxThreadCount(2);
 }
 
-QQuickImageResponse* ThumbnailProvider::requestImageResponse(const QString& id, const QSize& requestedSize) {
+QQuickImageResponse* FileImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize) {
     QSize size = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize : QSize(460, 300);
-    auto* response = new ThumbnailResponse(QUrl::fromPercentEncoding(id.toUtf8()), size, cacheFolder_);
+    FileImageResponse::Draw draw;
+    if (kind_ == Kind::thumbnail) {
+        draw = [path = QUrl::fromPercentEncoding(id.toUtf8()), size, cache = cacheFolder_] {
+            return thumbnails::thumbnail(path, size, cache);
+        };
+    } else {
+        qsizetype slash = id.indexOf(QLatin1Char('/'));
+        int page = id.left(slash).toInt();
+        draw = [path = QUrl::fromPercentEncoding(id.mid(slash + 1).toUtf8()), page, size] {
+            return thumbnails::renderPdfPage(path, page, size);
+        };
+    }
+    auto* response = new FileImageResponse(std::move(draw));
     pool_.start(response);
     return response;
 }

@@ -17,6 +17,12 @@ std::optional<QImage> cachedThumbnail(const QString& path, const QString& cacheF
 // none for other files and for files that cannot be read.
 std::optional<QImage> renderThumbnail(const QString& path, QSize size);
 
+// Page `page` (from 0) of a PDF drawn to fit `size` pixels; none when it cannot be drawn.
+std::optional<QImage> renderPdfPage(const QString& path, int page, QSize size);
+
+// The number of pages of a PDF; 0 when it cannot be opened.
+int pdfPageCount(const QString& path);
+
 // The cached thumbnail when there is one, else a rendered one.
 std::optional<QImage> thumbnail(const QString& path, QSize size, const QString& cacheFolder);
 
@@ -24,15 +30,17 @@ std::optional<QImage> thumbnail(const QString& path, QSize size, const QString& 
 
 namespace sparvel {
 
-// "image://thumbnail/<percent-encoded path>": thumbnails rendered on the provider's own threads,
-// never on the main thread. An image of no size stands for "no thumbnail" (the view shows its
-// placeholder).
-class ThumbnailProvider : public QQuickAsyncImageProvider {
+// "image://thumbnail/<percent-encoded path>": thumbnails; "image://pdfpage/<page>/<percent-encoded
+// path>": one page of a PDF. Drawn on the provider's own threads, never on the main thread. An image
+// of no size stands for "nothing to show" (the view shows its placeholder).
+class FileImageProvider : public QQuickAsyncImageProvider {
 public:
-    ThumbnailProvider();
+    enum class Kind { thumbnail, pdfPage };
+    explicit FileImageProvider(Kind kind);
     QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
 
 private:
+    Kind kind_;
     QThreadPool pool_;
     QString cacheFolder_;
 };
