@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "Descriptor.h"
-#include "HomeFolder.h"
+#include "ItemMarks.h"
 #include "ParallelFor.h"
 #include "Path.h"
 #include "Trash.h"
@@ -41,14 +41,22 @@ std::optional<FileIdentity> identityAt(int folder, const std::string& name) {
     return identityOf(status);
 }
 
+// True when the marks taken just before the move still describe the scanned file.
+bool marksMatchStamp(const ItemMarks& marks, const FileStamp& stamp) {
+    return marks.device == stamp.device && marks.inode == stamp.inode && marks.size == stamp.logicalSize &&
+           marks.modified.seconds == stamp.modified.seconds && marks.modified.nanoseconds == stamp.modified.nanoseconds;
+}
+
 // Whatever landed in the Trash is the scanned file unless it is provably
 // another one: anything else there that can be examined, even a folder or a
-// link, is another item and must go back.
-bool landedAsScanned(const std::string& trashedPath, const FileIdentity& scanned) {
-    if (const auto stamp = fileStamp(trashedPath, true)) return identityOf(*stamp) == scanned;
-    struct stat status {};
-    if (::lstat(trashedPath.c_str(), &status) != 0) return true;
-    return identityOf(status) == scanned;
+// link, is another item and must go back. A file with content must match in
+// every mark (a re-created file can get the freed inode back); one left
+// without a stamp, emptied in place, in identity and birth.
+bool landedAsScanned(const std::string& trashedPath, const ItemMarks& scanned) {
+    const auto landed = itemMarks(trashedPath);
+    if (!landed) return true;
+    if (fileStamp(trashedPath, true)) return sameItem(scanned, *landed);
+    return sameIdentity(scanned, *landed);
 }
 
 std::string detachedName() {
@@ -84,38 +92,77 @@ bool deleteOneFromTrash(const Candidate& item, const std::string& trashPrefix) {
 
 // A direct entry of an XDG trash's files/ folder takes its info file along.
 void removeInfoFileOfEntry(const std::string& path, const std::string& trashFolder) {
-    if (!text::equal(parentPath(path), trashFolder)) return;
-    if (const auto info = Trash::infoFileOf(path)) ::unlink(info->c_str());
+    if (text::equal(parentPath(path), trashFolder)) Trash::removeInfoFileOf(path);
+}
+
+// The names of the folders from the Trash folder down to the deleted item's
+// parent, outermost first; empty when the item lies directly in it.
+std::vector<std::string> foldersBetween(const std::string& trashFolder, const std::string& deletedPath) {
+    std::vector<std::string> names;
+    if (deletedPath.compare(0, trashFolder.size() + 1, trashFolder + "/") != 0) return names;
+    size_t start = trashFolder.size() + 1;
+    for (size_t slash; (slash = deletedPath.find('/', start)) != std::string::npos; start = slash + 1)
+        names.push_back(deletedPath.substr(start, slash - start));
+    return names;
 }
 
 // Removes the folders the deletion left empty, innermost first, never the
-// Trash folder itself (it does not begin with the prefix).
-void tidyFolders(const std::string& deletedPath, const std::string& trashFolder, const std::string& trashPrefix) {
-    for (std::string folder = parentPath(deletedPath); text::hasPrefix(folder, trashPrefix); folder = parentPath(folder)) {
-        if (::rmdir(folder.c_str()) != 0) return;
-        removeInfoFileOfEntry(folder, trashFolder);
+// Trash folder itself. The walk goes down from the Trash folder through
+// folders opened without following links, then back up by re-opening `..`,
+// which must be the folder it came from; each folder is removed relative to
+// that descriptor, so a folder swapped for a link never leads out of the Trash.
+void tidyFolders(const std::string& deletedPath, const std::string& trashFolder) {
+    const auto names = foldersBetween(trashFolder, deletedPath);
+    if (names.empty()) return;
+    std::vector<FolderIdentity> way;  // the Trash folder and each folder below it but the last
+    Descriptor current = openFolderWithoutLinks(trashFolder);
+    for (const auto& name : names) {
+        const auto identity = current.valid() ? folderIdentityOf(current.get()) : std::nullopt;
+        if (!identity) return;
+        way.push_back(*identity);
+        current = openSubfolder(current.get(), name);
     }
+    for (size_t level = names.size(); level-- > 0;) {
+        Descriptor parent = current.valid() ? openParentIfStill(current.get(), way[level]) : Descriptor();
+        if (!parent.valid() || ::unlinkat(parent.get(), names[level].c_str(), AT_REMOVEDIR) != 0) return;
+        if (level == 0) Trash::removeInfoFileOf(trashFolder + "/" + names[0]);
+        current = std::move(parent);
+    }
+}
+
+std::mutex tidyingHookMutex;
+std::function<void(const std::string&)> beforeTidyingHook;
+
+void runBeforeTidyingHook(const std::string& path) {
+    std::function<void(const std::string&)> hook;
+    {
+        std::lock_guard lock(tidyingHookMutex);
+        hook = beforeTidyingHook;
+    }
+    if (hook) hook(path);
 }
 
 }  // namespace
 
-bool trashIfUnchanged(const Candidate& candidate) {
+bool trashIfUnchanged(const Candidate& candidate, const std::string& home) {
     if (candidate.stamp.linkCount != 1) return false;
     if (!resolvesToItself(parentPath(candidate.url))) return false;
     if (!freshStampMatches(candidate)) return false;
-    const FileIdentity scanned = identityOf(candidate.stamp);
-    const auto check = [&scanned](const std::string& trashedPath) { return landedAsScanned(trashedPath, scanned); };
-    return Trash::moveItem(candidate.url, homeDirectory(), check).has_value();
+    // Marks the stamp lacks (the birth time) are taken now, while the file is still the scanned one.
+    const auto scanned = itemMarks(candidate.url);
+    if (!scanned || !marksMatchStamp(*scanned, candidate.stamp)) return false;
+    const auto check = [&scanned](const std::string& trashedPath) { return landedAsScanned(trashedPath, *scanned); };
+    return Trash::moveItem(candidate.url, home, check).has_value();
 }
 
-TrashMoveResult moveToTrash(const std::vector<Candidate>& candidates) {
+TrashMoveResult moveToTrash(const std::vector<Candidate>& candidates, const std::string& home) {
     struct Accumulator {
         std::mutex lock;
         TrashMoveResult result;
     } accumulator;
     parallelFor(candidates.size(), [&](size_t i) {
         const Candidate candidate = candidates[i];
-        const bool moved = trashIfUnchanged(candidate);
+        const bool moved = trashIfUnchanged(candidate, home);
         std::lock_guard hold(accumulator.lock);
         if (moved)
             accumulator.result.removed.insert(candidate.id());
@@ -124,6 +171,11 @@ TrashMoveResult moveToTrash(const std::vector<Candidate>& candidates) {
     });
     std::lock_guard hold(accumulator.lock);
     return accumulator.result;
+}
+
+void setBeforeTidyingHookForTesting(std::function<void(const std::string& deletedPath)> hook) {
+    std::lock_guard lock(tidyingHookMutex);
+    beforeTidyingHook = std::move(hook);
 }
 
 TrashDeleteResult deleteFromTrash(const std::vector<Candidate>& items, const std::string& trashFolder) {
@@ -142,7 +194,8 @@ TrashDeleteResult deleteFromTrash(const std::vector<Candidate>& items, const std
         }
         result.deleted.insert(item.url);
         removeInfoFileOfEntry(item.url, trash);
-        tidyFolders(item.url, trash, trashPrefix);
+        runBeforeTidyingHook(item.url);
+        tidyFolders(item.url, trash);
     }
     return result;
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 #include "DirectoryListing.h"
@@ -45,7 +47,7 @@ std::vector<DirectoryEntry> sortedByPath(std::vector<DirectoryEntry> entries) {
 // after "Pictures": each lands in front of the one before it.
 std::vector<std::string> extraHomeFolders(const ScanOptions& options) {
     std::vector<std::string> names;
-    DirectoryRead read = listDirectory(options.home, isDirectoryKey, options.timeout);
+    DirectoryRead read = listDirectory(options.home, isDirectoryKey, options.timeout, options.cancel);
     if (read.kind != DirectoryRead::Kind::contents) return names;
     for (const DirectoryEntry& entry : sortedByPath(std::move(read.entries))) {
         const std::string_view name = lastPathComponent(entry.url);
@@ -65,7 +67,7 @@ std::string rootURL(const ScanOptions& options, std::string_view label) {
 std::vector<ScanRoot> containerCacheRoots(const ScanOptions& options) {
     std::vector<ScanRoot> roots;
     DirectoryRead read =
-        listDirectory(appendingPathComponent(options.home, containersFolder), isDirectoryKey, options.timeout);
+        listDirectory(appendingPathComponent(options.home, containersFolder), isDirectoryKey, options.timeout, options.cancel);
     if (read.kind != DirectoryRead::Kind::contents) return roots;
     for (DirectoryEntry& entry : sortedByPath(std::move(read.entries))) {
         std::string url = appendingPathComponent(entry.url, containerCachesPath);
@@ -109,7 +111,7 @@ std::vector<ScanRoot> scanRoots(const ScanOptions& options) {
 
     std::vector<ScanRoot> roots;
     if (options.deepScan && options.isInstalled)
-        roots = leftoverRoots(options.home, options.timeout, options.isInstalled);
+        roots = leftoverRoots(options.home, options.timeout, options.isInstalled, options.cancel);
     for (BaseEntry& entry : baseList(options)) {
         if (options.maintenanceOnly && !entry.category) continue;
         std::string url = rootURL(options, entry.label);
@@ -118,6 +120,43 @@ std::vector<ScanRoot> scanRoots(const ScanOptions& options) {
     for (ScanRoot& root : containerCacheRoots(options)) roots.push_back(std::move(root));
     for (ScanRoot& root : systemCacheRoots(options)) roots.push_back(std::move(root));
     return roots;
+}
+
+namespace {
+
+// The check the pool runs; tests swap it.
+struct RootCheckSeam {
+    std::mutex lock;
+    std::shared_ptr<const RootChecker> check;
+};
+
+RootCheckSeam& rootCheckSeam() {
+    static auto* seam = new RootCheckSeam{{}, std::make_shared<const RootChecker>(checkRoot)};
+    return *seam;
+}
+
+std::shared_ptr<const RootChecker> currentRootCheck() {
+    RootCheckSeam& seam = rootCheckSeam();
+    const std::lock_guard guard(seam.lock);
+    return seam.check;
+}
+
+}  // namespace
+
+TimedRootCheck checkRootInTime(const std::string& rootURL, std::chrono::nanoseconds timeout,
+                               const CancellationFlag* cancel) {
+    RootCheck refused;
+    refused.outcome = RootCheck::Outcome::denied;
+    TimedAnswer<RootCheck> answer =
+        runTimed([rootURL, check = currentRootCheck()] { return (*check)(rootURL); }, refused, timeout, cancel);
+    return {answer.wait, std::move(answer.value)};
+}
+
+void setRootCheckForTesting(RootChecker check) {
+    auto replacement = std::make_shared<const RootChecker>(check ? std::move(check) : RootChecker(checkRoot));
+    RootCheckSeam& seam = rootCheckSeam();
+    const std::lock_guard guard(seam.lock);
+    seam.check = std::move(replacement);
 }
 
 RootCheck checkRoot(const std::string& rootURL) {

@@ -6,9 +6,9 @@
 #include "DirectoryListing.h"
 #include "EntryRules.h"
 #include "IdenticalFiles.h"
+#include "LargestFirst.h"
 #include "Leftovers.h"
 #include "ScanRoots.h"
-#include "UnicodeText.h"
 
 namespace sparvel {
 namespace {
@@ -21,7 +21,10 @@ public:
     explicit Scan(const ScanOptions& options) : options_(options) {}
 
     ScanResult run() {
-        for (const ScanRoot& root : scanRoots(options_)) {
+        const std::vector<ScanRoot> roots = scanRoots(options_);
+        // The listings that build the roots end early on a request.
+        if (cancelled()) return ScanResult::cancelledResult();
+        for (const ScanRoot& root : roots) {
             const WalkEnd end = checkAndWalk(root);
             if (end == WalkEnd::cancelled) return ScanResult::cancelledResult();
             if (end == WalkEnd::stalled) break;
@@ -37,8 +40,18 @@ private:
         if (options_.progress) options_.progress(std::string(text));
     }
 
+    // The root check runs on the listing pool, so a root on a hung volume
+    // costs one time-out (the root is reported as a timed-out folder) and a
+    // blocked machinery stalls the scan as a blocked listing does.
     WalkEnd checkAndWalk(const ScanRoot& root) {
-        RootCheck check = checkRoot(root.url);
+        TimedRootCheck timed = checkRootInTime(root.url, options_.timeout, options_.cancel);
+        switch (timed.wait) {
+            case PoolWait::answered: break;
+            case PoolWait::timedOut: state_.result.timedOutFolders.push_back(root.url); return WalkEnd::finished;
+            case PoolWait::stalled: recordStall(WalkItem{root.url, root.cacheFolder}, {}); return WalkEnd::stalled;
+            case PoolWait::cancelled: return WalkEnd::cancelled;
+        }
+        RootCheck& check = timed.check;
         switch (check.outcome) {
             case RootCheck::Outcome::missing: return WalkEnd::finished;
             case RootCheck::Outcome::denied: state_.result.recordDenied(root.url); return WalkEnd::finished;
@@ -57,8 +70,9 @@ private:
             const WalkItem item = std::move(stack.back());
             stack.pop_back();
             if (cancelled()) return WalkEnd::cancelled;
-            DirectoryRead read = listDirectory(item.url, walkResourceKeys, options_.timeout);
+            DirectoryRead read = listDirectory(item.url, walkResourceKeys, options_.timeout, options_.cancel);
             switch (read.kind) {
+                case DirectoryRead::Kind::cancelled: return WalkEnd::cancelled;
                 case DirectoryRead::Kind::timedOut: state_.result.timedOutFolders.push_back(item.url); break;
                 case DirectoryRead::Kind::denied: recordDeniedFolder(item, root); break;
                 case DirectoryRead::Kind::stalled: recordStall(item, stack); return WalkEnd::stalled;
@@ -115,10 +129,8 @@ private:
         }
         std::vector<size_t> order(files.size());
         std::iota(order.begin(), order.end(), size_t{0});
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            if (bytes[a] != bytes[b]) return bytes[a] > bytes[b];
-            return text::less(ids[a], ids[b]);
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return largestFirst(bytes[a], ids[a], bytes[b], ids[b]); });
         std::vector<Candidate> sorted;
         sorted.reserve(files.size());
         for (size_t index : order) sorted.push_back(std::move(files[index]));

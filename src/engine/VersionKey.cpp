@@ -79,10 +79,10 @@ Matchers& threadMatchers() {
     return matchers;
 }
 
+// Bytes that are not UTF-8 travel as lone surrogates and come back as the
+// same bytes, so two names that differ only there never share a key.
 std::string toUTF8(const icu::UnicodeString& text) {
-    std::string result;
-    text.toUTF8String(result);
-    return result;
+    return text::utf8KeepingBytes(std::u16string_view(text.getBuffer(), static_cast<size_t>(text.length())));
 }
 
 // Position of the dot that starts the name's extension; none when the name
@@ -245,7 +245,8 @@ std::optional<std::string> versionKey(const std::string& url) {
     if (!isDocumentExtension(extension)) return std::nullopt;
     if (isInExcludedFolder(url)) return std::nullopt;
 
-    icu::UnicodeString base = icu::UnicodeString::fromUTF8(text::lowercased(name.substr(0, *dot)));
+    const std::u16string lowered = text::utf16KeepingBytes(text::lowercased(name.substr(0, *dot)));
+    icu::UnicodeString base(lowered.data(), static_cast<int32_t>(lowered.size()));
     removeVersionSuffixes(base);
     trimWhitespace(base);
     if (!hasAtLeastCharacters(base, minimumBaseCharacters)) return std::nullopt;

@@ -55,14 +55,13 @@ void GroupItemsModel::selectAllButNewest() {
     if (const ItemGroup* live = group()) model()->selectAllButNewest(*live);
 }
 
-std::vector<const ReviewItem*> GroupItemsModel::sourceItems() const {
-    std::vector<const ReviewItem*> items;
+ItemList GroupItemsModel::sourceItems() const {
     const ItemGroup* live = group();
-    if (!live) return items;
-    for (const ReviewItem& item : live->items) items.push_back(&item);
+    if (!live) return {};
+    ItemList items = live->items;
     if (newestFirst_)
         std::stable_sort(items.begin(), items.end(),
-                         [](const ReviewItem* a, const ReviewItem* b) { return a->date > b->date; });
+                         [](const ItemRef& a, const ItemRef& b) { return a->date > b->date; });
     return items;
 }
 
@@ -73,9 +72,7 @@ int64_t GroupItemsModel::sourceBytes() const {
 
 const ReviewItem* GroupItemsModel::newestItem() const {
     const ItemGroup* live = group();
-    if (!live) return nullptr;
-    auto index = ItemTotals::newestIndex(live->items);
-    return index ? &live->items[*index] : nullptr;
+    return live ? ItemTotals::newestItem(live->items) : nullptr;
 }
 
 void GroupItemsModel::connectSource(ReviewModel& model) {

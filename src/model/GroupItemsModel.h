@@ -44,7 +44,7 @@ signals:
     void newestFirstChanged();
 
 protected:
-    std::vector<const ReviewItem*> sourceItems() const override;
+    ItemList sourceItems() const override;
     int64_t sourceBytes() const override;
     const ReviewItem* newestItem() const override;
     void connectSource(ReviewModel& model) override;

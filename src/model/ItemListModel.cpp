@@ -49,11 +49,11 @@ qint64 ItemListModel::bytes() const {
 }
 
 void ItemListModel::refresh() {
-    source_ = model_ ? sourceItems() : std::vector<const ReviewItem*>{};
+    source_ = model_ ? sourceItems() : ItemList{};
     std::vector<Row> next;
     const std::string query = query_.toStdString();
     const text::StandardSearch search(query);
-    for (const ReviewItem* item : source_) {
+    for (const ItemRef& item : source_) {
         if (!query.empty() && !search.foundIn(item->title) && !search.foundIn(item->detail)) continue;
         next.push_back(Row{item->id, item, model_->isSelected(item->id)});
     }
@@ -78,7 +78,7 @@ void ItemListModel::followSelection() {
 
 void ItemListModel::countSelection() {
     int removable = 0, selectedRemovable = 0, selected = 0;
-    for (const ReviewItem* item : source_) {
+    for (const ItemRef& item : source_) {
         bool isSelected = model_ && model_->isSelected(item->id);
         selected += isSelected;
         if (!item->canRemove) continue;
@@ -119,7 +119,7 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
         case Role::canRemove: return item.canRemove;
         case Role::selected: return row.selected;
         case Role::estimated: return isEstimated(item.kind);
-        case Role::path: return qt::string(item.fileURL().value_or(std::string()));
+        case Role::path: return item.filePath() ? qt::string(*item.filePath()) : QString();
         case Role::newest: {
             const ReviewItem* newest = newestItem();
             return newest && newest->id == item.id;

@@ -77,9 +77,8 @@ signals:
     void selectionStateChanged();
 
 protected:
-    // The source's items in their order; the pointers stay valid until the
-    // model announces new items or groups.
-    virtual std::vector<const ReviewItem*> sourceItems() const = 0;
+    // The source's items in their order.
+    virtual ItemList sourceItems() const = 0;
     // The source's byte total.
     virtual int64_t sourceBytes() const = 0;
     // The item the `newest` and `differences` roles compare with; none for a kind's list.
@@ -92,7 +91,7 @@ protected:
 private:
     struct Row {
         std::string key;
-        const ReviewItem* item = nullptr;
+        ItemRef item;
         bool selected = false;
     };
 
@@ -101,7 +100,7 @@ private:
 
     QPointer<ReviewModel> model_;
     QString query_;
-    std::vector<const ReviewItem*> source_;
+    ItemList source_;
     std::vector<Row> rows_;
     int removableCount_ = 0;
     int selectedRemovable_ = 0;

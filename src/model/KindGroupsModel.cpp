@@ -15,7 +15,7 @@ namespace {
 bool keeps(const ItemGroup& group, const text::StandardSearch& search) {
     if (search.foundIn(group.name)) return true;
     return std::any_of(group.items.begin(), group.items.end(),
-                       [&search](const ReviewItem& item) { return search.foundIn(item.detail); });
+                       [&search](const ItemRef& item) { return search.foundIn(item->detail); });
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ void KindGroupsModel::refresh() {
         const std::vector<ItemGroup>& groups = model_->groupsOfKind(*kind);
         total = static_cast<int>(groups.size());
         for (const ItemGroup& group : groups)
-            if (query.empty() || keeps(group, search)) next.push_back(Row{group.id, &group});
+            if (query.empty() || keeps(group, search)) next.push_back(Row{group.id, group});
     }
     totalCount_ = total;
     replaceRows(rows_, std::move(next));
@@ -74,7 +74,7 @@ int KindGroupsModel::rowCount(const QModelIndex& parent) const {
 
 QVariant KindGroupsModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-    const ItemGroup& group = *rows_[static_cast<size_t>(index.row())].group;
+    const ItemGroup& group = rows_[static_cast<size_t>(index.row())].group;
     switch (static_cast<Role>(role)) {
         case Role::groupID: return qt::string(group.id);
         case Role::kind: return qt::string(rawValue(group.kind));
@@ -88,18 +88,18 @@ QVariant KindGroupsModel::data(const QModelIndex& index, int role) const {
             if (group.items.empty()) return QDateTime::currentDateTimeUtc();
             auto [oldest, newest] = std::minmax_element(
                 group.items.begin(), group.items.end(),
-                [](const ReviewItem& a, const ReviewItem& b) { return a.date < b.date; });
-            return qt::dateTime(static_cast<Role>(role) == Role::oldestDate ? oldest->date : newest->date);
+                [](const ItemRef& a, const ItemRef& b) { return a->date < b->date; });
+            return qt::dateTime(static_cast<Role>(role) == Role::oldestDate ? (*oldest)->date : (*newest)->date);
         }
         case Role::folderCount: {
             std::unordered_set<std::string_view> folders;
-            for (const ReviewItem& item : group.items) folders.insert(item.detail);
+            for (const ItemRef& item : group.items) folders.insert(item->detail);
             return static_cast<int>(folders.size());
         }
         case Role::paths: {
             QStringList paths;
-            for (const ReviewItem& item : group.items)
-                if (auto path = item.fileURL()) paths.append(qt::string(*path));
+            for (const ItemRef& item : group.items)
+                if (const std::string* path = item->filePath()) paths.append(qt::string(*path));
             return paths;
         }
     }

@@ -64,7 +64,7 @@ signals:
 private:
     struct Row {
         std::string key;
-        const ItemGroup* group = nullptr;
+        ItemGroup group;  // shares its items with the model
     };
 
     void refresh();

@@ -13,12 +13,9 @@ void KindItemsModel::setKind(const QString& kind) {
     refresh();
 }
 
-std::vector<const ReviewItem*> KindItemsModel::sourceItems() const {
-    std::vector<const ReviewItem*> items;
+ItemList KindItemsModel::sourceItems() const {
     auto kind = itemKindFromRawValue(kind_.toStdString());
-    if (!kind) return items;
-    for (const ReviewItem& item : model()->itemsOfKind(*kind)) items.push_back(&item);
-    return items;
+    return kind ? model()->itemsOfKind(*kind) : ItemList{};
 }
 
 int64_t KindItemsModel::sourceBytes() const {

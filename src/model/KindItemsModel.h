@@ -21,7 +21,7 @@ signals:
     void kindChanged();
 
 protected:
-    std::vector<const ReviewItem*> sourceItems() const override;
+    ItemList sourceItems() const override;
     int64_t sourceBytes() const override;
     void connectSource(ReviewModel& model) override;
 

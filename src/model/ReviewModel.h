@@ -18,6 +18,7 @@
 
 #include "CancellationFlag.h"
 #include "ItemBuilder.h"
+#include "ItemsByID.h"
 #include "ReviewItem.h"
 #include "Route.h"
 #include "ScanResult.h"
@@ -25,11 +26,10 @@
 
 namespace sparvel {
 
-using ReviewItemList = std::vector<ReviewItem>;
-using ItemsByKind = std::map<ItemKind, ReviewItemList>;
+using ReviewItemList = ItemList;
+using ItemsByKind = std::map<ItemKind, ItemList>;
 using BytesByKind = std::map<ItemKind, int64_t>;
 using GroupsByKind = ItemBuilder::GroupsByKind;
-using ItemsByID = std::unordered_map<std::string, ReviewItem>;
 using Selection = std::unordered_set<std::string>;
 
 // The one observable application model. Lives on the main thread; every read,
@@ -104,6 +104,7 @@ public:
         ReviewItemList items;  // selected removable known items, largest first
         int64_t bytes = 0;
         bool hasEstimates = false;
+        std::vector<uint32_t> positions;  // the items' positions in itemsByID
     };
 
     // The one-click clean-up set.
@@ -214,12 +215,14 @@ public:
     Q_INVOKABLE void startScan();
     // Publishes a new item list (callers write groupsByKind first).
     void apply(ReviewItemList items);
+    void apply(std::vector<ReviewItem> items) { apply(shareAll(std::move(items))); }
 
     // ---- Selection ----
     // Each change of the selection below is announced and counted, also when
     // nothing changed; items that cannot be removed are never added.
     void toggle(const ReviewItem& item);  // nothing at all for an item that cannot be removed
     void setSelected(const ReviewItemList& items, bool selected);
+    void setSelected(const std::vector<ReviewItem>& items, bool selected);
     void selectAllButNewest(const ItemGroup& group);  // the newest item deselected, the rest selected
     // The cached summary, rebuilt when the selection generation moved on.
     const SelectionCache& selectionSummary();
@@ -254,17 +257,15 @@ public:
     void setCapacityReaderForTesting(CapacityReader reader) { capacityReader_ = std::move(reader); }
 
     // ---- For the list models ----
-    // A kind's items in item order (empty when it has none); valid until the next write of itemsByKind.
+    // A kind's items in item order (empty when it has none).
     const ReviewItemList& itemsOfKind(ItemKind kind) const;
     // A kind's groups (empty when it has none); valid until the next write of groupsByKind.
     const std::vector<ItemGroup>& groupsOfKind(ItemKind kind) const;
     // The first group with `id`, walking the kinds in declaration order; none when no group has it.
     const ItemGroup* groupWithID(const std::string& id) const;
     bool isSelected(const std::string& id) const { return selection_.contains(id); }
-    void setSelected(const std::vector<const ReviewItem*>& items, bool selected);
     // Takes `ids` out of the selection in one write (the review sheet's keep buttons).
     void deselect(const std::vector<std::string>& ids);
-    static int64_t reclaimableBytes(const std::vector<const ReviewItem*>& items);
 
     // ---- For the screens ----
     Q_INVOKABLE void setFolder(const QString& url);  // a file URL or a path; "" for the standard locations
@@ -347,7 +348,12 @@ private:
     struct Removal;
 
     // Selection updates in place: always announced, always one increment.
+    // `change` may change anything; the marks of the lookup's entries are read again.
     void updateSelection(const std::function<void(Selection&)>& change);
+    // Adds or removes ids, marking their entries as it goes.
+    template <class Items, class IDOf>
+    void changeSelection(const Items& items, IDOf idOf, bool selected);
+    void markSelectedEntries();
     void setFolderValue(std::optional<std::string> value);
 
     // Work off the main thread; `then` runs on the main thread, exactly once,
@@ -401,6 +407,7 @@ private:
     bool maintenanceOnly_ = false;
     std::optional<std::string> folder_;
     ItemsByID itemsByID_;
+    std::vector<uint8_t> selectedEntries_;  // per position of itemsByID_: the first item of a selected id
     std::optional<Clutter> clutterCache_;
     int64_t selectionGeneration_ = 0;
     std::optional<SelectionCache> selectionCache_;

@@ -41,8 +41,8 @@ void ReviewSectionsModel::refresh() {
     int permanent = 0;
     bool simulators = false;
     if (model_) {
-        std::map<ItemKind, std::vector<const ReviewItem*>> byKind;
-        for (const ReviewItem& item : model_->selectionSummary().items) byKind[item.kind].push_back(&item);
+        std::map<ItemKind, ItemList> byKind;
+        for (const ItemRef& item : model_->selectionSummary().items) byKind[item->kind].push_back(item);
         for (const auto& [kind, items] : byKind) {
             Row row;
             row.key = std::string(rawValue(kind));
@@ -51,15 +51,15 @@ void ReviewSectionsModel::refresh() {
             row.bytes = ReviewModel::reclaimableBytes(items);
             size_t shown = std::min<size_t>(items.size(), maxItems);
             for (size_t i = 0; i < shown; ++i) row.items.append(itemMap(*items[i]));
-            std::vector<const ReviewItem*> rest(items.begin() + static_cast<std::ptrdiff_t>(shown), items.end());
-            for (const ReviewItem* item : rest) row.restIDs.push_back(item->id);
+            ItemList rest(items.begin() + static_cast<std::ptrdiff_t>(shown), items.end());
+            for (const ItemRef& item : rest) row.restIDs.push_back(item->id);
             row.restBytes = ReviewModel::reclaimableBytes(rest);
             next.push_back(std::move(row));
         }
         for (const ItemGroup& group : model_->fullySelectedGroups()) names.append(qt::string(group.name));
-        for (const ReviewItem& item : model_->selectedPermanentItems()) {
+        for (const ItemRef& item : model_->selectedPermanentItems()) {
             ++permanent;
-            simulators = simulators || item.kind == ItemKind::simulators;
+            simulators = simulators || item->kind == ItemKind::simulators;
         }
     }
     replaceRows(rows_, std::move(next));

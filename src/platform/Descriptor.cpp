@@ -64,7 +64,17 @@ Descriptor openSubfolder(int folder, const std::string& name) {
     return Descriptor(::openat(folder, name.c_str(), folderFlags));
 }
 
-std::optional<FolderIdentity> identityOf(int folder) {
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+std::optional<FolderIdentity> folderIdentityOf(int folder) {
     struct stat status {};
     if (::fstat(folder, &status) != 0) return std::nullopt;
     return FolderIdentity{status.st_dev, status.st_ino};
@@ -72,7 +82,7 @@ std::optional<FolderIdentity> identityOf(int folder) {
 
 Descriptor openParentIfStill(int folder, const FolderIdentity& expected) {
     Descriptor parent = openSubfolder(folder, "..");
-    if (!parent.valid() || identityOf(parent.get()) != expected) return {};
+    if (!parent.valid() || folderIdentityOf(parent.get()) != expected) return {};
     return parent;
 }
 

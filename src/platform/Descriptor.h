@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace sparvel {
 
@@ -39,6 +40,10 @@ Descriptor openFolder(const std::string& path);
 // Opens `name` inside the folder `folder` as a folder, never following a link.
 Descriptor openSubfolder(int folder, const std::string& name);
 
+// Writes all of `text` to `fd`, going on after interruptions and partial
+// writes; false when a write fails.
+bool writeAll(int fd, std::string_view text);
+
 // Device and inode of an open folder: what recognises it when it is reached again.
 struct FolderIdentity {
     dev_t device = 0;
@@ -47,7 +52,7 @@ struct FolderIdentity {
 };
 
 // The identity of the open `folder`; none when it cannot be examined.
-std::optional<FolderIdentity> identityOf(int folder);
+std::optional<FolderIdentity> folderIdentityOf(int folder);
 
 // Opens the parent (`..`) of the open `folder`, but only while it is still the
 // folder `expected`; invalid otherwise. Walking back up this way needs no

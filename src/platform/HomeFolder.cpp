@@ -34,9 +34,8 @@ std::string executableDirectory() {
     std::vector<char> buffer(4096);
     const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     if (length <= 0) return ".";
-    std::string path(buffer.data(), static_cast<size_t>(length));
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
+    // The link's target is absolute, so its parent is too.
+    return parentPath(std::string_view(buffer.data(), static_cast<size_t>(length)));
 }
 
 }  // namespace sparvel

@@ -25,10 +25,13 @@ std::string parentPath(std::string_view path) {
 }
 
 std::string appendingPathComponent(std::string_view base, std::string_view component) {
-    std::string result(base);
-    if (component.empty()) return result;
-    if (result.empty() || result.back() != '/') result += '/';
-    result += component;
+    if (component.empty()) return std::string(base);
+    const bool needsSlash = base.empty() || base.back() != '/';
+    std::string result;
+    result.reserve(base.size() + (needsSlash ? 1 : 0) + component.size());
+    result.append(base);
+    if (needsSlash) result.push_back('/');
+    result.append(component);
     return result;
 }
 

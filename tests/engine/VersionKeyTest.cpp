@@ -108,6 +108,18 @@ TEST(VersionKey, CanonicallyEquivalentNamesGiveEqualKeys) {
     EXPECT_EQ(versionKey("/u/Docs/R\xC3\xA9sum\xC3\xA9.pdf"), "r\xC3\xA9sum\xC3\xA9|pdf");
 }
 
+TEST(VersionKey, BytesThatAreNotUtf8StayDistinctInTheKey) {
+    expectKeys({
+        {"/u/Docs/Report\xFF (2).docx", "report\xFF|docx"},
+        {"/u/Docs/Report\xFE (3).docx", "report\xFE|docx"},
+        {"/u/Docs/report\xFF final.docx", "report\xFF|docx"},
+        {"/u/Docs/\xC3\x89T\xC3\x89\xE0\xA4 copy.txt", "\xC3\xA9t\xC3\xA9\xE0\xA4|txt"},  // a cut-off character
+        {"/u/Docs/\xFF\xFE (2).txt", std::nullopt},  // two stray bytes are two characters
+        {"/u/Docs/\xFF\xFE\xFD (2).txt", "\xFF\xFE\xFD|txt"},
+    });
+    EXPECT_NE(versionKey("/u/Docs/Report\xFF (2).docx"), versionKey("/u/Docs/Report\xEF\xBF\xBD (3).docx"));
+}
+
 TEST(VersionKey, GivesTheSameKeysOnManyThreadsAtOnce) {
     const std::vector<std::pair<std::string, std::string>> names = {
         {"/u/Report (2).docx", "report|docx"},

@@ -29,7 +29,7 @@ ReviewItem fileItem(std::string id, std::string path, ItemKind kind, int64_t byt
 }
 
 ItemGroup groupOf(std::string id, ItemKind kind, std::string name, std::vector<ReviewItem> items) {
-    return ItemGroup{std::move(id), kind, std::move(name), std::move(items), 0};
+    return ItemGroup{std::move(id), kind, std::move(name), shareAll(std::move(items)), 0};
 }
 
 template <class Model>
