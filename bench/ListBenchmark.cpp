@@ -41,7 +41,7 @@ ReviewItemList manyItems(int count) {
         item.date = now - std::chrono::hours(24 * (180 + random.bounded(1000)));
         item.canRemove = i % 50 != 0;
         item.source = DemoSource{item.id};
-        items.push_back(std::move(item));
+        items.push_back(share(std::move(item)));
     }
     return items;
 }

@@ -35,10 +35,10 @@ ReviewItem itemFrom(const QVariantMap& values) {
 ReviewModel* ScreensFixture::model(const QVariantList& items, const QVariantList& groups) {
     auto* model = new ReviewModel(this);  // owned here, never by QML
     ReviewItemList list;
-    std::map<std::string, ReviewItem> byID;
+    std::map<std::string, ItemRef> byID;
     for (const QVariant& value : items) {
-        ReviewItem item = itemFrom(value.toMap());
-        byID[item.id] = item;
+        ItemRef item = share(itemFrom(value.toMap()));
+        byID[item->id] = item;
         list.push_back(item);
     }
     GroupsByKind byKind;
@@ -76,13 +76,13 @@ void ScreensFixture::dropItems(ReviewModel* model, const QStringList& ids) {
     GroupsByKind groups;
     for (const auto& [kind, list] : model->groupsByKind())
         for (ItemGroup group : list) {
-            std::erase_if(group.items, [&](const ReviewItem& item) { return gone.contains(item.id); });
+            std::erase_if(group.items, [&](const ItemRef& item) { return gone.contains(item->id); });
             size_t least = group.isCopyGroup() ? 2 : 1;
             if (group.items.size() >= least) groups[kind].push_back(group);
         }
     ReviewItemList items;
-    for (const ReviewItem& item : model->items())
-        if (!gone.contains(item.id)) items.push_back(item);
+    for (const ItemRef& item : model->items())
+        if (!gone.contains(item->id)) items.push_back(item);
     model->setGroupsByKind(std::move(groups));
     model->apply(std::move(items));
 }
