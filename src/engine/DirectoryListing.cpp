@@ -226,11 +226,22 @@ DirectoryRead listDirectory(const std::string& url, ResourceKeys keys, std::chro
 
 DirectoryRead listDirectory(const std::string& url, ResourceKeys keys, std::chrono::nanoseconds timeout,
                             const CancellationFlag* cancel) {
-    TimedAnswer<DirectoryRead> answer = runTimed(
-        [url, keys, reader = currentReader()] { return readFolder(*reader, url, keys); },
-        outcomeOf(DirectoryRead::Kind::denied), timeout, cancel);
-    if (answer.wait == PoolWait::answered) return std::move(answer.value);
-    return outcomeOf(kindOf(answer.wait));
+    PoolJob<DirectoryRead> listing = startListing(url, keys, ListingClock::now() + timeout, cancel);
+    return awaitListing(listing, ListingClock::now() + timeout, cancel);
+}
+
+PoolJob<DirectoryRead> startListing(const std::string& url, ResourceKeys keys, ListingClock::time_point slotDeadline,
+                                    const CancellationFlag* cancel) {
+    return startPoolJob([url, keys, reader = currentReader()] { return readFolder(*reader, url, keys); },
+                        outcomeOf(DirectoryRead::Kind::denied), slotDeadline, cancel);
+}
+
+DirectoryRead awaitListing(const PoolJob<DirectoryRead>& listing, ListingClock::time_point deadline,
+                           const CancellationFlag* cancel) {
+    if (listing.start != PoolWait::answered) return outcomeOf(kindOf(listing.start));
+    const PoolWait wait = listing.reply->await(deadline, cancel);
+    if (wait == PoolWait::answered) return listing.reply->take();
+    return outcomeOf(kindOf(wait));
 }
 
 void setDirectoryReaderForTesting(DirectoryReader reader) {

@@ -123,6 +123,18 @@ PoolJob<Value> startPoolJob(Work work, Value failed, ListingClock::time_point sl
     return job;
 }
 
+// One listing in two steps, for a walk that reads ahead: `startListing`
+// takes a slot (waiting until `slotDeadline`) and starts the read;
+// `awaitListing` waits for its answer until `deadline`. The outcome is that
+// of `listDirectory`: stalled or cancelled when no read was started,
+// timedOut or cancelled when the answer did not come in time. An answer is
+// taken once: await a listing until it gives one, then drop it. A started
+// listing that is never awaited simply goes on unread.
+PoolJob<DirectoryRead> startListing(const std::string& url, ResourceKeys keys, ListingClock::time_point slotDeadline,
+                                    const CancellationFlag* cancel);
+DirectoryRead awaitListing(const PoolJob<DirectoryRead>& listing, ListingClock::time_point deadline,
+                           const CancellationFlag* cancel);
+
 // A job on the pool with both waits bounded by `timeout` and cut short by
 // `cancel`: the value when `wait` is answered, else `failed`.
 template <typename Value>

@@ -60,6 +60,12 @@ QFont Look::textFont(double pixelSize, int weight) const {
     return font;
 }
 
+QFont Look::iconFont(double pixelSize) const {
+    QFont font(iconFontFamily());
+    font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+    return font;
+}
+
 QFont Look::roundedFont(double pixelSize, int weight) const {
     // Quicksand's medium face carries a family name of its own.
     const bool medium = weight > QFont::Normal && weight < QFont::DemiBold;

@@ -76,6 +76,8 @@ public:
     // Font.DemiBold...), in a face the files really hold: Quicksand has no semibold, its bold stands in.
     Q_INVOKABLE QFont textFont(double pixelSize, int weight) const;
     Q_INVOKABLE QFont roundedFont(double pixelSize, int weight) const;
+    // The icon font at a pixel size.
+    Q_INVOKABLE QFont iconFont(double pixelSize) const;
     // Texts and colours of a kind by its raw value ("caches"); empty or transparent for unknown kinds.
     Q_INVOKABLE QString kindSymbol(const QString& kind) const;
     Q_INVOKABLE QString kindTitle(const QString& kind) const;

@@ -103,7 +103,7 @@ struct Level {
 };
 
 // Deletes the folder `name` of `top` and everything in it, depth first,
-// with at most three descriptors open whatever the depth: the walk goes
+// with no more than four descriptors open whatever the depth: the walk goes
 // down through folders opened without following links and back up by
 // re-opening `..`, which must still be the folder it came from.
 class TreeRemoval {
@@ -115,7 +115,8 @@ public:
         while (!levels_.empty()) {
             Level& level = levels_.back();
             if (level.next < level.names.size()) {
-                removeChild(level.names[level.next++]);
+                const std::string child = level.names[level.next++];  // entering a folder moves `level`
+                removeChild(child);
             } else if (!leave()) {
                 break;
             }

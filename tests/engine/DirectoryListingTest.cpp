@@ -225,6 +225,26 @@ TEST_F(DirectoryListingTest, ACancellationRequestEndsTheAnswerWaitAndTheSlotWait
     EXPECT_EQ(listDirectory("hang:quiet", walkResourceKeys, 20ms, &quiet).kind, Kind::timedOut);
 }
 
+TEST_F(DirectoryListingTest, ListingsStartedAheadAreAwaitedInAnyOrderAndUnawaitedOnesGoOnUnread) {
+    std::vector<PoolJob<DirectoryRead>> started;
+    for (const char* url : {"fast:1", "hang:ahead", "fast:2"})
+        started.push_back(startListing(url, walkResourceKeys, ListingClock::now() + 2s, nullptr));
+    for (const auto& listing : started) ASSERT_EQ(listing.start, PoolWait::answered);
+
+    EXPECT_EQ(urlsOf(awaitListing(started[2], ListingClock::now() + 2s, nullptr)), std::vector<std::string>{"fast:2/entry"});
+    EXPECT_EQ(urlsOf(awaitListing(started[0], ListingClock::now() + 2s, nullptr)), std::vector<std::string>{"fast:1/entry"});
+    EXPECT_EQ(awaitListing(started[1], ListingClock::now() + 20ms, nullptr).kind, Kind::timedOut);
+    started.clear();  // the hung read keeps its slot; nobody waits for it
+
+    // With every slot taken, a start that may not wait stalls at once.
+    for (int i = 0; i < 23; ++i)
+        started.push_back(startListing("hang:" + std::to_string(i), walkResourceKeys, ListingClock::now() + 2s, nullptr));
+    const PoolJob<DirectoryRead> ahead = startListing("fast:ahead", walkResourceKeys, ListingClock::now(), nullptr);
+    EXPECT_EQ(ahead.start, PoolWait::stalled);
+    EXPECT_FALSE(ahead.reply) << "nothing was started";
+    EXPECT_EQ(awaitListing(ahead, ListingClock::now() + 2s, nullptr).kind, Kind::stalled);
+}
+
 TEST(DirectoryListing, NeverRunsMoreThanTwentyFourReadsAtOnce) {
     auto inFlight = std::make_shared<std::atomic<int>>(0);
     auto most = std::make_shared<std::atomic<int>>(0);

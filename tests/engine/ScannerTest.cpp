@@ -15,6 +15,7 @@
 #include "DirectoryListing.h"
 #include "EntryRules.h"
 #include "FixtureTree.h"
+#include "HungMount.h"
 #include "ScanRoots.h"
 #include "Scanner.h"
 #include "ScopedVariable.h"
@@ -525,6 +526,38 @@ TEST_F(ScannerTest, CancellingWhileEveryWaitHangsReturnsAtOnce) {
         expectCancelled(result);
         EXPECT_LT(took, longTimeout / 2);
     }
+}
+
+// A real dead volume at a root: its check never returns by itself.
+TEST_F(ScannerTest, AHungMountAtARootTimesOutAndCancellingReturnsAtOnce) {
+    file("Downloads/Setup.dmg", 2 * MB, 40);
+    file("Library/Caches/app/blob", 10, 0);
+    const testing::HungMount music(tree.makeDir("Music"));
+    if (!music.mounted()) GTEST_SKIP() << "no hung volume here: " << music.whyNot();
+    options.timeout = 300ms;
+
+    const ScanResult result = scanLocations(options);
+    EXPECT_EQ(result.timedOutFolders, std::vector<std::string>{tree.path("Music")});
+    EXPECT_FALSE(result.stalled);
+    EXPECT_EQ(unordered(found(result)), unordered({{"~/Downloads/Setup.dmg", Category::installers},
+                                                   {"~/Library/Caches/app/blob", Category::caches}}));
+    EXPECT_EQ(reported, (std::vector<std::string>{"Downloads", "Library/Caches"}));
+
+    // A deep scan lists the home folder, whose entry for the mount hangs too.
+    constexpr auto longTimeout = 30s;
+    CancellationFlag flag;
+    options.cancel = &flag;
+    options.deepScan = true;
+    options.timeout = longTimeout;
+    const auto start = std::chrono::steady_clock::now();
+    std::thread canceller([&flag] {
+        std::this_thread::sleep_for(300ms);
+        flag.requestCancellation();
+    });
+    const ScanResult cancelled = scanLocations(options);
+    canceller.join();
+    expectCancelled(cancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, longTimeout / 2);
 }
 
 TEST_F(ScannerTest, CancellationReturnsTheCancelledResult) {

@@ -233,31 +233,38 @@ TEST(TrashEmptierWithHelper, CountsAndEmptiesTheHomeTrash) {
     setScriptRunnerForTesting("");
 }
 
+// The home trash is a real folder, or a link of the user's own to a folder
+// elsewhere (`trashFolder`): what the removal fills, the helper empties.
 TEST(TrashEmptierWithHelper, CountsAndEmptiesWhatTheRemovalMovedToTheTrash) {
-    FixtureTree tree;
-    ScopedVariable home("HOME", tree.path("home"));
-    ScopedVariable data("XDG_DATA_HOME", tree.path("data"));
-    tree.makeDir("data/Trash/files");
-    tree.makeDir("data/Trash/info");
-    if (usableTrashDirectories(tree.path("home")) != std::vector<std::string>{tree.path("data/Trash")})
-        GTEST_SKIP() << "this machine has other trashes, which the helper would count and empty too";
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a linked trash folder" : "a real trash folder");
+        FixtureTree tree;
+        ScopedVariable home("HOME", tree.path("home"));
+        ScopedVariable data("XDG_DATA_HOME", tree.path("data"));
+        const std::string trashFolder = linked ? "elsewhere/Trash" : "data/Trash";
+        tree.makeDir(trashFolder + "/files");
+        tree.makeDir(trashFolder + "/info");
+        if (linked) tree.symlink(tree.path(trashFolder), "data/Trash");
+        if (usableTrashDirectories(tree.path("home")).size() != 1)
+            GTEST_SKIP() << "this machine has other trashes, which the helper would count and empty too";
 
-    Candidate scanned;
-    scanned.url = tree.writeFile("home/Downloads/Setup.dmg", 50000);
-    scanned.category = Category::installers;
-    scanned.stamp = *sparvel::fileStamp(scanned.url, false);
-    const TrashMoveResult moved = moveToTrash({scanned}, tree.path("home"));
-    ASSERT_EQ(moved.removed.count(scanned.url), 1u);
-    ASSERT_TRUE(isThere(tree.path("data/Trash/files/Setup.dmg")));
-    ASSERT_TRUE(isThere(tree.path("data/Trash/info/Setup.dmg.trashinfo")));
+        Candidate scanned;
+        scanned.url = tree.writeFile("home/Downloads/Setup.dmg", 50000);
+        scanned.category = Category::installers;
+        scanned.stamp = *sparvel::fileStamp(scanned.url, false);
+        const TrashMoveResult moved = moveToTrash({scanned}, tree.path("home"));
+        ASSERT_EQ(moved.removed.count(scanned.url), 1u);
+        ASSERT_TRUE(isThere(tree.path(trashFolder + "/files/Setup.dmg")));
+        ASSERT_TRUE(isThere(tree.path(trashFolder + "/info/Setup.dmg.trashinfo")));
 
-    setScriptRunnerForTesting(SPARVEL_TRASH_HELPER);
-    EXPECT_EQ(execute(trashCountScript), RunResult(std::string("1")));
-    EXPECT_EQ(execute(trashEmptyScript), RunResult(std::string()));
-    EXPECT_FALSE(isThere(tree.path("data/Trash/files/Setup.dmg")));
-    EXPECT_FALSE(isThere(tree.path("data/Trash/info/Setup.dmg.trashinfo")));
-    EXPECT_EQ(execute(trashCountScript), RunResult(std::string("0")));
-    setScriptRunnerForTesting("");
+        setScriptRunnerForTesting(SPARVEL_TRASH_HELPER);
+        EXPECT_EQ(execute(trashCountScript), RunResult(std::string("1")));
+        EXPECT_EQ(execute(trashEmptyScript), RunResult(std::string()));
+        EXPECT_FALSE(isThere(tree.path(trashFolder + "/files/Setup.dmg")));
+        EXPECT_FALSE(isThere(tree.path(trashFolder + "/info/Setup.dmg.trashinfo")));
+        EXPECT_EQ(execute(trashCountScript), RunResult(std::string("0")));
+        setScriptRunnerForTesting("");
+    }
 }
 }  // namespace
 }  // namespace sparvel::TrashEmptier

@@ -3,7 +3,11 @@
 
 #include <cmath>
 
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusVariant>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -14,12 +18,17 @@
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+
+#include <QStandardPaths>
 
 #include "AccessibilitySettings.h"
 #include "ItemKind.h"
 #include "Look.h"
 #include "LookStartup.h"
+#include "ReviewModel.h"
 #include "Spring.h"
 #include "SymbolTable.h"
 
@@ -32,7 +41,7 @@ namespace {
 constexpr std::string_view symbolsInUse[] = {
     "checkmark", "sparkle", "sparkles", "magnifyingglass", "sparkle.magnifyingglass", "magnifyingglass.circle.fill",
     "slider.horizontal.3", "checklist", "checkmark.seal.fill", "checkmark.seal", "checkmark.circle", "xmark.circle",
-    "xmark.circle.fill", "folder", "trash", "lock.fill", "lock.shield", "chevron.right", "rectangle.split.3x1",
+    "xmark.circle.fill", "folder", "trash", "lock.fill", "lock.shield", "chevron.right", "chevron.left", "rectangle.split.3x1",
     "info.circle", "doc.richtext", "eye", "exclamationmark.triangle.fill", "circle.fill", "house", "stop.fill",
     "bolt.fill", "scope",
 };
@@ -117,6 +126,125 @@ TEST(AccessibilitySettingsTest, OnlyAnAnimationsOffAnswerMeansReduceMotion) {
         EXPECT_FALSE(AccessibilitySettings::desktopAnswerMeansReduceMotion(answer)) << answer;
 }
 
+void settle(int milliseconds);
+
+TEST(AccessibilitySettingsTest, PortalSettingsThatMeanReduceMotionOrTransparency) {
+    const QString gnome = QStringLiteral("org.gnome.desktop.interface");
+    const QString kde = QStringLiteral("org.kde.kdeglobals.KDE");
+    const QString appearance = QStringLiteral("org.freedesktop.appearance");
+    struct Case {
+        QString group;
+        const char* key;
+        QVariant value;
+        std::optional<bool> motion;
+        std::optional<bool> transparency;
+    };
+    const Case cases[] = {
+        {gnome, "enable-animations", false, true, std::nullopt},
+        {gnome, "enable-animations", true, false, std::nullopt},
+        {gnome, "enable-animations", QVariant::fromValue(QDBusVariant(false)), true, std::nullopt},
+        {gnome, "enable-animations", QStringLiteral("false"), std::nullopt, std::nullopt},
+        {gnome, "gtk-theme", false, std::nullopt, std::nullopt},
+        {kde, "AnimationDurationFactor", 0.0, true, std::nullopt},
+        {kde, "AnimationDurationFactor", 0.5, false, std::nullopt},
+        {appearance, "contrast", 1u, std::nullopt, true},
+        {appearance, "contrast", 0u, std::nullopt, false},
+        {appearance, "color-scheme", 1u, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QString key = QString::fromLatin1(c.key);
+        EXPECT_EQ(AccessibilitySettings::reduceMotionFromSetting(c.group, key, c.value), c.motion) << c.key;
+        EXPECT_EQ(AccessibilitySettings::reduceTransparencyFromSetting(c.group, key, c.value), c.transparency) << c.key;
+    }
+}
+
+// The desktop's settings portal, as GNOME or KDE run it, on a bus of the test's own.
+class FakePortal : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+
+public:
+    QVariantMap values;
+
+public slots:
+    QDBusVariant Read(const QString& group, const QString& key) {
+        if (!values.contains(group + QLatin1Char('/') + key)) {
+            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("no such setting"));
+            return {};
+        }
+        // The portal wraps the value twice.
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(values.value(group + QLatin1Char('/') + key))));
+    }
+
+signals:
+    void SettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+};
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+class PortalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                     QStringLiteral("--print-address=1")});
+        ASSERT_TRUE(daemon.waitForStarted());
+        ASSERT_TRUE(waitFor([this] { return daemon.canReadLine(); }));
+        address = QString::fromUtf8(daemon.readLine().trimmed());
+    }
+    void TearDown() override {
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-portal"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("portal-client"));
+        daemon.kill();
+        daemon.waitForFinished();
+    }
+
+    QProcess daemon;
+    QString address;
+};
+
+TEST_F(PortalTest, FollowsTheDesktopWhileRunning) {
+    FakePortal portal;
+    portal.values = {{QStringLiteral("org.gnome.desktop.interface/enable-animations"), false},
+                     {QStringLiteral("org.freedesktop.appearance/contrast"), 1u}};
+    QDBusConnection portalBus = QDBusConnection::connectToBus(address, QStringLiteral("fake-portal"));
+    ASSERT_TRUE(portalBus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
+                                         QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+    ASSERT_TRUE(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+
+    AccessibilitySettings settings(nullptr);
+    settings.followPortal(QDBusConnection::connectToBus(address, QStringLiteral("portal-client")));
+    EXPECT_TRUE(waitFor([&] { return settings.reduceMotion() && settings.reduceTransparency(); }));
+    // Animations turned back on in the desktop's settings while the application runs.
+    emit portal.SettingChanged(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"),
+                               QDBusVariant(true));
+    EXPECT_TRUE(waitFor([&] { return !settings.reduceMotion(); }));
+    // A value set directly is not overridden afterwards.
+    settings.setReduceTransparency(false);
+    emit portal.SettingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("contrast"), QDBusVariant(1u));
+    settle(200);
+    EXPECT_FALSE(settings.reduceTransparency());
+}
+
+TEST_F(PortalTest, WithoutAPortalNothingChangesAndNothingWaits) {
+    AccessibilitySettings settings(nullptr);
+    QSignalSpy motion(&settings, &AccessibilitySettings::reduceMotionChanged);
+    QSignalSpy transparency(&settings, &AccessibilitySettings::reduceTransparencyChanged);
+    QElapsedTimer clock;
+    clock.start();
+    settings.followPortal(QDBusConnection::connectToBus(address, QStringLiteral("portal-client")));
+    EXPECT_LT(clock.elapsed(), 500);
+    settle(300);
+    EXPECT_FALSE(settings.reduceTransparency());
+    EXPECT_EQ(transparency.count(), 0);
+    EXPECT_LE(motion.count(), 1);  // at most what GNOME's settings tool says, where it is installed
+}
+
 TEST(AccessibilitySettingsTest, ValuesSetDirectlyStickAndAnnounceChangesOnce) {
     AccessibilitySettings* settings = AccessibilitySettings::instance();
     settings->setReduceMotion(false);
@@ -165,8 +293,11 @@ bool inherits(const QObject* object, const char* className) {
 std::string runningClocks(const QObject* root) {
     QStringList running;
     for (const QObject* object : root->findChildren<QObject*>()) {
-        if (!(inherits(object, "QQmlTimer") || inherits(object, "QQuickAbstractAnimation"))) continue;
-        if (!object->property("running").toBool()) continue;
+        const bool clock = inherits(object, "QQmlTimer") || inherits(object, "QQuickAbstractAnimation") ||
+                           inherits(object, "QQuickFrameAnimation");
+        const bool spring = inherits(object, "sparvel::SpringFollower");
+        if (!(clock || spring)) continue;
+        if (!object->property(clock ? "running" : "moving").toBool()) continue;
         const QObject* owner = object->parent();
         running << QStringLiteral("%1 in %2").arg(QString::fromLatin1(object->metaObject()->className()),
                                                  owner ? QString::fromLatin1(owner->metaObject()->className()) : QString());
@@ -189,9 +320,18 @@ import Sparvel.Look
 Item {
     width: 800; height: 500  // the orb sits away from the pointer's resting place at the corner
     property alias orb: orb
+    property bool badgeHovered: false
+    property bool pillPressed: false
     AmbientBackground { anchors.fill: parent; animated: false }
-    GlassCard { x: 300; Row { IconBadge { symbol: "trash.fill" } PillButton { text: "Go" } SelectionCheck { isOn: true } } }
-    HeroOrb { id: orb; x: 500; y: 200; phase: "idle"; segments: [{ kind: "caches", bytes: 10, count: 1 }]; total: 10 }
+    GlassCard {
+        x: 300
+        Row {
+            IconBadge { symbol: "trash.fill"; light: "white"; deep: "gray"; size: 38; rowHovered: badgeHovered }
+            PillButton { text: "Go"; down: pillPressed ? true : undefined }
+            SelectionCheck { isOn: !pillPressed }
+        }
+    }
+    HeroOrb { id: orb; x: 500; y: 200; phase: ReviewModel.Phase.idle; segments: [{ kind: "caches", bytes: 10, count: 1 }]; total: 10 }
 }
 )";
 
@@ -222,19 +362,30 @@ TEST_F(IdleSceneTest, NothingRunsInAnIdleWindow) {
 
 TEST_F(IdleSceneTest, OnlyAScanRunsTheOrbsTimelineAndItStopsAfterwards) {
     QObject* orb = root->property("orb").value<QObject*>();
-    orb->setProperty("phase", QStringLiteral("scanning"));
+    orb->setProperty("phase", int(ReviewModel::Phase::scanning));
     settle(100);
     EXPECT_NE(runningClocks(root.get()), "");
-    orb->setProperty("phase", QStringLiteral("done"));
+    orb->setProperty("phase", int(ReviewModel::Phase::done));
     // The finished ring grows in for about a second and a half, then everything rests.
     settle(2000);
     EXPECT_EQ(runningClocks(root.get()), "");
 }
 
-TEST_F(IdleSceneTest, ReduceMotionStopsTheScanTimeline) {
+TEST_F(IdleSceneTest, UnderReduceMotionNoSpringOrClockRuns) {
     AccessibilitySettings::instance()->setReduceMotion(true);
     QObject* orb = root->property("orb").value<QObject*>();
-    orb->setProperty("phase", QStringLiteral("scanning"));
+    orb->setProperty("phase", int(ReviewModel::Phase::scanning));
+    settle(100);
+    EXPECT_EQ(runningClocks(root.get()), "");
+    // The pointer over the orb, a finished scan, a hovered badge, a pressed pill: all change at once.
+    QMetaObject::invokeMethod(orb, "handleHover", Q_ARG(QVariant, 60.0), Q_ARG(QVariant, 40.0));
+    orb->setProperty("phase", int(ReviewModel::Phase::done));
+    QMetaObject::invokeMethod(orb, "handleTap", Q_ARG(QVariant, 250.0), Q_ARG(QVariant, 130.0));
+    root->setProperty("badgeHovered", true);
+    root->setProperty("pillPressed", true);
+    EXPECT_EQ(runningClocks(root.get()), "");
+    EXPECT_EQ(orb->property("reveal").toDouble(), 1.0);
+    EXPECT_EQ(orb->property("hovered").toString(), QStringLiteral("caches"));
     settle(100);
     EXPECT_EQ(runningClocks(root.get()), "");
     AccessibilitySettings::instance()->setReduceMotion(false);
@@ -251,3 +402,5 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+#include "LookTest.moc"

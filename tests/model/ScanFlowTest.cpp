@@ -210,6 +210,28 @@ TEST(ScanFlowTest, CancellingTheFirstScanReturnsToIdle) {
     EXPECT_EQ(model.notice(), "Scan canceled.");
 }
 
+// With every listing slot held by hung reads, each listing would wait its
+// full 8 seconds; the button must still end the scan at once.
+TEST(ScanFlowTest, CancellingADeepScanStalledOnHungReadsEndsItAtOnce) {
+    ScannedHome fixture;
+    ReviewModel model;
+    model.setDeepScan(true);
+    int held = 0;
+    while (held < 24 && takeListingSlot(ListingClock::now() + std::chrono::seconds(5), nullptr) == PoolWait::answered)
+        ++held;
+    ASSERT_EQ(held, 24);
+
+    model.startScan();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the engine now waits for a slot
+    model.toggleScan();
+    const bool ended = waitFor([&] { return !model.scanTask(); }, std::chrono::seconds(4));
+    for (int i = 0; i < held; ++i) runHoldingSlot({});  // gives the slots back
+    if (!ended) waitFor([&] { return !model.scanTask(); }, std::chrono::seconds(120));
+    EXPECT_TRUE(ended) << "the scan went on after the button was pressed";
+    EXPECT_EQ(model.phase(), ReviewModel::Phase::idle);
+    EXPECT_EQ(model.notice(), "Scan canceled.");
+}
+
 TEST(ScanFlowTest, CancellingARescanKeepsTheEarlierResults) {
     ScannedHome fixture;
     ReviewModel model;

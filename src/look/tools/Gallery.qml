@@ -7,7 +7,7 @@ Item {
     width: 1000
     height: 620
 
-    property string phase: "idle"
+    property int phase: ReviewModel.Phase.idle
     property string hoveredKind: ""
     property bool animated: false
     readonly property var segments: [
