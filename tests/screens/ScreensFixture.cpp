@@ -26,7 +26,6 @@ ReviewItem itemFrom(const QVariantMap& values) {
     item.sharedBytes = values.value("sharedBytes", 0).toLongLong();
     QString path = values.value("path").toString();
     item.source = DemoSource{path.isEmpty() ? std::nullopt : std::optional<std::string>(path.toStdString())};
-    if (values.contains("groupID")) item.groupID = values.value("groupID").toString().toStdString();
     return item;
 }
 
