@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,10 @@ struct ItemGroup {
 
     bool isCopyGroup() const { return isCopyKind(kind); }
 };
+
+// Items and groups by kind, in declaration order of the kinds.
+using ItemsByKind = std::map<ItemKind, ItemList>;
+using GroupsByKind = std::map<ItemKind, std::vector<ItemGroup>>;
 
 // The item ids of simulator devices: "sim:" + udid, in the set's iteration order.
 std::vector<std::string> simulatorIDs(const std::unordered_set<std::string>& udids);

@@ -18,6 +18,7 @@
 #include "ContinuousWait.h"
 #include "HomeFolder.h"
 #include "ItemTotals.h"
+#include "RemovalPlan.h"
 #include "LargestFirst.h"
 #include "Path.h"
 #include "SafeRemoval.h"
@@ -91,11 +92,6 @@ std::optional<ItemKind> kindNamed(const QString& raw) {
     return itemKindFromRawValue(raw.toStdString());
 }
 
-std::string skippedSentence(int64_t skipped) {
-    return " " + std::to_string(skipped) + " changed or inaccessible " + (skipped == 1 ? "item was" : "items were") +
-           " skipped.";
-}
-
 }  // namespace
 
 void ReviewModel::ScanTask::cancel() {
@@ -103,12 +99,9 @@ void ReviewModel::ScanTask::cancel() {
     if (flag) flag->requestCancellation();
 }
 
-// The working values of one removal, carried from step to step.
+// One removal's plan and what its steps report, carried from step to step.
 struct ReviewModel::Removal {
-    ReviewItemList list;
-    std::vector<Candidate> trashMoves;
-    std::vector<Candidate> trashDeletions;
-    std::vector<std::string> udids;
+    RemovalPlan plan;
     std::unordered_set<std::string> removed;
     int64_t skipped = 0;
     Completion done;
@@ -511,29 +504,15 @@ void ReviewModel::setSelected(const std::vector<ReviewItem>& items, bool selecte
 }
 
 void ReviewModel::selectAllButNewest(const ItemGroup& group) {
-    const ReviewItem* newest = newestItem(group.items);
-    if (!newest) return;
-    std::string newestID = newest->id;
-    deselect({newestID});
-    ReviewItemList others;
-    for (const ItemRef& item : group.items)
-        if (item->id != newestID) others.push_back(item);
-    setSelected(others, true);
+    auto split = SelectionRules::allButNewest(group);
+    if (!split) return;
+    deselect({split->newestID});
+    setSelected(split->others, true);
 }
 
 const ReviewModel::SelectionCache& ReviewModel::selectionSummary() {
     if (selectionCache_ && selectionCache_->generation == selectionGeneration_) return *selectionCache_;
-    // The lookup's entries are in item order, largest first, so the marked
-    // ones come out already sorted by bytes.
-    SelectionCache summary;
-    for (uint32_t position = 0; position < selectedEntries_.size(); ++position)
-        if (selectedEntries_[position] && itemsByID_.canRemove(position)) summary.positions.push_back(position);
-    summary.items.reserve(summary.positions.size());
-    for (uint32_t position : summary.positions) summary.items.push_back(itemsByID_.item(position).get());
-    summary.generation = selectionGeneration_;
-    summary.bytes = itemsByID_.reclaimableBytes(summary.positions);
-    summary.hasEstimates = std::any_of(summary.positions.begin(), summary.positions.end(),
-                                       [this](uint32_t position) { return isEstimated(itemsByID_.kind(position)); });
+    SelectionCache summary = SelectionRules::summary(itemsByID_, selectedEntries_, selectionGeneration_);
     selectionCache_ = std::move(summary);
     return *selectionCache_;
 }
@@ -564,108 +543,55 @@ ReviewItemList ReviewModel::selectedPermanentItems() {
 }
 
 const ReviewModel::Clutter& ReviewModel::clutter() {
-    if (clutterCache_) return *clutterCache_;
-    Clutter built;
-    for (ItemKind kind : clutterKinds) {
-        ReviewItemList items = clutterItems(kind);
-        built.items.insert(built.items.end(), items.begin(), items.end());
-    }
-    built.bytes = reclaimableBytes(built.items);
-    clutterCache_ = std::move(built);
+    if (!clutterCache_) clutterCache_ = SelectionRules::clutter(itemsByKind_, groupsByKind_);
     return *clutterCache_;
 }
 
 ReviewItemList ReviewModel::clutterItems(ItemKind kind) const {
-    std::unordered_set<std::string_view> newestIDs;
-    if (isCopyKind(kind))
-        for (const ItemGroup& group : groupsOf(groupsByKind_, kind))
-            if (const ReviewItem* newest = newestItem(group.items)) newestIDs.insert(newest->id);
-    ReviewItemList items;
-    for (const ItemRef& item : listOf(itemsByKind_, kind))
-        if (item->canRemove && !newestIDs.contains(item->id)) items.push_back(item);
-    return items;
+    return SelectionRules::clutterItems(kind, listOf(itemsByKind_, kind), groupsOf(groupsByKind_, kind));
 }
 
 bool ReviewModel::clutterSelected() {
-    const Clutter& set = clutter();
-    if (set.items.empty() || selection_.size() < set.items.size()) return false;
-    return std::all_of(set.items.begin(), set.items.end(),
-                       [this](const ItemRef& item) { return selection_.contains(item->id); });
+    return SelectionRules::clutterSelected(clutter(), selection_);
 }
 
 void ReviewModel::selectClutter(bool selected) {
     ReviewItemList items = clutter().items;
-    if (selected) {
-        for (ItemKind kind : copyKinds)
-            for (const ItemGroup& group : groupsOf(groupsByKind_, kind))
-                if (const ReviewItem* newest = newestItem(group.items)) deselect({newest->id});
-    }
+    if (selected)
+        for (const std::string& id : SelectionRules::newestCopyIDs(groupsByKind_)) deselect({id});
     setSelected(items, selected);
 }
 
 std::vector<ItemGroup> ReviewModel::fullySelectedGroups() {
-    // Paths are matched through the numbers of the reclaim keys, which for a file are its path.
-    const SelectionCache& summary = selectionSummary();
-    std::vector<uint8_t> selectedPaths(itemsByID_.reclaimKeyCount(), 0);
-    for (size_t i = 0; i < summary.positions.size(); ++i)
-        if (summary.items[i]->filePath()) selectedPaths[itemsByID_.reclaimKey(summary.positions[i])] = 1;
-    std::vector<ItemGroup> full;
-    for (ItemKind kind : copyKinds)
-        for (const ItemGroup& group : groupsOf(groupsByKind_, kind)) {
-            bool all = std::all_of(group.items.begin(), group.items.end(), [&](const ItemRef& item) {
-                const std::string* path = item->filePath();
-                if (!path) return false;
-                auto key = itemsByID_.reclaimKeyOf(*path);
-                return key && selectedPaths[*key];
-            });
-            if (all) full.push_back(group);
-        }
-    return full;
+    return SelectionRules::fullySelectedGroups(selectionSummary(), itemsByID_, groupsByKind_);
 }
 
 // ---- Removal ----
 
 void ReviewModel::removeSelection(Completion done) {
-    std::unordered_set<std::string> keptPaths;
-    for (const ItemGroup& group : fullySelectedGroups())
-        if (const ReviewItem* newest = newestItem(group.items))
-            if (auto path = newest->fileURL()) keptPaths.insert(*path);
-
+    const std::vector<ItemGroup> fullySelected = fullySelectedGroups();
     auto removal = std::make_shared<Removal>();
     removal->done = std::move(done);
-    for (uint32_t position : selectionSummary().positions) {
-        const ItemRef& item = itemsByID_.item(position);
-        const std::string* path = item->filePath();
-        if (!path || !keptPaths.contains(*path)) removal->list.push_back(item);
-    }
-    if (removal->list.empty() || busy_ || phase_ == Phase::scanning) {
+    const SelectionCache& summary = selectionSummary();
+    ItemList selected;
+    selected.reserve(summary.positions.size());
+    for (uint32_t position : summary.positions) selected.push_back(itemsByID_.item(position));
+    removal->plan = RemovalPlan::of(selected, fullySelected);
+    if (removal->plan.list.empty() || busy_ || phase_ == Phase::scanning) {
         if (removal->done) removal->done();
         return;
     }
     setBusy(true);
-
-    std::unordered_set<std::string> movedPaths;
-    for (const ItemRef& item : removal->list) {
-        if (const auto* file = std::get_if<FileSource>(&item->source)) {
-            const Candidate& candidate = file->candidate;
-            if (candidate.category == Category::trash)
-                removal->trashDeletions.push_back(candidate);
-            else if (movedPaths.insert(candidate.url).second)
-                removal->trashMoves.push_back(candidate);
-        } else if (const auto* simulator = std::get_if<SimulatorSource>(&item->source)) {
-            removal->udids.push_back(simulator->udid);
-        }
-    }
     removeStepTrashMoves(std::move(removal));
 }
 
 void ReviewModel::removeStepTrashMoves(std::shared_ptr<Removal> removal) {
-    if (removal->trashMoves.empty()) {
+    if (removal->plan.trashMoves.empty()) {
         removeStepTrashDeletions(std::move(removal));
         return;
     }
     // The Trash of the scanned home folder, as for the deletions inside it.
-    runOnGlobalQueue([moves = removal->trashMoves, home = scannedHome_.value_or(homeDirectory())] {
+    runOnGlobalQueue([moves = removal->plan.trashMoves, home = scannedHome_.value_or(homeDirectory())] {
                     return moveToTrash(moves, home);
                 },
                 [this, removal](TrashMoveResult result) {
@@ -676,12 +602,12 @@ void ReviewModel::removeStepTrashMoves(std::shared_ptr<Removal> removal) {
 }
 
 void ReviewModel::removeStepTrashDeletions(std::shared_ptr<Removal> removal) {
-    if (removal->trashDeletions.empty() || !scannedHome_) {
+    if (removal->plan.trashDeletions.empty() || !scannedHome_) {
         removeStepSimulators(std::move(removal));
         return;
     }
     // The home folder's ".Trash" is the desktop trash's files folder here.
-    runOnGlobalQueue([items = removal->trashDeletions,
+    runOnGlobalQueue([items = removal->plan.trashDeletions,
                  trash = homeTrashFiles(*scannedHome_)] { return deleteFromTrash(items, trash); },
                 [this, removal](TrashDeleteResult result) {
                     removal->removed.insert(result.deleted.begin(), result.deleted.end());
@@ -691,87 +617,29 @@ void ReviewModel::removeStepTrashDeletions(std::shared_ptr<Removal> removal) {
 }
 
 void ReviewModel::removeStepSimulators(std::shared_ptr<Removal> removal) {
-    if (removal->udids.empty() || !scannedHome_) {
+    if (removal->plan.udids.empty() || !scannedHome_) {
         finishRemoval(std::move(removal));
         return;
     }
     runOnGlobalQueue(
-        [udids = removal->udids, home = *scannedHome_] { return SimulatorScanner::deleteSimulators(udids, home); },
+        [udids = removal->plan.udids, home = *scannedHome_] { return SimulatorScanner::deleteSimulators(udids, home); },
         [this, removal](std::unordered_set<std::string> deleted) {
             for (const std::string& id : simulatorIDs(deleted)) removal->removed.insert(id);
-            removal->skipped += static_cast<int64_t>(removal->udids.size() - deleted.size());
+            removal->skipped += static_cast<int64_t>(removal->plan.udids.size() - deleted.size());
             finishRemoval(removal);
         });
 }
 
-GroupsByKind ReviewModel::groupsWithout(const std::unordered_set<std::string>& removed) const {
-    GroupsByKind rebuilt;
-    for (const auto& [kind, groups] : groupsByKind_) {
-        std::vector<ItemGroup> kept;
-        for (const ItemGroup& group : groups) {
-            ItemGroup remaining{group.id, group.kind, group.name, {}, 0};
-            for (const ItemRef& item : group.items)
-                if (!removed.contains(item->id)) remaining.items.push_back(item);
-            if (remaining.items.empty() || (isCopyKind(kind) && remaining.items.size() == 1)) continue;
-            remaining.bytes = ItemTotals::groupBytes(kind, remaining.items);
-            kept.push_back(std::move(remaining));
-        }
-        if (!kept.empty()) rebuilt[kind] = std::move(kept);
-    }
-    return rebuilt;
-}
-
 void ReviewModel::finishRemoval(std::shared_ptr<Removal> removal) {
-    std::unordered_set<std::string>& removed = removal->removed;
-    for (const ItemRef& item : removal->list)
-        if (std::holds_alternative<DemoSource>(item->source)) removed.insert(item->id);
-
-    // A file listed under several kinds leaves all of them at once.
-    std::unordered_set<std::string_view> removedPaths;
-    for (const ItemRef& item : items_)
-        if (removed.contains(item->id))
-            if (const std::string* path = item->filePath()) removedPaths.insert(*path);
-    for (const ItemRef& item : items_)
-        if (const std::string* path = item->filePath(); path && removedPaths.contains(*path)) removed.insert(item->id);
-
-    ReviewItemList removedItems;
-    bool estimated = false;
-    for (const ItemRef& item : removal->list)
-        if (removed.contains(item->id)) {
-            removedItems.push_back(item);
-            estimated = estimated || isEstimated(item->kind);
-        }
-    int64_t removedBytes = reclaimableBytes(removedItems);
-
-    setGroupsByKind(groupsWithout(removed));
-
-    // A copy that lost all its partners is no longer shown.
-    std::unordered_set<std::string_view> groupedCopies;
-    for (ItemKind kind : copyKinds)
-        for (const ItemGroup& group : groupsOf(groupsByKind_, kind))
-            for (const ItemRef& item : group.items) groupedCopies.insert(item->id);
-    ReviewItemList remaining;
-    for (const ItemRef& item : items_) {
-        if (removed.contains(item->id)) continue;
-        if (isCopyKind(item->kind) && !groupedCopies.contains(item->id)) continue;
-        remaining.push_back(item);
-    }
-    apply(std::move(remaining));
-    updateSelection([&removed](Selection& selection) {
-        std::erase_if(selection, [&removed](const std::string& id) { return removed.contains(id); });
+    const RemovalPlan& plan = removal->plan;
+    RemovalPlan::Outcome outcome = plan.outcome(std::move(removal->removed), items_);
+    setGroupsByKind(RemovalPlan::groupsWithout(groupsByKind_, outcome.removed));
+    apply(RemovalPlan::remainingItems(items_, outcome.removed, groupsByKind_));
+    updateSelection([&outcome](Selection& selection) {
+        std::erase_if(selection, [&outcome](const std::string& id) { return outcome.removed.contains(id); });
     });
-
-    std::string size = formatByteCount(removedBytes);
-    std::string text =
-        removed.empty() ? "Nothing was removed." : "Freed up " + std::string(estimated ? "≈ " : "") + size + ".";
-    bool movedAny = std::any_of(removal->trashMoves.begin(), removal->trashMoves.end(),
-                                [&removed](const Candidate& candidate) { return removed.contains(candidate.id()); });
-    if (movedAny) {
-        setTrashHasCleanup(true);
-        text = "Moved " + size + " to the Trash. Empty the Trash to get the space back.";
-    }
-    if (removal->skipped > 0) text += skippedSentence(removal->skipped);
-    setNotice(text);
+    if (outcome.movedToTrash) setTrashHasCleanup(true);
+    setNotice(RemovalPlan::notice(outcome, removal->skipped));
     setBusy(false);
     if (removal->done) removal->done();
 }
@@ -907,13 +775,7 @@ void ReviewModel::setKindSelected(const QString& kind, bool selected) {
 }
 
 void ReviewModel::selectAllButNewestInGroup(const QString& groupID) {
-    std::string id = groupID.toStdString();
-    for (const auto& [kind, groups] : groupsByKind_)
-        for (const ItemGroup& group : groups)
-            if (group.id == id) {
-                selectAllButNewest(group);
-                return;
-            }
+    if (const ItemGroup* group = groupWithID(groupID.toStdString())) selectAllButNewest(*group);
 }
 
 qint64 ReviewModel::bytesForKind(const QString& kind) const {

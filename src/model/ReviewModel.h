@@ -24,15 +24,13 @@
 #include "Route.h"
 #include "ScanOptions.h"
 #include "ScanResult.h"
+#include "SelectionRules.h"
 #include "TrashEmptier.h"
 
 namespace sparvel {
 
 using ReviewItemList = ItemList;
-using ItemsByKind = std::map<ItemKind, ItemList>;
 using BytesByKind = std::map<ItemKind, int64_t>;
-using GroupsByKind = ItemBuilder::GroupsByKind;
-using Selection = std::unordered_set<std::string>;
 
 // The one observable application model. Lives on the main thread; every read,
 // write and operation happens there. A setter given a value equal to the
@@ -101,21 +99,9 @@ public:
     Q_ENUM(Phase)
 
     // The summary of the selection and the generation it was built at.
-    struct SelectionCache {
-        int64_t generation = 0;
-        // The selected removable known items, largest first. They are
-        // itemsByID's items, alive as long as this summary is current.
-        std::vector<const ReviewItem*> items;
-        int64_t bytes = 0;
-        bool hasEstimates = false;
-        std::vector<uint32_t> positions;  // the items' positions in itemsByID
-    };
-
+    using SelectionCache = SelectionSummary;
     // The one-click clean-up set.
-    struct Clutter {
-        ReviewItemList items;
-        int64_t bytes = 0;
-    };
+    using Clutter = sparvel::Clutter;
 
     // A running scan: what it was started with, and how to stop it.
     // Cancelling sets the engine's flag while one is installed.
@@ -376,7 +362,6 @@ private:
     void removeStepTrashDeletions(std::shared_ptr<Removal> removal);
     void removeStepSimulators(std::shared_ptr<Removal> removal);
     void finishRemoval(std::shared_ptr<Removal> removal);
-    GroupsByKind groupsWithout(const std::unordered_set<std::string>& removed) const;
 
     void finishTrashCount(const TrashEmptier::CountResult& result);
     void finishTrashEmptying(const TrashEmptier::EmptyResult& result, std::optional<int64_t> before, Completion done);
