@@ -405,12 +405,16 @@ void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanR
         setStalled(result.stalled);
         setTrashBlocked(result.trashBlocked);
         setScannedHome(task->options.home);
-        setGroupsByKind(std::move(groups));
-        apply(std::move(items));
+        publish(std::move(groups), std::move(items));
         setPhase(Phase::done);
         setCompletedScans(completedScans_ + 1);
     }
     setScanTask(nullptr);
+}
+
+void ReviewModel::publish(GroupsByKind groups, ReviewItemList items) {
+    setGroupsByKind(std::move(groups));
+    apply(std::move(items));
 }
 
 void ReviewModel::apply(ReviewItemList items) {

@@ -157,37 +157,16 @@ public:
     const std::shared_ptr<ScanTask>& scanTask() const { return scanTask_; }
     const std::optional<std::string>& scopedFolder() const { return scopedFolder_; }
 
-    // Setters. The screens write only selection, requestedRoute, notice,
-    // trashToConfirm and the three options; the rest belong to the operations.
-    void setPhase(Phase value);
-    void setItems(ReviewItemList value);
-    void setItemsByKind(ItemsByKind value);
-    void setBytesByKind(BytesByKind value);
-    void setGroupsByKind(GroupsByKind value);
-    void setTotalBytes(int64_t value);
-    void setInaccessible(int64_t value);
-    void setTimedOutFolders(std::vector<std::string> value);
-    void setDeniedPaths(std::vector<std::string> value);
-    void setSkippedRoots(std::vector<std::string> value);
-    void setStalled(bool value);
-    void setTrashBlocked(bool value);
-    void setScannedHome(std::optional<std::string> value);
-    void setCurrentLocation(std::string value);
-    void setElapsed(std::chrono::nanoseconds value);
-    void setBusy(bool value);
-    void setCompletedScans(int64_t value);
+    // Setters the screens use: the selection, the route request, the notice,
+    // the Trash confirmation and the three options. The rest of the state is
+    // written only by the operations (private setters below).
     void setSelection(Selection value);
     void setRequestedRoute(std::optional<Route> value);
     void setNotice(std::optional<std::string> value);
     void setTrashToConfirm(std::optional<int64_t> value);
-    void setEmptyingTrash(bool value);
-    void setTrashHasCleanup(bool value);
     void setIncludeXcode(bool value);
     void setDeepScan(bool value);
     void setMaintenanceOnly(bool value);
-    void setItemsByID(ItemsByID value);
-    void setScanTask(std::shared_ptr<ScanTask> value);
-    void setScopedFolder(std::optional<std::string> value);
 
     // ---- Scan ----
     // The chosen folder's name, else "Caches & logs" or "Your Mac".
@@ -200,6 +179,8 @@ public:
     Q_INVOKABLE void startScan();
     // Publishes a new item list (callers write groupsByKind first).
     void apply(ReviewItemList items);
+    // Publishes new results as a scan does: the groups first, then the items through apply.
+    void publish(GroupsByKind groups, ReviewItemList items);
     void apply(std::vector<ReviewItem> items) { apply(shareAll(std::move(items))); }
 
     // ---- Selection ----
@@ -330,7 +311,32 @@ signals:
     void scopeTitleChanged();
 
 private:
+    friend struct ReviewModelTesting;  // tests put the model into states its operations reach
     struct Removal;
+
+    // Setters of the state that only the operations write.
+    void setPhase(Phase value);
+    void setItems(ReviewItemList value);
+    void setItemsByKind(ItemsByKind value);
+    void setBytesByKind(BytesByKind value);
+    void setGroupsByKind(GroupsByKind value);
+    void setTotalBytes(int64_t value);
+    void setInaccessible(int64_t value);
+    void setTimedOutFolders(std::vector<std::string> value);
+    void setDeniedPaths(std::vector<std::string> value);
+    void setSkippedRoots(std::vector<std::string> value);
+    void setStalled(bool value);
+    void setTrashBlocked(bool value);
+    void setScannedHome(std::optional<std::string> value);
+    void setCurrentLocation(std::string value);
+    void setElapsed(std::chrono::nanoseconds value);
+    void setBusy(bool value);
+    void setCompletedScans(int64_t value);
+    void setEmptyingTrash(bool value);
+    void setTrashHasCleanup(bool value);
+    void setItemsByID(ItemsByID value);
+    void setScanTask(std::shared_ptr<ScanTask> value);
+    void setScopedFolder(std::optional<std::string> value);
 
     // Selection updates in place: always announced, always one increment.
     // `change` may change anything; the marks of the lookup's entries are read again.

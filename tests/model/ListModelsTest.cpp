@@ -68,8 +68,7 @@ struct Published {
         std::vector<ReviewItem> copies = keep({copyOld, copyNew, copyRenamed});
         if (copies.size() > 1) groups[ItemKind::duplicates] = {groupOf("duplicates:k", ItemKind::duplicates, "Report.pdf", copies)};
         std::erase_if(groups, [](const auto& entry) { return entry.second.empty(); });
-        model.setGroupsByKind(groups);
-        model.apply(std::move(items));
+        model.publish(groups, shareAll(std::move(items)));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "DirectoryListing.h"
 #include "ModelFixture.h"
 #include "ReviewModel.h"
+#include "ReviewModelTesting.h"
 #include "SimulatorScanner.h"
 
 using namespace sparvel;
@@ -312,7 +313,7 @@ TEST(ScanFlowTest, AFolderWhoseNameGrowsUnderNfcAboveANonUtf8Folder) {
 TEST(ScanFlowTest, StartIsRefusedWhileBusyOrScanning) {
     FixtureHome home;
     ReviewModel model;
-    model.setBusy(true);
+    ReviewModelTesting::setBusy(model, true);
     model.setNotice("Still here");
     model.setSelection({"x"});
     model.startScan();
@@ -321,8 +322,8 @@ TEST(ScanFlowTest, StartIsRefusedWhileBusyOrScanning) {
     EXPECT_EQ(model.selection().size(), 1u);
     EXPECT_FALSE(model.scanTask());
 
-    model.setBusy(false);
-    model.setPhase(ReviewModel::Phase::scanning);
+    ReviewModelTesting::setBusy(model, false);
+    ReviewModelTesting::setPhase(model, ReviewModel::Phase::scanning);
     model.startScan();
     EXPECT_EQ(model.notice(), "Still here");
     EXPECT_FALSE(model.scanTask());
