@@ -230,6 +230,10 @@ public:
     // The first group with `id`, walking the kinds in declaration order; none when no group has it.
     const ItemGroup* groupWithID(const std::string& id) const;
     bool isSelected(const std::string& id) const { return selection_.contains(id); }
+    // Where `id` stands in itemsByID, to ask isSelectedAt without hashing the
+    // id again; valid until the next itemsByIDChanged. None for an unknown id.
+    std::optional<uint32_t> positionOf(std::string_view id) const { return itemsByID_.slot(id); }
+    bool isSelectedAt(uint32_t position) const { return selectedEntries_[position] != 0; }
     // Takes `ids` out of the selection in one write (the review sheet's keep buttons).
     void deselect(const std::vector<std::string>& ids);
 
