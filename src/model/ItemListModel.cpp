@@ -43,7 +43,7 @@ void ItemListModel::setQuery(const QString& query) {
     if (query_ == query) return;
     query_ = query;
     emit queryChanged();
-    refresh();
+    refilter();
 }
 
 qint64 ItemListModel::bytes() const {
@@ -62,6 +62,10 @@ void ItemListModel::refresh() {
             auto position = model_->positionOf(item->id);
             source_.push_back({std::move(item), position});
         }
+    refilter();
+}
+
+void ItemListModel::refilter() {
     std::vector<Row> next;
     std::vector<uint32_t> rowSources;
     const std::string query = query_.toStdString();
