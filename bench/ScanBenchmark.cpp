@@ -2,6 +2,7 @@
 // and rmlint doing the same work on the same tree, in one run.
 //   sparvel-bench [--repeat N] HOME          the comparison (warm cache, median of N)
 //   sparvel-bench --profile standard|deep HOME   one scan in this process, for perf or callgrind
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -164,25 +165,50 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     return arguments;
 }
 
-// One scan in this process, with the time of each step taken from the
-// progress reports: the walk, then (deep) the two searches.
+// Bytes the allocator has handed out and not taken back.
+double heapInUseMB() { return static_cast<double>(::mallinfo2().uordblks) / 1048576.0; }
+
+// The process's peak resident memory so far (VmHWM), in MB.
+double peakResidentMB() {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    double kilobytes = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %lf kB", &kilobytes) == 1) break;
+    std::fclose(status);
+    return kilobytes / 1024.0;
+}
+
+// One scan in this process, with the time of each of its steps as the scan
+// marks them (the walk, (deep) the two searches, the final sort and the
+// release of the scan's own state) and the heap in use as each begins.
 int profileOneScan(const std::string& home, const BenchFolders& folders, bool deep) {
     using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    std::vector<std::pair<std::string, Clock::time_point>> steps = {{"walk", start}};
-    ScanOptions options = scanOptions(home, folders, deep);
-    options.progress = [&steps](const std::string& label) {
-        if (label == "duplicates" || label == "versions") steps.emplace_back(label + " search", Clock::now());
+    struct Step {
+        std::string name;
+        Clock::time_point start;
+        double heapMB;
+        double peakMB;
     };
+    std::vector<Step> steps;
+    ScanOptions options = scanOptions(home, folders, deep);
+    options.stepStarted = [&steps](std::string_view name) {
+        steps.push_back({std::string(name), Clock::now(), heapInUseMB(), peakResidentMB()});
+    };
+    const auto start = Clock::now();
     const ScanResult result = scanLocations(options);
-    steps.emplace_back("", Clock::now());
     const auto seconds = [](Clock::time_point from, Clock::time_point to) {
         return std::chrono::duration<double>(to - from).count();
     };
-    std::printf("%s scan: %.3f s; %s\n", deep ? "deep" : "standard", seconds(start, steps.back().second),
+    std::printf("%s scan: %.3f s; %s\n", deep ? "deep" : "standard", seconds(start, steps.back().start),
                 describe(figuresOf(result)).c_str());
     for (size_t index = 0; index + 1 < steps.size(); ++index)
-        std::printf("  %-18s %.3f s\n", steps[index].first.c_str(), seconds(steps[index].second, steps[index + 1].second));
+        std::printf("  %-12s %7.3f s   at its start: heap %7.1f MB, peak resident %7.1f MB\n",
+                    steps[index].name.c_str(), seconds(steps[index].start, steps[index + 1].start),
+                    steps[index].heapMB, steps[index].peakMB);
+    std::printf("  %-12s %7s     at its start: heap %7.1f MB, peak resident %7.1f MB\n", "result", "",
+                steps.back().heapMB, steps.back().peakMB);
     return 0;
 }
 

@@ -113,11 +113,7 @@ std::optional<FileStamp> collectForDeepScan(const std::string& url, const std::o
     if (!stamp || stamp->device != root.device) return stamp;
     if (size >= duplicateMinimumBytes)
         state.duplicatePool.push_back(poolCandidate(url, Category::duplicates, modified, *stamp));
-    if (std::optional<std::string> key = versionKey(url)) {
-        Candidate candidate = poolCandidate(url, Category::versions, modified, *stamp);
-        candidate.duplicateKey = *key;
-        state.versionMap[*key].push_back(std::move(candidate));
-    }
+    if (std::optional<std::string> key = versionKey(url)) state.versionMap.add(*key, url, modified, *stamp);
     return stamp;
 }
 
@@ -130,8 +126,12 @@ void listFile(std::string url, const std::optional<EntryStatus>& status, Categor
     std::optional<FileStamp> stamp =
         knownStamp && !hardLinksAllowed ? *knownStamp : stampOf(url, status, hardLinksAllowed);
     if (!stamp || stamp->device != root.device) return;
-    if (!state.listedPaths.insert(url).second) return;
-    if (stamp->linkCount >= 2 && !state.listedIdentities.insert({stamp->device, stamp->inode}).second) return;
+    std::vector<Candidate>& files = state.result.files;
+    if (state.listedPaths.contains(url, files)) return;
+    if (stamp->linkCount >= 2 && !state.listedIdentities.insert({stamp->device, stamp->inode}).second) {
+        state.listedPaths.addPath(std::move(url));  // listed, though as another name of a file listed before
+        return;
+    }
 
     Candidate candidate;
     candidate.url = std::move(url);
@@ -140,7 +140,8 @@ void listFile(std::string url, const std::optional<EntryStatus>& status, Categor
     candidate.stamp = *stamp;
     if (groupsCacheFolders(category)) candidate.cacheFolder = item.cacheFolder ? *item.cacheFolder : root.realURL;
     readCloneData(candidate);
-    state.result.files.push_back(std::move(candidate));
+    files.push_back(std::move(candidate));
+    state.listedPaths.addCandidate(files.size() - 1, files);
 }
 
 }  // namespace

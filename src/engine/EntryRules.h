@@ -10,6 +10,8 @@
 #include "Candidate.h"
 #include "Date.h"
 #include "FileStamp.h"
+#include "ListedPaths.h"
+#include "VersionMap.h"
 #include "ScanResult.h"
 #include "ScanRoot.h"
 #include "../platform/DirectoryEntry.h"
@@ -27,10 +29,10 @@ struct WalkRoot {
 // Everything one scan accumulates across its roots.
 struct ScanState {
     ScanResult result;
-    std::unordered_set<std::string> listedPaths;
+    ListedPaths listedPaths;  // indexes result.files, which only grows during the walk
     std::unordered_set<FileIdentity, FileIdentityHash> listedIdentities;
     std::vector<Candidate> duplicatePool;
-    std::map<std::string, std::vector<Candidate>> versionMap;
+    VersionMap versionMap;
 };
 
 // Thresholds of the rules; every comparison is at least.

@@ -18,8 +18,6 @@ namespace {
 using Digest = std::optional<std::string>;
 using Members = std::vector<size_t>;  // indices into the searched files
 
-constexpr size_t minimumVersions = 2;
-constexpr size_t maximumVersions = 8;
 
 // Runs `job(i)` for every i in [0, count) in parallel, reading the flag
 // before each job, so no job starts after a request. False when
@@ -163,22 +161,24 @@ bool sameNameInSameFolder(const std::vector<Candidate>& members) {
 
 bool isVersionListSize(size_t count) { return count >= minimumVersions && count <= maximumVersions; }
 
-// The lists that could hold versions, in key order, as indices into `files`.
+// The lists that could hold versions, as positions in the searched lists,
+// and their members as indices into `files`.
 struct VersionLists {
     std::vector<const Candidate*> files;
-    std::vector<std::pair<const std::string*, Members>> lists;
+    std::vector<std::pair<size_t, Members>> lists;
 };
 
-VersionLists versionListsToCompare(const std::map<std::string, std::vector<Candidate>>& versionMap) {
+VersionLists versionListsToCompare(const std::vector<VersionList>& lists) {
     VersionLists found;
-    for (const auto& [key, members] : versionMap) {
+    for (size_t list = 0; list < lists.size(); ++list) {
+        const std::vector<Candidate>& members = lists[list].members;
         if (!isVersionListSize(members.size()) || sameNameInSameFolder(members)) continue;
         Members indices;
         for (const Candidate& member : members) {
             indices.push_back(found.files.size());
             found.files.push_back(&member);
         }
-        found.lists.emplace_back(&key, std::move(indices));
+        found.lists.emplace_back(list, std::move(indices));
     }
     return found;
 }
@@ -232,19 +232,19 @@ std::vector<Candidate> findDuplicates(const std::vector<Candidate>& pool, const 
     return result;
 }
 
-std::vector<Candidate> findVersions(const std::map<std::string, std::vector<Candidate>>& versionMap,
-                                    const CancellationFlag* cancel) {
-    const VersionLists compared = versionListsToCompare(versionMap);
+std::vector<Candidate> findVersions(const std::vector<VersionList>& lists, const CancellationFlag* cancel) {
+    const VersionLists compared = versionListsToCompare(lists);
     std::vector<Digest> partial(compared.files.size());
     if (!computePartialDigests(compared.files, membersOfEquallySizedLists(compared), cancel, partial)) return {};
 
     std::vector<Candidate> result;
-    auto list = compared.lists.begin();
-    for (const auto& [key, members] : versionMap) {
+    auto next = compared.lists.begin();
+    for (size_t list = 0; list < lists.size(); ++list) {
+        const auto& [key, members] = lists[list];
         if (!isVersionListSize(members.size())) continue;
         if (cancellationRequested(cancel)) return {};
-        if (list == compared.lists.end() || list->first != &key) continue;  // same name in the same folder
-        const Members& indices = (list++)->second;
+        if (next == compared.lists.end() || next->first != list) continue;  // same name in the same folder
+        const Members& indices = (next++)->second;
         std::vector<std::string> beginnings;
         for (size_t i : indices) beginnings.push_back(sizeAndBeginning(*compared.files[i], partial[i]));
         if (allAlike(beginnings)) continue;
@@ -254,6 +254,14 @@ std::vector<Candidate> findVersions(const std::map<std::string, std::vector<Cand
         }
     }
     return result;
+}
+
+std::vector<Candidate> findVersions(const std::map<std::string, std::vector<Candidate>>& versionMap,
+                                    const CancellationFlag* cancel) {
+    std::vector<VersionList> lists;
+    for (const auto& [key, members] : versionMap)
+        if (isVersionListSize(members.size())) lists.push_back({key, members});
+    return findVersions(lists, cancel);
 }
 
 }  // namespace sparvel

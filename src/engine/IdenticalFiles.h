@@ -7,10 +7,15 @@
 
 #include "CancellationFlag.h"
 #include "Candidate.h"
+#include "VersionMap.h"
 
 namespace sparvel {
 
 inline constexpr int64_t partialDigestLimit = 65536;
+
+// The lengths of a version key's list that can hold versions.
+inline constexpr size_t minimumVersions = 2;
+inline constexpr size_t maximumVersions = 8;
 
 // SHA-256 of the first `limit` bytes (or all bytes when `whole`) as 64
 // lowercase hex digits; none when the file cannot be opened.
@@ -26,5 +31,9 @@ std::vector<Candidate> findDuplicates(const std::vector<Candidate>& pool, const 
 // Versions among the map's lists of 2 to 8 members; empty when cancelled.
 std::vector<Candidate> findVersions(const std::map<std::string, std::vector<Candidate>>& versionMap,
                                     const CancellationFlag* cancel);
+
+// The same search over the lists of a map, given in key order (lists of
+// other lengths are passed over, as in the map).
+std::vector<Candidate> findVersions(const std::vector<VersionList>& lists, const CancellationFlag* cancel);
 
 }  // namespace sparvel

@@ -1,14 +1,11 @@
 #include "Scanner.h"
 
-#include <algorithm>
-#include <numeric>
-
+#include "CandidateOrder.h"
 #include "DirectoryListing.h"
 #include "EntryRules.h"
 #include "IdenticalFiles.h"
 #include "Leftovers.h"
 #include "ScanRoots.h"
-#include "../platform/UnicodeText.h"
 
 namespace sparvel {
 namespace {
@@ -16,11 +13,16 @@ namespace {
 // How the walk of one root ended.
 enum class WalkEnd { finished, stalled, cancelled };
 
+void markStep(const ScanOptions& options, std::string_view name) {
+    if (options.stepStarted) options.stepStarted(name);
+}
+
 class Scan {
 public:
     explicit Scan(const ScanOptions& options) : options_(options) {}
 
     ScanResult run() {
+        step("walk");
         for (const ScanRoot& root : scanRoots(options_)) {
             const WalkEnd end = checkAndWalk(root);
             if (end == WalkEnd::cancelled) return ScanResult::cancelledResult();
@@ -36,6 +38,8 @@ private:
     void report(std::string_view text) const {
         if (options_.progress) options_.progress(std::string(text));
     }
+
+    void step(std::string_view name) const { markStep(options_, name); }
 
     WalkEnd checkAndWalk(const ScanRoot& root) {
         RootCheck check = checkRoot(root.url);
@@ -88,10 +92,13 @@ private:
     // Returns false when the scan was cancelled during the searches.
     bool runDeepSteps() {
         dropRecentLeftovers(state_.result.files, options_.now);
+        step("duplicates");
         report("duplicates");
         std::vector<Candidate> duplicates = findDuplicates(state_.duplicatePool, options_.cancel);
+        step("versions");
         report("versions");
-        std::vector<Candidate> versions = findVersions(state_.versionMap, options_.cancel);
+        std::vector<Candidate> versions =
+            findVersions(state_.versionMap.lists(minimumVersions, maximumVersions), options_.cancel);
         if (cancelled()) return false;
         auto& files = state_.result.files;
         files.insert(files.end(), std::make_move_iterator(duplicates.begin()), std::make_move_iterator(duplicates.end()));
@@ -100,29 +107,9 @@ private:
     }
 
     ScanResult finish() {
-        sortCandidates(state_.result.files);
+        step("final sort");
+        sortByBytesThenId(state_.result.files);
         return std::move(state_.result);
-    }
-
-    // Stable: effective bytes descending, then identifier ascending. The keys
-    // are computed once per candidate rather than once per comparison.
-    static void sortCandidates(std::vector<Candidate>& files) {
-        std::vector<int64_t> bytes(files.size());
-        std::vector<std::string> ids(files.size());
-        for (size_t i = 0; i < files.size(); ++i) {
-            bytes[i] = files[i].effectiveBytes();
-            ids[i] = files[i].id();
-        }
-        std::vector<size_t> order(files.size());
-        std::iota(order.begin(), order.end(), size_t{0});
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            if (bytes[a] != bytes[b]) return bytes[a] > bytes[b];
-            return text::less(ids[a], ids[b]);
-        });
-        std::vector<Candidate> sorted;
-        sorted.reserve(files.size());
-        for (size_t index : order) sorted.push_back(std::move(files[index]));
-        files = std::move(sorted);
     }
 
     const ScanOptions& options_;
@@ -131,6 +118,15 @@ private:
 
 }  // namespace
 
-ScanResult scanLocations(const ScanOptions& options) { return Scan(options).run(); }
+ScanResult scanLocations(const ScanOptions& options) {
+    ScanResult result;
+    {
+        Scan scan(options);
+        result = scan.run();
+        markStep(options, "teardown");
+    }
+    markStep(options, "done");
+    return result;
+}
 
 }  // namespace sparvel
