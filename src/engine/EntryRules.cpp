@@ -111,8 +111,10 @@ std::optional<FileStamp> collectForDeepScan(const std::string& url, const std::o
                                             int64_t size, Date modified, const WalkRoot& root, ScanState& state) {
     std::optional<FileStamp> stamp = stampOf(url, status, false);
     if (!stamp || stamp->device != root.device) return stamp;
-    if (size >= duplicateMinimumBytes)
+    if (size >= duplicateMinimumBytes) {
         state.duplicatePool.push_back(poolCandidate(url, Category::duplicates, modified, *stamp));
+        if (state.poolDigests) state.poolDigests->added(url, stamp->logicalSize);
+    }
     if (std::optional<std::string> key = versionKey(url)) state.versionMap.add(*key, url, modified, *stamp);
     return stamp;
 }
@@ -156,6 +158,11 @@ std::string_view pathExtension(std::string_view path) {
 bool hasPackageExtension(std::string_view path) { return lowercasedExtensionIn(path, packageExtensions); }
 bool hasInstallerExtension(std::string_view path) { return lowercasedExtensionIn(path, installerExtensions); }
 
+bool entersFolder(const DirectoryEntry& entry) {
+    return entry.valuesRead && !entry.isSymbolicLink && !entry.isPackage && entry.isDirectory &&
+           !hasPackageExtension(entry.url);
+}
+
 std::optional<Category> decideCategory(const WalkRoot& root, double ageInDays, int64_t size, std::string_view path) {
     if (isSystemRoot(root)) return ageInDays >= systemMinimumDays ? root.root.category : std::nullopt;
     if (root.root.category) return decideLabelledCategory(*root.root.category, ageInDays);
@@ -175,7 +182,7 @@ void handleEntry(DirectoryEntry& entry, const WalkRoot& root, const WalkItem& it
     }
     if (entry.isSymbolicLink || entry.isPackage) return;
     if (entry.isDirectory) {
-        if (!hasPackageExtension(entry.url)) pushFolder(entry, root, item, stack);
+        if (entersFolder(entry)) pushFolder(entry, root, item, stack);
         return;
     }
     if (!entry.isRegularFile || !entry.fileSize || !entry.modified) return;

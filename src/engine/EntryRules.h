@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "Date.h"
 #include "FileStamp.h"
 #include "ListedPaths.h"
+#include "PoolDigests.h"
 #include "VersionMap.h"
 #include "ScanResult.h"
 #include "ScanRoot.h"
@@ -32,6 +34,7 @@ struct ScanState {
     ListedPaths listedPaths;  // indexes result.files, which only grows during the walk
     std::unordered_set<FileIdentity, FileIdentityHash> listedIdentities;
     std::vector<Candidate> duplicatePool;
+    std::unique_ptr<PoolDigests> poolDigests;  // deep scan: the pool's digests, begun during the walk
     VersionMap versionMap;
 };
 
@@ -53,6 +56,10 @@ std::string_view pathExtension(std::string_view path);
 // entered) or an installer or archive.
 bool hasPackageExtension(std::string_view path);
 bool hasInstallerExtension(std::string_view path);
+
+// True when the walk enters this entry: a folder whose values were read,
+// not a link or package and without a package extension.
+bool entersFolder(const DirectoryEntry& entry);
 
 // The category a file of the root gets at this age (days) and size, or none
 // when no rule lists it. `path` is only read for its extension.

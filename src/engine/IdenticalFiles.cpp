@@ -102,11 +102,20 @@ std::vector<Members> groupsAgreeingInTheirBeginning(const std::vector<Members>& 
     return agreeing;
 }
 
-// Whole digests of every member of `alike`, one group per parallel job.
+// Whole digests of every member of `alike`, one group per parallel job. A
+// group whose digests are all known takes them; one whose digests are partly
+// known computes the rest file by file, since the compare-and-hash-once read
+// leaves a file alike to no other in its part of the group without one.
 bool computeWholeDigests(const std::vector<const Candidate*>& files, const std::vector<Members>& alike,
-                         const CancellationFlag* cancel, std::vector<Digest>& digests) {
+                         const KnownDigests& known, const CancellationFlag* cancel, std::vector<Digest>& digests) {
+    const auto knownWhole = [&](size_t member) { return member < known.whole.size() && known.whole[member]; };
     return parallelUnlessCancelled(alike.size(), cancel, [&](size_t job) {
         const Members& group = alike[job];
+        if (std::any_of(group.begin(), group.end(), knownWhole)) {
+            for (size_t member : group)
+                digests[member] = knownWhole(member) ? *known.whole[member] : contentDigest(files[member]->url, 0, true);
+            return;
+        }
         std::vector<std::string> urls;
         urls.reserve(group.size());
         for (size_t member : group) urls.push_back(files[member]->url);
@@ -210,6 +219,11 @@ bool allAlike(const std::vector<std::string>& values) {
 }  // namespace
 
 std::vector<Candidate> findDuplicates(const std::vector<Candidate>& pool, const CancellationFlag* cancel) {
+    return findDuplicates(pool, cancel, KnownDigests{});
+}
+
+std::vector<Candidate> findDuplicates(const std::vector<Candidate>& pool, const CancellationFlag* cancel,
+                                      const KnownDigests& known) {
     const std::vector<Members> groups = sizeGroups(pool);
     const std::vector<const Candidate*> files = addresses(pool);
 
@@ -217,8 +231,13 @@ std::vector<Candidate> findDuplicates(const std::vector<Candidate>& pool, const 
     // in order, exactly as if each group had read its files in turn.
     std::vector<Digest> partial(pool.size());
     std::vector<Digest> whole(pool.size());
-    if (!computePartialDigests(files, concatenated(groups), cancel, partial)) return {};
-    if (!computeWholeDigests(files, groupsAgreeingInTheirBeginning(groups, partial), cancel, whole)) return {};
+    Members unknownBeginnings;
+    for (size_t member : concatenated(groups)) {
+        if (member < known.partial.size() && known.partial[member]) partial[member] = *known.partial[member];
+        else unknownBeginnings.push_back(member);
+    }
+    if (!computePartialDigests(files, unknownBeginnings, cancel, partial)) return {};
+    if (!computeWholeDigests(files, groupsAgreeingInTheirBeginning(groups, partial), known, cancel, whole)) return {};
 
     std::vector<Candidate> result;
     for (const Members& group : groups) {

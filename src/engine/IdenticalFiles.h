@@ -28,6 +28,18 @@ std::optional<std::string> versionKey(const std::string& url);
 // empty when cancelled.
 std::vector<Candidate> findDuplicates(const std::vector<Candidate>& pool, const CancellationFlag* cancel);
 
+// Digests of pool members computed before the search, by position in the
+// pool (none where not computed; a computed digest is none when the file
+// could not be read). Lists may be shorter than the pool.
+struct KnownDigests {
+    std::vector<std::optional<std::optional<std::string>>> partial;
+    std::vector<std::optional<std::optional<std::string>>> whole;
+};
+
+// The same search, taking the digests already known instead of reading again.
+std::vector<Candidate> findDuplicates(const std::vector<Candidate>& pool, const CancellationFlag* cancel,
+                                      const KnownDigests& known);
+
 // Versions among the map's lists of 2 to 8 members; empty when cancelled.
 std::vector<Candidate> findVersions(const std::map<std::string, std::vector<Candidate>>& versionMap,
                                     const CancellationFlag* cancel);

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -6,6 +8,10 @@
 
 // Helpers shared by the files that implement IdenticalFiles.h.
 namespace sparvel::detail {
+
+// contentDigest, read until `stop` is set: none when it stopped first.
+std::optional<std::optional<std::string>> contentDigestUnless(const std::string& url, int64_t limit, bool whole,
+                                                              const std::atomic<bool>& stop);
 
 // `utf8` in Unicode lowercase (no locale rules); invalid bytes become U+FFFD.
 std::string lowercasedText(std::string_view utf8);

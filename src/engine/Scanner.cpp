@@ -19,7 +19,9 @@ void markStep(const ScanOptions& options, std::string_view name) {
 
 class Scan {
 public:
-    explicit Scan(const ScanOptions& options) : options_(options) {}
+    explicit Scan(const ScanOptions& options) : options_(options) {
+        if (options_.deepScan) state_.poolDigests = std::make_unique<PoolDigests>(options_.cancel);
+    }
 
     ScanResult run() {
         step("walk");
@@ -94,7 +96,8 @@ private:
         dropRecentLeftovers(state_.result.files, options_.now);
         step("duplicates");
         report("duplicates");
-        std::vector<Candidate> duplicates = findDuplicates(state_.duplicatePool, options_.cancel);
+        const KnownDigests known = state_.poolDigests->finish();
+        std::vector<Candidate> duplicates = findDuplicates(state_.duplicatePool, options_.cancel, known);
         step("versions");
         report("versions");
         std::vector<Candidate> versions =
