@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ChildMeasurement.h"
+#include "Path.h"
 #include "PeerCommands.h"
 #include "Scanner.h"
 #include "TreeGenerator.h"
@@ -335,13 +336,12 @@ int main(int argc, char** argv) {
                              "       sparvel-bench --profile standard|deep HOME\n");
         return 2;
     }
-    char* real = ::realpath(arguments->home.c_str(), nullptr);
+    const std::optional<std::string> real = sparvel::resolvedPath(arguments->home);
     if (!real) {
         std::fprintf(stderr, "sparvel-bench: no folder %s\n", arguments->home.c_str());
         return 1;
     }
-    const std::string home = real;
-    std::free(real);
+    const std::string& home = *real;
     useTreeAsUserFolders(home);
     const BenchFolders folders = benchFolders(home);
     if (!arguments->profile.empty()) return profileOneScan(home, folders, arguments->profile == "deep");

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "ParallelFor.h"
-#include "../platform/UnicodeText.h"
+#include "LargestFirst.h"
 
 namespace sparvel {
 namespace {
@@ -19,27 +19,24 @@ namespace {
 struct SortKey {
     int64_t bytes;
     std::string_view id;
-    size_t index;  // position before sorting: equal keys keep their order
+    size_t index;  // position before sorting
 };
 
-bool before(const SortKey& a, const SortKey& b) {
-    if (a.bytes != b.bytes) return a.bytes > b.bytes;
-    if (const int order = text::compare(a.id, b.id); order != 0) return order < 0;
-    return a.index < b.index;
-}
+// The one order of candidates (ties keep their places: every step is stable).
+bool before(const SortKey& a, const SortKey& b) { return largestFirst(a.bytes, a.id, b.bytes, b.id); }
 
 // Lists shorter than this are sorted on the calling thread alone.
 constexpr size_t parallelMinimum = 8 * 1024;
 
 // Sorts `keys` in runs on several threads, then merges neighbouring runs
-// until one is left. `before` is a strict total order here (the index breaks
-// every tie), so the result is the one a single sort would give.
+// until one is left. Each run is sorted stably and each merge takes the
+// earlier run's key first on a tie, so the result is that of one stable sort.
 void sortInParallel(std::vector<SortKey>& keys) {
     const size_t threads = std::max(1u, std::thread::hardware_concurrency());
     size_t runs = 1;
     while (runs * 2 <= threads && keys.size() / (runs * 2) >= parallelMinimum / 2) runs *= 2;
     const auto runStart = [&](size_t run) { return keys.begin() + static_cast<ptrdiff_t>(keys.size() * run / runs); };
-    parallelFor(runs, [&](size_t run) { std::sort(runStart(run), runStart(run + 1), before); });
+    parallelFor(runs, [&](size_t run) { std::stable_sort(runStart(run), runStart(run + 1), before); });
 
     std::vector<SortKey> merged(keys.size());
     for (size_t width = 1; width < runs; width *= 2) {
@@ -89,7 +86,7 @@ void sortByBytesThenId(std::vector<Candidate>& files) {
                                                                 : std::string_view(prefixedIds.emplace_back(files[i].id()));
         keys.push_back({files[i].effectiveBytes(), id, i});
     }
-    if (keys.size() < parallelMinimum) std::sort(keys.begin(), keys.end(), before);
+    if (keys.size() < parallelMinimum) std::stable_sort(keys.begin(), keys.end(), before);
     else sortInParallel(keys);
 
     placeInOrder(files, keys);

@@ -1,3 +1,5 @@
+#include "ContentDigest.h"
+
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
@@ -13,8 +15,6 @@
 #include <vector>
 
 #include "Descriptor.h"
-#include "IdenticalFiles.h"
-#include "IdenticalFilesDetail.h"
 
 namespace sparvel {
 
@@ -86,10 +86,10 @@ std::string lowercaseHex(const unsigned char* bytes, unsigned length) {
 
 std::optional<std::string> contentDigest(const std::string& url, int64_t limit, bool whole) {
     static const std::atomic<bool> never{false};
-    return *detail::contentDigestUnless(url, limit, whole, never);
+    return *contentDigestUnless(url, limit, whole, never);
 }
 
-std::optional<std::optional<std::string>> detail::contentDigestUnless(const std::string& url, int64_t limit,
+std::optional<std::optional<std::string>> contentDigestUnless(const std::string& url, int64_t limit,
                                                                       bool whole, const std::atomic<bool>& stop) {
     const Descriptor file = openRegularFile(url);
     if (!file.valid()) return std::optional<std::string>();
@@ -116,7 +116,6 @@ std::optional<std::optional<std::string>> detail::contentDigestUnless(const std:
     return lowercaseHex(value.data(), length);
 }
 
-namespace detail {
 namespace {
 
 constexpr size_t maxComparedAtOnce = 32;
@@ -208,5 +207,4 @@ std::vector<std::optional<std::string>> wholeDigestsOfAlike(const std::vector<st
     return digests;
 }
 
-}  // namespace detail
 }  // namespace sparvel

@@ -1,13 +1,12 @@
 #include "EntryRules.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <array>
 
 #include "CloneSizes.h"
-#include "IdenticalFiles.h"
+#include "Path.h"
 #include "ScanRoots.h"
+#include "UnicodeText.h"
+#include "VersionKey.h"
 
 namespace sparvel {
 namespace {
@@ -36,16 +35,6 @@ bool equalsIgnoringASCIICase(std::string_view text, std::string_view lowercase) 
     return true;
 }
 
-// Full Unicode lowercasing: a few non-ASCII letters (the Kelvin sign, for
-// one) lowercase to ASCII and must still match.
-std::string unicodeLowercased(std::string_view text) {
-    std::string lower;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
-        .toLower(icu::Locale::getRoot())
-        .toUTF8String(lower);
-    return lower;
-}
-
 template <size_t N>
 bool lowercasedExtensionIn(std::string_view path, const std::array<std::string_view, N>& extensions) {
     const std::string_view extension = pathExtension(path);
@@ -55,7 +44,9 @@ bool lowercasedExtensionIn(std::string_view path, const std::array<std::string_v
             if (equalsIgnoringASCIICase(extension, candidate)) return true;
         return false;
     }
-    const std::string lower = unicodeLowercased(extension);
+    // Full Unicode lowercasing: a few non-ASCII letters (the Kelvin sign, for
+    // one) lowercase to ASCII and must still match.
+    const std::string lower = text::lowercased(extension);
     for (std::string_view candidate : extensions)
         if (lower == candidate) return true;
     return false;

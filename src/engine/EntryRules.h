@@ -10,13 +10,13 @@
 
 #include "Candidate.h"
 #include "Date.h"
+#include "DirectoryEntry.h"
 #include "FileStamp.h"
 #include "ListedPaths.h"
 #include "PoolDigests.h"
 #include "VersionMap.h"
 #include "ScanResult.h"
 #include "ScanRoot.h"
-#include "../platform/DirectoryEntry.h"
 
 namespace sparvel {
 

@@ -7,8 +7,9 @@
 
 #include "CloneFamilies.h"
 #include "CloneSizes.h"
-#include "IdenticalFilesDetail.h"
+#include "ContentDigest.h"
 #include "ParallelFor.h"
+#include "Path.h"
 #include "UnicodeText.h"
 
 namespace sparvel {
@@ -119,7 +120,7 @@ bool computeWholeDigests(const std::vector<const Candidate*>& files, const std::
         std::vector<std::string> urls;
         urls.reserve(group.size());
         for (size_t member : group) urls.push_back(files[member]->url);
-        std::vector<Digest> found = detail::wholeDigestsOfAlike(urls);
+        std::vector<Digest> found = wholeDigestsOfAlike(urls);
         for (size_t k = 0; k < group.size(); ++k) digests[group[k]] = std::move(found[k]);
     });
 }
@@ -148,22 +149,12 @@ std::vector<const Candidate*> addresses(const std::vector<Candidate>& files) {
     return result;
 }
 
-std::string_view parentPath(std::string_view path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
-}
-
-std::string_view fileName(std::string_view path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 // True when all members have the same name apart from case in the same folder.
 bool sameNameInSameFolder(const std::vector<Candidate>& members) {
-    const std::string firstName = detail::lowercasedText(fileName(members.front().url));
-    const std::string_view firstParent = parentPath(members.front().url);
+    const std::string firstName = text::lowercased(lastPathComponent(members.front().url));
+    const std::string firstParent = parentPath(members.front().url);
     return std::all_of(members.begin() + 1, members.end(), [&](const Candidate& member) {
-        return text::equal(detail::lowercasedText(fileName(member.url)), firstName) &&
+        return text::equal(text::lowercased(lastPathComponent(member.url)), firstName) &&
                text::equal(parentPath(member.url), firstParent);
     });
 }

@@ -1,7 +1,5 @@
 #pragma once
-#include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,18 +9,9 @@
 
 namespace sparvel {
 
-inline constexpr int64_t partialDigestLimit = 65536;
-
 // The lengths of a version key's list that can hold versions.
 inline constexpr size_t minimumVersions = 2;
 inline constexpr size_t maximumVersions = 8;
-
-// SHA-256 of the first `limit` bytes (or all bytes when `whole`) as 64
-// lowercase hex digits; none when the file cannot be opened.
-std::optional<std::string> contentDigest(const std::string& url, int64_t limit, bool whole);
-
-// "normalised base|ext" for documents outside excluded folders, or none.
-std::optional<std::string> versionKey(const std::string& url);
 
 // Identical files among the pool, groups of at least two, oldest first;
 // empty when cancelled.

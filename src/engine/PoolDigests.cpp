@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "IdenticalFiles.h"
-#include "IdenticalFilesDetail.h"
+#include "ContentDigest.h"
 
 namespace sparvel {
 
@@ -64,7 +64,7 @@ void PoolDigests::serve() {
             url = urls_[job.member];
         }
         if (cancellationRequested(cancel_)) continue;
-        std::optional<Digest> digest = detail::contentDigestUnless(url, partialDigestLimit, job.whole, abandon_);
+        std::optional<Digest> digest = contentDigestUnless(url, partialDigestLimit, job.whole, abandon_);
         if (!digest) return;  // abandoned part-way
         const std::lock_guard guard(lock_);
         if (job.whole) known_.whole[job.member] = std::move(*digest);

@@ -4,6 +4,7 @@
 #include "DirectoryListing.h"
 #include "EntryRules.h"
 #include "IdenticalFiles.h"
+#include "LargestFirst.h"
 #include "Leftovers.h"
 #include "ScanRoots.h"
 
@@ -25,7 +26,10 @@ public:
 
     ScanResult run() {
         step("walk");
-        for (const ScanRoot& root : scanRoots(options_)) {
+        const std::vector<ScanRoot> roots = scanRoots(options_);
+        // The listings that build the roots end early on a request.
+        if (cancelled()) return ScanResult::cancelledResult();
+        for (const ScanRoot& root : roots) {
             const WalkEnd end = checkAndWalk(root);
             if (end == WalkEnd::cancelled) return ScanResult::cancelledResult();
             if (end == WalkEnd::stalled) break;
@@ -43,8 +47,18 @@ private:
 
     void step(std::string_view name) const { markStep(options_, name); }
 
+    // The root check runs on the listing pool, so a root on a hung volume
+    // costs one time-out (the root is reported as a timed-out folder) and a
+    // blocked machinery stalls the scan as a blocked listing does.
     WalkEnd checkAndWalk(const ScanRoot& root) {
-        RootCheck check = checkRoot(root.url);
+        TimedRootCheck timed = checkRootInTime(root.url, options_.timeout, options_.cancel);
+        switch (timed.wait) {
+            case PoolWait::answered: break;
+            case PoolWait::timedOut: state_.result.timedOutFolders.push_back(root.url); return WalkEnd::finished;
+            case PoolWait::stalled: recordStall(WalkItem{root.url, root.cacheFolder}, {}); return WalkEnd::stalled;
+            case PoolWait::cancelled: return WalkEnd::cancelled;
+        }
+        RootCheck& check = timed.check;
         switch (check.outcome) {
             case RootCheck::Outcome::missing: return WalkEnd::finished;
             case RootCheck::Outcome::denied: state_.result.recordDenied(root.url); return WalkEnd::finished;
@@ -63,8 +77,9 @@ private:
             const WalkItem item = std::move(stack.back());
             stack.pop_back();
             if (cancelled()) return WalkEnd::cancelled;
-            DirectoryRead read = listDirectory(item.url, walkResourceKeys, options_.timeout);
+            DirectoryRead read = listDirectory(item.url, walkResourceKeys, options_.timeout, options_.cancel);
             switch (read.kind) {
+                case DirectoryRead::Kind::cancelled: return WalkEnd::cancelled;
                 case DirectoryRead::Kind::timedOut: state_.result.timedOutFolders.push_back(item.url); break;
                 case DirectoryRead::Kind::denied: recordDeniedFolder(item, root); break;
                 case DirectoryRead::Kind::stalled: recordStall(item, stack); return WalkEnd::stalled;

@@ -14,33 +14,19 @@ Item {
     implicitWidth: holder.childrenRect.width + 2 * padding
     implicitHeight: holder.childrenRect.height + 2 * padding
 
-    SoftShadow {
-        color: Look.faded(Look.palette.accentDeep, 0.10)
-        shadowRadius: 24; offsetY: 12; shapeRadius: card.radius
-    }
-    SoftShadow {
-        color: Qt.rgba(0, 0, 0, 0.03)
-        shadowRadius: 2; offsetY: 1; shapeRadius: card.radius
-    }
-
-    // The material: a translucent frosted fill, or the plain surface under Reduce Transparency.
+    // Every layer of the card in one painted item: two shadows, the material (a translucent frosted fill,
+    // or the plain surface under Reduce Transparency) with its sheen, and the rim.
     GradientShape {
         objectName: "cardMaterial"
         anchors.fill: parent
+        anchors.margins: -bleed
         radius: card.radius
+        shadows: [{ color: Look.faded(Look.palette.accentDeep, 0.10), radius: 24, x: 0, y: 12 },
+                  { color: Qt.rgba(0, 0, 0, 0.03), radius: 2, x: 0, y: 1 }]
         fill: [card.solid ? Look.palette.surface : Look.faded(Look.palette.surface, 0.45)]
-    }
-    GradientShape {
-        objectName: "cardSheen"
-        anchors.fill: parent
-        visible: !card.solid
-        radius: card.radius
-        fill: [Qt.rgba(1, 1, 1, 0.72), Qt.rgba(1, 1, 1, 0.38)]
-    }
-    GradientShape {
-        objectName: "cardRim"
-        anchors.fill: parent
-        radius: card.radius
+        overlay: card.solid ? [] : [Qt.rgba(1, 1, 1, 0.72), Qt.rgba(1, 1, 1, 0.38)]
+        overlayFrom: Qt.point(0, 0)
+        overlayTo: Qt.point(1, 1)
         rim: ["white", Qt.rgba(1, 1, 1, 0.25), Look.faded(Look.palette.accent, 0.18)]
         rimWidth: 1
     }

@@ -5,6 +5,11 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
+
+#include <QQuickWindow>
+
+#include "SoftShadowPainter.h"
 
 namespace sparvel {
 namespace {
@@ -49,6 +54,12 @@ QPainterPath shapeIn(const QRectF& rect, double radius, bool capsule) {
     return continuousRoundedRect(rect, radius);
 }
 
+ShadowStyle shadowFrom(const QVariant& entry) {
+    const QVariantMap map = entry.toMap();
+    return {map.value(QStringLiteral("color")).value<QColor>(), map.value(QStringLiteral("radius")).toDouble(),
+            QPointF(map.value(QStringLiteral("x")).toDouble(), map.value(QStringLiteral("y")).toDouble())};
+}
+
 }  // namespace
 
 GradientShape::GradientShape(QQuickItem* parent) : QQuickPaintedItem(parent) {
@@ -78,21 +89,50 @@ QBrush GradientShape::brushFor(const QVariantList& colours, const QVariantList& 
     return gradient;
 }
 
+double GradientShape::bleed() const {
+    double reach = 0;
+    for (const QVariant& entry : shadows_) reach = std::max(reach, shadowReach(shadowFrom(entry)));
+    return std::ceil(reach);
+}
+
 QPainterPath GradientShape::outline() const {
-    const QRectF bounds = QRectF(0, 0, width(), height()).adjusted(inset_, inset_, -inset_, -inset_);
+    const double edge = bleed() + inset_;
+    const QRectF bounds = QRectF(0, 0, width(), height()).adjusted(edge, edge, -edge, -edge);
     if (bounds.isEmpty()) return {};
     return shapeIn(bounds, radius_, capsule_);
 }
 
 bool GradientShape::contains(const QPointF& point) const { return outline().contains(point); }
 
+void GradientShape::paintGlyph(QPainter* painter, const QRectF& bounds, double scale) const {
+    if (glyph_.isEmpty()) return;
+    QPainterPath text;
+    text.addText(0, 0, glyphFont_, glyph_);
+    // Centred on the shape, grown or shrunk about the centre.
+    const QRectF box = text.boundingRect();
+    QTransform place;
+    place.translate(bounds.center().x(), bounds.center().y());
+    place.scale(glyphScale_, glyphScale_);
+    place.translate(-box.center().x(), -box.center().y());
+    const QPainterPath placed = place.map(text);
+    if (!glyphShadow_.isEmpty()) paintShadow(painter, placed, shadowFrom(glyphShadow_), scale);
+    painter->fillPath(placed, glyphColor_);
+}
+
 void GradientShape::paint(QPainter* painter) {
     const QPainterPath shape = outline();
     if (shape.isEmpty()) return;
     const QRectF bounds = shape.boundingRect();
+    const double scale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     painter->setRenderHint(QPainter::Antialiasing);
+    for (const QVariant& entry : shadows_) paintShadow(painter, shape, shadowFrom(entry), scale);
     const QBrush fill = brushFor(fill_, fillStops_, fillFrom_, fillTo_, bounds);
     if (fill.style() != Qt::NoBrush) painter->fillPath(shape, fill);
+    const QBrush overlay = brushFor(overlay_, overlayStops_, overlayFrom_, overlayTo_, bounds);
+    if (overlay.style() != Qt::NoBrush) {
+        const QRectF inner = bounds.adjusted(overlayInset_, overlayInset_, -overlayInset_, -overlayInset_);
+        if (!inner.isEmpty()) painter->fillPath(shapeIn(inner, std::max(radius_ - overlayInset_, 0.0), capsule_), overlay);
+    }
 
     if (rimWidth_ > 0 && !rim_.isEmpty()) {
         const double half = rimWidth_ / 2;
@@ -100,6 +140,7 @@ void GradientShape::paint(QPainter* painter) {
             shapeIn(bounds.adjusted(half, half, -half, -half), std::max(radius_ - half, 0.0), capsule_);
         painter->strokePath(rimPath, QPen(brushFor(rim_, {}, rimFrom_, rimTo_, bounds), rimWidth_));
     }
+    paintGlyph(painter, bounds, scale);
 }
 
 }  // namespace sparvel

@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QPainterPath>
 #include <QPointF>
 #include <QQuickPaintedItem>
@@ -12,6 +13,11 @@ namespace sparvel {
 // colour is a linear gradient too. Colours are spread evenly from `fillFrom` to `fillTo` (and `rimFrom`
 // to `rimTo`), both in unit coordinates of the shape; one colour fills plainly. `fillStops` given as
 // [{position, color}] take precedence over `fill`. The rim is drawn inside the edge.
+// All of a component's layers are painted into this one item (one texture): its `shadows`
+// ([{color, radius, x, y}], back to front, blurred), the fill, an `overlay` fill (a gloss or sheen,
+// `overlayInset` inside the edge), the rim, and a `glyph` (a symbol in `glyphFont`, centred, with its
+// own blurred `glyphShadow`). The shape lies `bleed` points inside the item's edges, room for the
+// shadows; place the item with `anchors.margins: -bleed` around what it decorates.
 class GradientShape : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -26,6 +32,18 @@ class GradientShape : public QQuickPaintedItem {
     Q_PROPERTY(QPointF rimFrom MEMBER rimFrom_ NOTIFY changed)
     Q_PROPERTY(QPointF rimTo MEMBER rimTo_ NOTIFY changed)
     Q_PROPERTY(double rimWidth MEMBER rimWidth_ NOTIFY changed)
+    Q_PROPERTY(QVariantList shadows MEMBER shadows_ NOTIFY changed)
+    Q_PROPERTY(double bleed READ bleed NOTIFY changed)
+    Q_PROPERTY(QVariantList overlay MEMBER overlay_ NOTIFY changed)
+    Q_PROPERTY(QVariantList overlayStops MEMBER overlayStops_ NOTIFY changed)
+    Q_PROPERTY(QPointF overlayFrom MEMBER overlayFrom_ NOTIFY changed)
+    Q_PROPERTY(QPointF overlayTo MEMBER overlayTo_ NOTIFY changed)
+    Q_PROPERTY(double overlayInset MEMBER overlayInset_ NOTIFY changed)
+    Q_PROPERTY(QString glyph MEMBER glyph_ NOTIFY changed)
+    Q_PROPERTY(QFont glyphFont MEMBER glyphFont_ NOTIFY changed)
+    Q_PROPERTY(QColor glyphColor MEMBER glyphColor_ NOTIFY changed)
+    Q_PROPERTY(double glyphScale MEMBER glyphScale_ NOTIFY changed)
+    Q_PROPERTY(QVariantMap glyphShadow MEMBER glyphShadow_ NOTIFY changed)
 
 public:
     explicit GradientShape(QQuickItem* parent = nullptr);
@@ -37,7 +55,9 @@ signals:
     void changed();
 
 private:
+    double bleed() const;
     QPainterPath outline() const;
+    void paintGlyph(QPainter* painter, const QRectF& bounds, double scale) const;
     QBrush brushFor(const QVariantList& colours, const QVariantList& stops, QPointF from, QPointF to,
                     const QRectF& bounds) const;
 
@@ -52,6 +72,17 @@ private:
     QPointF rimFrom_{0, 0};
     QPointF rimTo_{1, 1};
     double rimWidth_ = 0;
+    QVariantList shadows_;
+    QVariantList overlay_;
+    QVariantList overlayStops_;
+    QPointF overlayFrom_{0, 0};
+    QPointF overlayTo_{0, 1};
+    double overlayInset_ = 0;
+    QString glyph_;
+    QFont glyphFont_;
+    QColor glyphColor_ = Qt::white;
+    double glyphScale_ = 1;
+    QVariantMap glyphShadow_;
 };
 
 }  // namespace sparvel

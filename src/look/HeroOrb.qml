@@ -6,40 +6,70 @@ import Qt5Compat.GraphicalEffects as Effects
 // The round dial of the home screen: a glossy sphere with a laptop before the first scan, a rotating
 // multicoloured arc while scanning, and after a scan a ring with one arc per kind and the total in the
 // centre. Pointing at an arc shows its callout; clicking the highlighted arc emits `select(kind)`.
-// Segments are [{kind: "caches", bytes, count}] in ring order; `phase` is "idle", "scanning" or "done".
+// Segments are [{kind: "caches", bytes, count}] in ring order; `phase` is the model's
+// ReviewModel.Phase (idle, scanning, done).
 Item {
     id: orb
 
-    property string phase: "idle"
-    property var segments: []
-    property real total: 0
+    required property int phase
+    required property var segments
+    required property real total
     property bool estimated: false
     property real diameter: 260
 
     signal select(string kind)
 
-    // View state.
-    property real reveal: 0
-    property string hovered: ""
-    property real tiltX: 0
-    property real tiltY: 0
-    property real focusLevel: 0
+    // View state, read by tests and screenshots; only the orb's own handlers write it.
+    readonly property alias reveal: revealState.value
+    readonly property alias hovered: hoverState.kind
+    readonly property alias tiltX: tiltXSpring.value
+    readonly property alias tiltY: tiltYSpring.value
+    readonly property alias focusLevel: focusState.level
     // Where `focusLevel` is heading; the rules compare against it, not against the value on screen.
-    property real focusTarget: 0
-    property int lastMove: 0
+    readonly property alias focusTarget: focusState.target
+    readonly property alias lastMove: focusState.lastMove
     // Seconds since 1 January 2001 while the timeline runs, else 0.
-    property real time: 0
+    readonly property alias time: timeline.seconds
 
+    readonly property bool idle: phase === ReviewModel.Phase.idle
+    readonly property bool scanning: phase === ReviewModel.Phase.scanning
+    readonly property bool done: phase === ReviewModel.Phase.done
     readonly property real d: diameter
     readonly property real coreSide: 0.64 * d
     readonly property bool reduceMotion: AccessibilitySettings.reduceMotion
     readonly property bool reduceTransparency: AccessibilitySettings.reduceTransparency
-    readonly property bool timelineRunning: phase === "scanning" && !reduceMotion && visible
+    readonly property bool timelineRunning: scanning && !reduceMotion && visible
     readonly property real shownTiltX: reduceMotion ? 0 : tiltX
     readonly property real shownTiltY: reduceMotion ? 0 : tiltY
-    readonly property var hoveredArc: phase === "done" && hovered !== "" ? OrbMath.arcOf(segments, hovered) : ({})
+    readonly property var hoveredArc: done && hovered !== "" ? OrbMath.arcOf(segments, hovered) : ({})
     readonly property bool highlightShown: hoveredArc.kind !== undefined
     readonly property string centreTotal: Look.byteCount(total, estimated)
+
+    QtObject {
+        id: revealState
+        property real value: 0
+    }
+    QtObject {
+        id: hoverState
+        property string kind: ""
+    }
+    QtObject {
+        id: focusState
+        property real level: 0
+        property real target: 0
+        property int lastMove: 0
+    }
+    // The time-driven layers' clock: it ticks with the frames, and only while a scan runs with motion.
+    FrameAnimation {
+        id: timeline
+        property real seconds: 0
+        running: orb.timelineRunning
+        onTriggered: seconds = orb.referenceSeconds()
+        onRunningChanged: seconds = running ? orb.referenceSeconds() : 0
+    }
+    // The tilt follows the pointer like an interactive spring that keeps its speed.
+    FollowingSpring { id: tiltXSpring }
+    FollowingSpring { id: tiltYSpring }
 
     width: d
     height: d
@@ -57,6 +87,23 @@ Item {
         verticalOffset: 3
     }
 
+    // The total as it was, fading out while the new one fades in.
+    property string previousTotal: ""
+    property string settledTotal: ""
+    property real totalFade: 1
+    onCentreTotalChanged: {
+        previousTotal = settledTotal
+        settledTotal = centreTotal
+        totalFadeAnimation.stop()
+        if (reduceMotion || phase !== ReviewModel.Phase.done) {
+            totalFade = 1
+            return
+        }
+        totalFade = 0
+        totalFadeAnimation.start()
+    }
+    NumberAnimation { id: totalFadeAnimation; target: orb; property: "totalFade"; to: 1; duration: 350; easing.type: Easing.InOutQuad }
+
     component IdleGlyph: Item {
         anchors.centerIn: parent
         width: laptop.width
@@ -68,8 +115,7 @@ Item {
             focusLevel: orb.reduceMotion ? 0 : orb.focusLevel
             maxNarrowing: 0.42
         }
-        SymbolText {
-            symbol: "sparkle"
+        SparkleStar {
             size: 0.07 * orb.d
             x: parent.width - width + 0.06 * orb.d
             y: -0.05 * orb.d
@@ -82,24 +128,36 @@ Item {
         size: 0.15 * orb.d
     }
 
+    component TotalText: Text {
+        Accessible.ignored: true
+        width: parent.width
+        height: parent.height
+        color: "white"
+        font: Look.roundedFont(0.11 * orb.d, Font.Bold)
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 0.055 * orb.d
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        maximumLineCount: 1
+    }
+
     component DoneGlyph: Column {
         anchors.centerIn: parent
         width: orb.coreSide - 0.16 * orb.d
         spacing: 2
-        Text {
-            objectName: "centreTotal"
-            Accessible.ignored: true
+        Item {
             width: parent.width
             height: Math.ceil(0.11 * orb.d * 1.2)
-            text: orb.centreTotal
-            color: "white"
-            font.pixelSize: 0.11 * orb.d
-            font.bold: true
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 0.055 * orb.d
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            maximumLineCount: 1
+            TotalText {
+                visible: orb.totalFade < 1
+                text: orb.previousTotal
+                opacity: 1 - orb.totalFade
+            }
+            TotalText {
+                objectName: "centreTotal"
+                text: orb.centreTotal
+                opacity: orb.totalFade
+            }
         }
         Text {
             Accessible.ignored: true
@@ -107,8 +165,7 @@ Item {
             text: "to review"
             color: "white"
             opacity: 0.85
-            font.pixelSize: 0.05 * orb.d
-            font.weight: Font.DemiBold
+            font: Look.roundedFont(0.05 * orb.d, Font.DemiBold)
             horizontalAlignment: Text.AlignHCenter
         }
     }
@@ -116,7 +173,7 @@ Item {
     function referenceSeconds() { return Date.now() / 1000 - 978307200 }
 
     function setHovered(kind) {
-        if (kind !== hovered) hovered = kind
+        if (kind !== hoverState.kind) hoverState.kind = kind
     }
 
     function animate(animation, target) {
@@ -125,36 +182,42 @@ Item {
         animation.start()
     }
 
+    // Under Reduce Motion the laptop keeps still (focus 0) and nothing is animated.
     function animateFocus(target, duration) {
-        focusTarget = target
+        focusState.target = reduceMotion ? 0 : target
+        focusAnimation.stop()
+        if (reduceMotion) {
+            focusState.level = 0
+            return
+        }
         focusAnimation.duration = duration
         animate(focusAnimation, target)
+    }
+
+    function tiltTowards(x, y, response, dampingFraction, blend) {
+        if (reduceMotion) return
+        tiltXSpring.animateTo(x, response, dampingFraction, blend)
+        tiltYSpring.animateTo(y, response, dampingFraction, blend)
     }
 
     function handleHover(x, y) {
         const tx = Math.max(-1, Math.min(1, (x - d / 2) / (d / 2)))
         const ty = Math.max(-1, Math.min(1, (y - d / 2) / (d / 2)))
-        tiltXAnimation.response = 0.35; tiltXAnimation.dampingFraction = 0.8
-        tiltYAnimation.response = 0.35; tiltYAnimation.dampingFraction = 0.8
-        animate(tiltXAnimation, tx)
-        animate(tiltYAnimation, ty)
+        tiltTowards(tx, ty, 0.35, 0.8, 0.25)
         const targetFocus = 1 - 0.7 * Math.min(Math.sqrt(tx * tx + ty * ty), 1)
         if (Math.abs(targetFocus - focusTarget) > 0.04) animateFocus(targetFocus, 900)
-        lastMove += 1
-        if (phase === "done") setHovered(OrbMath.kindAt(segments, x, y, d))
+        focusState.lastMove += 1
+        if (phase === ReviewModel.Phase.done) setHovered(OrbMath.kindAt(segments, x, y, d))
     }
 
     function handleExit() {
-        tiltXAnimation.response = 0.6; tiltXAnimation.dampingFraction = 0.6
-        tiltYAnimation.response = 0.6; tiltYAnimation.dampingFraction = 0.6
-        animate(tiltXAnimation, 0)
-        animate(tiltYAnimation, 0)
+        tiltTowards(0, 0, 0.6, 0.6, 0)
         animateFocus(0, 1100)
-        if (phase === "done") setHovered("")
+        if (phase === ReviewModel.Phase.done) setHovered("")
     }
 
     function handleTap(x, y) {
-        const kind = phase === "done" ? OrbMath.kindAt(segments, x, y, d) : ""
+        const kind = phase === ReviewModel.Phase.done ? OrbMath.kindAt(segments, x, y, d) : ""
         if (kind === "") setHovered("")
         else if (kind === hovered) select(kind)
         else setHovered(kind)
@@ -162,33 +225,52 @@ Item {
 
     function updateReveal() {
         revealAnimation.stop()
-        if (phase === "done" && !reduceMotion) {
-            reveal = 0
+        if (phase === ReviewModel.Phase.done && !reduceMotion) {
+            revealState.value = 0
             revealAnimation.start()
         } else {
-            reveal = phase === "done" ? 1 : 0
+            revealState.value = phase === ReviewModel.Phase.done ? 1 : 0
         }
     }
 
-    onPhaseChanged: {
-        hovered = ""
+    // Turning Reduce Motion on stops whatever moves and shows the resting picture.
+    function stopMotion() {
+        tiltXSpring.jumpTo(0)
+        tiltYSpring.jumpTo(0)
+        relaxTimer.stop()
+        animateFocus(0, 0)
+        totalFadeAnimation.stop()
+        totalFade = 1
         updateReveal()
     }
-    onTimelineRunningChanged: time = timelineRunning ? referenceSeconds() : 0
+
+    onPhaseChanged: {
+        hoverState.kind = ""
+        updateReveal()
+    }
+    onReduceMotionChanged: if (reduceMotion) stopMotion()
     onLastMoveChanged: {
         relaxTimer.stop()
         if (focusTarget > 0) relaxTimer.start()
     }
     onVisibleChanged: if (visible) updateReveal()
-    Component.onCompleted: updateReveal()
+    Component.onCompleted: {
+        settledTotal = centreTotal
+        updateReveal()
+    }
 
-    SpringNumberAnimation { id: tiltXAnimation; target: orb; property: "tiltX" }
-    SpringNumberAnimation { id: tiltYAnimation; target: orb; property: "tiltY" }
-    NumberAnimation { id: focusAnimation; target: orb; property: "focusLevel"; easing.type: Easing.InOutQuad }
+    // A true ease-in-out curve.
+    NumberAnimation {
+        id: focusAnimation
+        target: focusState
+        property: "level"
+        easing.type: Easing.BezierSpline
+        easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
+    }
     SequentialAnimation {
         id: revealAnimation
         PauseAnimation { duration: 100 }
-        SpringNumberAnimation { target: orb; property: "reveal"; from: 0; to: 1; response: 1.1; dampingFraction: 0.85 }
+        SpringNumberAnimation { target: revealState; property: "value"; from: 0; to: 1; response: 1.1; dampingFraction: 0.85 }
     }
 
     // The laptop relaxes 1.2 s after the pointer stops moving.
@@ -198,18 +280,12 @@ Item {
         onTriggered: orb.animateFocus(0, 1400)
     }
 
-    Timer {
-        interval: 17  // at most 60 frames per second
-        repeat: true
-        running: orb.timelineRunning
-        onTriggered: orb.time = orb.referenceSeconds()
-    }
 
     // 1. Glow.
     Shape {
         objectName: "orbGlow"
         anchors.fill: parent
-        scale: orb.phase === "scanning" ? 1.15 + 0.05 * Math.sin(2 * orb.time) : 1.15
+        scale: orb.scanning ? 1.15 + 0.05 * Math.sin(2 * orb.time) : 1.15
         ShapePath {
             strokeColor: "transparent"
             fillGradient: RadialGradient {
@@ -246,7 +322,7 @@ Item {
     ArcBand {
         objectName: "scanArc"
         anchors.fill: parent
-        visible: orb.phase === "scanning"
+        visible: orb.scanning
         start: 0
         end: 0.72
         bandWidth: 0.07 * orb.d
@@ -266,7 +342,7 @@ Item {
     Item {
         objectName: "finishedRing"
         anchors.fill: parent
-        visible: orb.phase === "done"
+        visible: orb.done
 
         ArcBand {
             id: ring
@@ -301,8 +377,8 @@ Item {
         visible: opacity > 0
         opacity: orb.highlightShown ? 1 : 0
         scale: orb.highlightShown ? 1 : 0.98
-        Behavior on opacity { SpringNumberAnimation { response: 0.22; dampingFraction: 0.85 } }
-        Behavior on scale { SpringNumberAnimation { response: 0.22; dampingFraction: 0.85 } }
+        Behavior on opacity { enabled: !orb.reduceMotion; SpringNumberAnimation { response: 0.22; dampingFraction: 0.85 } }
+        Behavior on scale { enabled: !orb.reduceMotion; SpringNumberAnimation { response: 0.22; dampingFraction: 0.85 } }
 
         property var arc: ({ kind: "", start: 0, end: 0 })
         Connections {
@@ -337,36 +413,17 @@ Item {
     // 4. Sparkles, only while scanning with motion allowed.
     Repeater {
         objectName: "sparkles"
-        model: orb.phase === "scanning" && !orb.reduceMotion ? 5 : 0
-        delegate: Item {
-            id: sparkle
+        model: orb.scanning && !orb.reduceMotion ? 5 : 0
+        delegate: SparkleStar {
             required property int index
             readonly property real orbit: (0.36 + 0.03 * (index % 3)) * orb.d
             readonly property real angle: 1.3 * index + (0.7 + 0.18 * index) * orb.time
+            size: 2 * index + 8
+            glowColor: Look.faded(Look.palette.accent, 0.9)
+            glowRadius: 4
             x: orb.d / 2 + orbit * Math.cos(angle) - width / 2
             y: orb.d / 2 + orbit * Math.sin(angle) - height / 2
-            width: glyph.implicitWidth
-            height: glyph.implicitHeight
             opacity: 0.55 + 0.45 * Math.sin(3 * orb.time + index)
-
-            SymbolText {
-                id: glyph
-                visible: false
-                symbol: "sparkle"
-                size: 2 * sparkle.index + 8
-            }
-            Effects.DropShadow {
-                anchors.fill: glyph
-                source: glyph
-                transparentBorder: true
-                color: Look.palette.accent
-                radius: 4
-                samples: 9
-            }
-            SymbolText {
-                symbol: "sparkle"
-                size: 2 * sparkle.index + 8
-            }
         }
     }
 
@@ -376,7 +433,7 @@ Item {
         anchors.centerIn: parent
         width: orb.coreSide
         height: orb.coreSide
-        scale: orb.phase === "scanning" && !orb.reduceMotion ? 1 + 0.015 * Math.sin(2.4 * orb.time) : 1
+        scale: orb.scanning && !orb.reduceMotion ? 1 + 0.015 * Math.sin(2.4 * orb.time) : 1
 
         SoftShadow {
             color: Look.faded(Look.palette.accentDeep, 0.35)
@@ -431,6 +488,10 @@ Item {
                 y: core.height / 2 - ellipseHeight / 2 - 0.26 * core.width - 0.05 * core.width * orb.shownTiltY
                 width: ellipseWidth
                 height: ellipseHeight
+                // Its edge blurred by a point; the layer is multisampled like the window.
+                layer.enabled: visible
+                layer.samples: 4
+                layer.effect: Effects.GaussianBlur { radius: 2; samples: 5 }
                 ShapePath {
                     strokeColor: "transparent"
                     fillGradient: LinearGradient {
@@ -463,24 +524,24 @@ Item {
                 transform: Translate { x: 0.06 * core.width * orb.shownTiltX; y: 0.06 * core.width * orb.shownTiltY }
 
                 IdleGlyph { id: idleSource; visible: false }
-                GlyphShadow { anchors.fill: idleSource; source: idleSource; visible: orb.phase === "idle" }
-                IdleGlyph { objectName: "idleGlyph"; visible: orb.phase === "idle" }
+                GlyphShadow { anchors.fill: idleSource; source: idleSource; visible: orb.idle }
+                IdleGlyph { objectName: "idleGlyph"; visible: orb.idle }
 
                 ScanningGlyph { id: scanningSource; visible: false }
-                GlyphShadow { anchors.fill: scanningSource; source: scanningSource; visible: orb.phase === "scanning" }
-                ScanningGlyph { objectName: "scanningGlyph"; visible: orb.phase === "scanning" }
+                GlyphShadow { anchors.fill: scanningSource; source: scanningSource; visible: orb.scanning }
+                ScanningGlyph { objectName: "scanningGlyph"; visible: orb.scanning }
 
                 DoneGlyph { id: doneSource; visible: false }
                 GlyphShadow {
                     anchors.fill: doneSource
                     source: doneSource
-                    visible: orb.phase === "done"
+                    visible: orb.done
                     color: Look.faded(Look.palette.accentDeep, 0.55)
                     radius: 5
                     samples: 11
                     verticalOffset: 2
                 }
-                DoneGlyph { objectName: "doneGlyph"; visible: orb.phase === "done" }
+                DoneGlyph { objectName: "doneGlyph"; visible: orb.done }
             }
         }
     }
@@ -513,8 +574,8 @@ Item {
         visible: opacity > 0
         opacity: shown ? 1 : 0
         scale: shown ? 1 : 0.92
-        Behavior on opacity { SpringNumberAnimation { response: 0.22; dampingFraction: 0.85 } }
-        Behavior on scale { SpringNumberAnimation { response: 0.22; dampingFraction: 0.85 } }
+        Behavior on opacity { enabled: !orb.reduceMotion; SpringNumberAnimation { response: 0.22; dampingFraction: 0.85 } }
+        Behavior on scale { enabled: !orb.reduceMotion; SpringNumberAnimation { response: 0.22; dampingFraction: 0.85 } }
 
         SoftShadow {
             color: Look.faded(Look.palette.accentDeep, 0.18)
@@ -522,10 +583,12 @@ Item {
             offsetY: 4
             shapeRadius: callout.height / 2
         }
+        // The material, or the plain surface under Reduce Transparency.
         GradientShape {
+            objectName: "calloutCapsule"
             anchors.fill: parent
             capsule: true
-            fill: [Qt.rgba(1, 1, 1, 0.86)]
+            fill: [orb.reduceTransparency ? Look.palette.surface : Qt.rgba(1, 1, 1, 0.86)]
             rim: [Qt.rgba(1, 1, 1, 0.8)]
             rimWidth: 1
         }
@@ -540,6 +603,7 @@ Item {
                 light: Look.kindLight(callout.kind)
                 deep: Look.kindDeep(callout.kind)
                 size: 26
+                rowHovered: false
             }
             Column {
                 anchors.verticalCenter: parent.verticalCenter
@@ -549,16 +613,14 @@ Item {
                     Accessible.ignored: true
                     text: Look.kindTitle(callout.kind)
                     color: Look.palette.ink
-                    font.pixelSize: 13
-                    font.bold: true
+                    font: Look.roundedFont(13, Font.Bold)
                 }
-                Text {
+                // Digits of equal width.
+                TabularText {
                     objectName: "calloutDetail"
-                    Accessible.ignored: true
                     text: OrbMath.calloutDetail(orb.segments, callout.kind, orb.total)
                     color: Look.palette.inkSoft
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
+                    font: Look.roundedFont(11, Font.Medium)
                 }
             }
         }

@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include <unicode/unum.h>
+
 #include "ByteCount.h"
 
 namespace sparvel::orb {
@@ -113,12 +115,28 @@ QString sizeText(std::int64_t bytes, bool estimated) {
     return estimated ? QStringLiteral("\u2248 ") + size : size;
 }
 
+QString percentText(double share, const QLocale& locale) {
+    const QByteArray localeName = locale.name().toLatin1();
+    UErrorCode status = U_ZERO_ERROR;
+    UNumberFormat* format = unum_open(UNUM_PERCENT, nullptr, 0, localeName.constData(), nullptr, &status);
+    UChar text[64];
+    std::int32_t length = 0;
+    if (U_SUCCESS(status)) {
+        unum_setAttribute(format, UNUM_MAX_FRACTION_DIGITS, 0);
+        length = unum_formatDouble(format, share, text, 64, nullptr, &status);
+    }
+    if (format) unum_close(format);
+    if (U_FAILURE(status) || length <= 0 || length > 64)
+        return locale.toString(share * 100, 'f', 0) + locale.percent();
+    return QString(reinterpret_cast<const QChar*>(text), length);
+}
+
 QString calloutDetail(const SegmentArc& arc, std::int64_t total, const QLocale& locale) {
     QStringList parts{sizeText(arc.bytes, isEstimated(arc.kind))};
     if (arc.count >= 1)
         parts << QString::number(arc.count) + (arc.count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
     const double share = static_cast<double>(arc.bytes) / static_cast<double>(std::max<std::int64_t>(total, 1));
-    parts << (share >= 0.01 ? locale.toString(share * 100, 'f', 0) + locale.percent() : QStringLiteral("<1%"));
+    parts << (share >= 0.01 ? percentText(share, locale) : QStringLiteral("<1%"));
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 

@@ -6,8 +6,9 @@
 #include <QLocale>
 #include <QString>
 
-#include "ItemKind.h"
 #include "ArcBand.h"
+#include "ItemKind.h"
+#include "ReviewModel.h"
 #include "Theme.h"
 
 namespace sparvel::orb {
@@ -41,7 +42,7 @@ struct RingStop {
     LinearColour colour;
 };
 
-enum class Phase { idle, scanning, done };
+using Phase = ReviewModel::Phase;
 
 // Width of the ring band as a share of the diameter, and the pointer slack around it in points.
 inline constexpr double ringWidthShare = 0.07;
@@ -64,6 +65,8 @@ LinearColour linearColour(Rgb colour);
 
 // "≈ " for estimated kinds, then the byte count as file sizes are shown.
 QString sizeText(std::int64_t bytes, bool estimated);
+// `share` (1 = 100 %) as a percentage with no fraction digits in `locale`'s own form ("17%", "17 %", "%17").
+QString percentText(double share, const QLocale& locale);
 // The callout's second line: size · "N item(s)" (absent for 0) · share ("<1%" under 1 %).
 QString calloutDetail(const SegmentArc& arc, std::int64_t total, const QLocale& locale);
 

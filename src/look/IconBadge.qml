@@ -2,27 +2,27 @@ import QtQuick
 import Sparvel.Look
 
 // A rounded-square gradient tile with a white symbol. It lifts (grows, rises, deepens its shadow) while
-// the row or tile around it is hovered: an ancestor with a `iconLifted` property says so. Badges smaller
+// the row or tile around it is hovered, which that row or tile passes as `rowHovered`. Badges smaller
 // than 26 points never lift.
 Item {
     id: badge
 
-    property string symbol: ""
-    property color light: "white"
-    property color deep: "gray"
-    property real size: 38
-    property bool rowHovered: liftedByAncestor()
+    required property string symbol
+    required property color light
+    required property color deep
+    required property real size
+    property bool rowHovered: false
 
     readonly property bool lifted: rowHovered && size >= 26
     readonly property bool moving: lifted && !AccessibilitySettings.reduceMotion
     readonly property real corner: 0.3 * size
 
-    function liftedByAncestor() {
-        for (let item = parent; item; item = item.parent) {
-            if (item.iconLifted !== undefined) return item.iconLifted
-        }
-        return false
-    }
+    // 0 resting, 1 lifted: the shadow, gloss and rim follow it; `rise` (grow and move up) follows only
+    // while motion is allowed. Both move with the lift spring, and jump under Reduce Motion.
+    property real lift: lifted ? 1 : 0
+    property real rise: moving ? 1 : 0
+    Behavior on lift { enabled: !AccessibilitySettings.reduceMotion; SpringNumberAnimation { response: 0.32; dampingFraction: 0.62 } }
+    Behavior on rise { enabled: !AccessibilitySettings.reduceMotion; SpringNumberAnimation { response: 0.32; dampingFraction: 0.62 } }
 
     width: size
     height: size
@@ -30,65 +30,25 @@ Item {
     implicitHeight: size
     Accessible.ignored: true
 
-    Item {
-        id: tile
+    // Every layer in one painted item: shadow, gradient, gloss, rim and the symbol with its shadow.
+    GradientShape {
+        objectName: "badgeFace"
         anchors.fill: parent
-        scale: badge.moving ? 1.12 : 1
-        transform: Translate {
-            y: badge.moving ? -0.05 * badge.size : 0
-            Behavior on y { SpringNumberAnimation { response: 0.32; dampingFraction: 0.62 } }
-        }
-
-        Behavior on scale { SpringNumberAnimation { response: 0.32; dampingFraction: 0.62 } }
-
-        SoftShadow {
-            objectName: "badgeShadow"
-            color: Look.faded(badge.deep, badge.lifted ? 0.5 : 0.35)
-            shadowRadius: (badge.lifted ? 0.32 : 0.2) * badge.size
-            offsetY: (badge.lifted ? 0.2 : 0.1) * badge.size
-            shapeRadius: badge.corner
-            Behavior on shadowRadius { SpringNumberAnimation { response: 0.32; dampingFraction: 0.62 } }
-            Behavior on offsetY { SpringNumberAnimation { response: 0.32; dampingFraction: 0.62 } }
-        }
-        GradientShape {
-            anchors.fill: parent
-            radius: badge.corner
-            fill: [badge.light, badge.deep]
-        }
-        GradientShape {
-            objectName: "badgeGloss"
-            anchors.fill: parent
-            inset: 1.5
-            radius: badge.corner
-            fillStops: [{ position: 0, color: Qt.rgba(1, 1, 1, badge.lifted ? 0.75 : 0.55) },
-                        { position: 0.5, color: Qt.rgba(1, 1, 1, 0) }]
-            fillFrom: Qt.point(0, 0)
-            fillTo: Qt.point(0, 1)
-        }
-        GradientShape {
-            anchors.fill: parent
-            radius: badge.corner
-            rim: [Qt.rgba(1, 1, 1, badge.lifted ? 0.9 : 0.65)]
-            rimWidth: 1
-        }
-
-        Item {
-            anchors.fill: parent
-            scale: badge.moving ? 1.06 : 1
-            Behavior on scale { SpringNumberAnimation { response: 0.32; dampingFraction: 0.62 } }
-            SymbolText {
-                anchors.centerIn: parent
-                anchors.verticalCenterOffset: 1
-                symbol: badge.symbol
-                size: 0.44 * badge.size
-                color: Look.faded(badge.deep, 0.6)
-            }
-            SymbolText {
-                objectName: "badgeSymbol"
-                anchors.centerIn: parent
-                symbol: badge.symbol
-                size: 0.44 * badge.size
-            }
-        }
+        anchors.margins: -bleed
+        radius: badge.corner
+        fill: [badge.light, badge.deep]
+        shadows: [{ color: Look.faded(badge.deep, 0.35 + 0.15 * badge.lift), radius: (0.2 + 0.12 * badge.lift) * badge.size,
+                    x: 0, y: (0.1 + 0.1 * badge.lift) * badge.size }]
+        overlayStops: [{ position: 0, color: Qt.rgba(1, 1, 1, 0.55 + 0.2 * badge.lift) },
+                       { position: 0.5, color: Qt.rgba(1, 1, 1, 0) }]
+        overlayInset: 1.5
+        rim: [Qt.rgba(1, 1, 1, 0.65 + 0.25 * badge.lift)]
+        rimWidth: 1
+        glyph: Look.glyph(badge.symbol)
+        glyphFont: Look.iconFont(0.44 * badge.size)
+        glyphScale: 1 + 0.06 * badge.rise
+        glyphShadow: ({ color: Look.faded(badge.deep, 0.6), radius: 2, x: 0, y: 1 })
+        scale: 1 + 0.12 * badge.rise
+        transform: Translate { y: -0.05 * badge.size * badge.rise }
     }
 }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QPointer>
 
 #include "HeroOrbGeometry.h"
+#include "LookStartup.h"
 #include "Spring.h"
 #include "SymbolTable.h"
 
@@ -49,14 +49,30 @@ Look* Look::create(QQmlEngine*, QJSEngine*) {
     return look;
 }
 
-Look::Look(QObject* parent) : QObject(parent) { loadIconFont(); }
+Look::Look(QObject* parent) : QObject(parent) {}
 
-void Look::loadIconFont() {
-    iconFontFamily_ = fromView(sparvel::iconFontFamily);
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-    const int id = QFontDatabase::addApplicationFont(fromView(iconFontPath));
-    const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList{};
-    if (!families.isEmpty()) iconFontFamily_ = families.first();
+QString Look::iconFontFamily() const { return fromView(sparvel::iconFontFamily); }
+
+QFont Look::textFont(double pixelSize, int weight) const {
+    QFont font(textFontFamily);
+    font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+QFont Look::iconFont(double pixelSize) const {
+    QFont font(iconFontFamily());
+    font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+    return font;
+}
+
+QFont Look::roundedFont(double pixelSize, int weight) const {
+    // Quicksand's medium face carries a family name of its own.
+    const bool medium = weight > QFont::Normal && weight < QFont::DemiBold;
+    QFont font(medium ? roundedFontFamily + QStringLiteral(" Medium") : roundedFontFamily);
+    font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+    font.setWeight(weight >= QFont::DemiBold ? QFont::Bold : QFont::Normal);
+    return font;
 }
 
 QString Look::theme() const { return fromView(rawValue(theme_)); }

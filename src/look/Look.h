@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QMatrix4x4>
 #include <QPointF>
 #include <QObject>
@@ -67,10 +68,16 @@ public:
     void setTheme(const QString& raw);
     QStringList themes() const;
     LookPalette* palette() { return &palette_; }
-    QString iconFontFamily() const { return iconFontFamily_; }
+    QString iconFontFamily() const;
 
     // The glyph standing for a system symbol name; the empty string for an unknown name.
     Q_INVOKABLE QString glyph(const QString& symbolName) const;
+    // The system font (Inter) and its rounded design (Quicksand) at a pixel size and weight (Font.Medium,
+    // Font.DemiBold...), in a face the files really hold: Quicksand has no semibold, its bold stands in.
+    Q_INVOKABLE QFont textFont(double pixelSize, int weight) const;
+    Q_INVOKABLE QFont roundedFont(double pixelSize, int weight) const;
+    // The icon font at a pixel size.
+    Q_INVOKABLE QFont iconFont(double pixelSize) const;
     // Texts and colours of a kind by its raw value ("caches"); empty or transparent for unknown kinds.
     Q_INVOKABLE QString kindSymbol(const QString& kind) const;
     Q_INVOKABLE QString kindTitle(const QString& kind) const;
@@ -92,11 +99,9 @@ signals:
 
 private:
     explicit Look(QObject* parent);
-    void loadIconFont();
 
     Theme theme_ = Theme::lavender;
     LookPalette palette_;
-    QString iconFontFamily_;
 };
 
 }  // namespace sparvel

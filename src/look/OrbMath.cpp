@@ -89,11 +89,8 @@ QPointF OrbMath::calloutTopLeft(const QVariantList& segments, const QString& kin
     return {corner.x, corner.y};
 }
 
-QString OrbMath::accessibilitySummary(const QString& phase, double total, bool estimated) const {
-    const orb::Phase value = phase == QLatin1String("scanning") ? orb::Phase::scanning
-                             : phase == QLatin1String("done")   ? orb::Phase::done
-                                                                : orb::Phase::idle;
-    return orb::accessibilitySummary(value, toBytes(total), estimated);
+QString OrbMath::accessibilitySummary(ReviewModel::Phase phase, double total, bool estimated) const {
+    return orb::accessibilitySummary(phase, toBytes(total), estimated);
 }
 
 }  // namespace sparvel

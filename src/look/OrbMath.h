@@ -32,8 +32,7 @@ public:
     Q_INVOKABLE QString calloutDetail(const QVariantList& segments, const QString& kind, double total) const;
     Q_INVOKABLE QPointF calloutTopLeft(const QVariantList& segments, const QString& kind, double diameter,
                                        double width, double height) const;
-    // phase: "idle", "scanning" or "done".
-    Q_INVOKABLE QString accessibilitySummary(const QString& phase, double total, bool estimated) const;
+    Q_INVOKABLE QString accessibilitySummary(sparvel::ReviewModel::Phase phase, double total, bool estimated) const;
     Q_INVOKABLE double ringWidthShare() const { return orb::ringWidthShare; }
 };
 

@@ -15,8 +15,7 @@ T.Button {
     readonly property bool shrinks: pressed && !AccessibilitySettings.reduceMotion
     readonly property color labelColor: isSecondary ? Look.palette.ink : "white"
 
-    font.pixelSize: large ? 17 : 14
-    font.weight: Font.DemiBold
+    font: Look.roundedFont(large ? 17 : 14, Font.DemiBold)
     leftPadding: large ? 30 : 18
     rightPadding: leftPadding
     topPadding: large ? 15 : 9
@@ -51,43 +50,32 @@ T.Button {
         }
     }
 
+    // 0 at rest, 1 pressed: the shadow tightens with the press spring (at once under Reduce Motion).
+    property real press: pressed ? 1 : 0
+    Behavior on press {
+        enabled: !AccessibilitySettings.reduceMotion
+        SpringNumberAnimation { response: 0.25; dampingFraction: 0.7 }
+    }
+
+    // Every layer in one painted item: the shadow; the fill (the accent gradient, a frosted white kept
+    // under Reduce Transparency, or the destructive pink-red gradient); the gloss; the rim.
     background: Item {
         implicitWidth: 40
         implicitHeight: 20
 
-        SoftShadow {
-            objectName: "pillShadow"
-            color: control.isSecondary ? Qt.rgba(0, 0, 0, 0.06) : Look.faded(Look.palette.accentDeep, 0.35)
-            shadowRadius: control.pressed ? 4 : 12
-            offsetY: control.pressed ? 2 : 6
-            shapeRadius: height / 2
-            Behavior on shadowRadius {
-                enabled: !AccessibilitySettings.reduceMotion
-                SpringNumberAnimation { response: 0.25; dampingFraction: 0.7 }
-            }
-            Behavior on offsetY {
-                enabled: !AccessibilitySettings.reduceMotion
-                SpringNumberAnimation { response: 0.25; dampingFraction: 0.7 }
-            }
-        }
-        // The fill: the accent gradient, a frosted white (kept under Reduce Transparency), or the
-        // destructive pink-red gradient.
         GradientShape {
             id: pillFill
             objectName: "pillFill"
             anchors.fill: parent
+            anchors.margins: -bleed
             capsule: true
+            shadows: [{ color: control.isSecondary ? Qt.rgba(0, 0, 0, 0.06) : Look.faded(Look.palette.accentDeep, 0.35),
+                        radius: 12 - 8 * control.press, x: 0, y: 6 - 4 * control.press }]
             fill: control.variant === "primary" ? [Look.palette.accent, Look.palette.accentDeep]
                 : control.isSecondary ? [Qt.rgba(1, 1, 1, 0.6)]
                 : ["#F59AAE", "#E0607F"]
-        }
-        GradientShape {
-            anchors.fill: parent
-            capsule: true
-            fillStops: [{ position: 0, color: Qt.rgba(1, 1, 1, control.isSecondary ? 0.5 : 0.35) },
-                        { position: 0.5, color: Qt.rgba(1, 1, 1, 0) }]
-            fillFrom: Qt.point(0, 0)
-            fillTo: Qt.point(0, 1)
+            overlayStops: [{ position: 0, color: Qt.rgba(1, 1, 1, control.isSecondary ? 0.5 : 0.35) },
+                           { position: 0.5, color: Qt.rgba(1, 1, 1, 0) }]
             rim: [Qt.rgba(1, 1, 1, control.isSecondary ? 0.9 : 0.45)]
             rimWidth: 1
         }

@@ -31,7 +31,7 @@ Item {
         font.weight: Font.Black
         opacity: check.isOn ? 1 : 0
         scale: check.isOn ? 1 : 0
-        Behavior on opacity { SpringNumberAnimation { response: 0.2; dampingFraction: 0.85 } }
-        Behavior on scale { SpringNumberAnimation { response: 0.2; dampingFraction: 0.85 } }
+        Behavior on opacity { enabled: !AccessibilitySettings.reduceMotion; SpringNumberAnimation { response: 0.2; dampingFraction: 0.85 } }
+        Behavior on scale { enabled: !AccessibilitySettings.reduceMotion; SpringNumberAnimation { response: 0.2; dampingFraction: 0.85 } }
     }
 }

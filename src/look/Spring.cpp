@@ -59,3 +59,69 @@ SpringCurve springCurve(double response, double dampingFraction) {
 }
 
 }  // namespace sparvel
+
+namespace sparvel {
+namespace {
+
+constexpr double restDistance = 1e-4;
+
+// The offset from the target and the velocity after `t` seconds of a unit-mass spring.
+SpringState offsetAfter(double offset, double velocity, SpringParameters spring, double t) {
+    const double omega = 2 * std::numbers::pi / std::max(spring.response, 1e-3);
+    const double zeta = std::clamp(spring.dampingFraction, 0.0, 1.0);
+    if (zeta < 1) {
+        const double damped = omega * std::sqrt(1 - zeta * zeta);
+        const double envelope = std::exp(-zeta * omega * t);
+        const double a = offset;
+        const double b = (velocity + zeta * omega * offset) / damped;
+        const double c = std::cos(damped * t);
+        const double s = std::sin(damped * t);
+        return {envelope * (a * c + b * s),
+                envelope * ((b * damped - zeta * omega * a) * c - (a * damped + zeta * omega * b) * s)};
+    }
+    const double envelope = std::exp(-omega * t);
+    const double b = velocity + omega * offset;
+    return {envelope * (offset + b * t), envelope * (b - omega * (offset + b * t))};
+}
+
+}  // namespace
+
+SpringParameters SpringMotion::current() const {
+    if (blendElapsed_ >= blendSeconds_) return to_;
+    const double share = blendElapsed_ / blendSeconds_;
+    return {from_.response + (to_.response - from_.response) * share,
+            from_.dampingFraction + (to_.dampingFraction - from_.dampingFraction) * share};
+}
+
+void SpringMotion::retarget(double target, SpringParameters parameters, double blendSeconds) {
+    from_ = moving_ ? current() : parameters;
+    to_ = parameters;
+    blendSeconds_ = std::max(blendSeconds, 0.0);
+    blendElapsed_ = 0;
+    target_ = target;
+    moving_ = value_ != target_ || velocity_ != 0;
+}
+
+void SpringMotion::jumpTo(double value) {
+    value_ = target_ = value;
+    velocity_ = 0;
+    moving_ = false;
+}
+
+bool SpringMotion::advance(double seconds) {
+    if (!moving_ || !(seconds > 0)) return moving_;
+    // Parameters that blend change along the step: take it in small pieces while they do.
+    double left = seconds;
+    while (left > 0) {
+        const double piece = blendElapsed_ < blendSeconds_ ? std::min(left, 1.0 / 240) : left;
+        const SpringState next = offsetAfter(value_ - target_, velocity_, current(), piece);
+        value_ = target_ + next.position;
+        velocity_ = next.velocity;
+        blendElapsed_ += piece;
+        left -= piece;
+    }
+    if (std::abs(value_ - target_) < restDistance && std::abs(velocity_) < restDistance * 10) jumpTo(target_);
+    return moving_;
+}
+
+}  // namespace sparvel

@@ -1,13 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <variant>
 #include <vector>
 
-#include "../engine/Candidate.h"
-#include "../engine/Date.h"
+#include "Candidate.h"
+#include "Date.h"
 #include "ItemKind.h"
 
 namespace sparvel {
@@ -43,17 +45,30 @@ struct ReviewItem {
 
     // The file's path for a file source or a demo source with a URL; none otherwise.
     std::optional<std::string> fileURL() const;
+    // The same path without a copy; null when there is none. Valid while the item lives.
+    const std::string* filePath() const;
+    // The value by which two items count as one in a byte total: the file's
+    // path when there is one, otherwise the id. Valid while the item lives.
+    std::string_view reclaimKey() const;
 };
+
+// Items are built once and shared: the item list, the lists by kind, the
+// lookup by id and the groups all refer to the same immutable item.
+using ItemRef = std::shared_ptr<const ReviewItem>;
+using ItemList = std::vector<ItemRef>;
+
+inline ItemRef share(ReviewItem item) { return std::make_shared<const ReviewItem>(std::move(item)); }
+ItemList shareAll(std::vector<ReviewItem> items);
 
 // Items shown together under one name; identified by `id` only.
 struct ItemGroup {
     std::string id;
     ItemKind kind = ItemKind::caches;
     std::string name;
-    std::vector<ReviewItem> items;
+    ItemList items;
     int64_t bytes = 0;
 
-    bool isCopyGroup() const { return kind == ItemKind::duplicates || kind == ItemKind::versions; }
+    bool isCopyGroup() const { return isCopyKind(kind); }
 };
 
 // The item ids of simulator devices: "sim:" + udid, in the set's iteration order.

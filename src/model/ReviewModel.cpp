@@ -3,21 +3,23 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-#include <cstdlib>
+#include <array>
+#include <utility>
 
 #include "ByteCount.h"
 #include "HomeFolder.h"
 #include "ItemTotals.h"
-#include "ScanRoots.h"
+#include "LargestFirst.h"
+#include "Path.h"
 #include "SafeRemoval.h"
 #include "Scanner.h"
 #include "SimulatorScanner.h"
 #include "SystemPlaces.h"
-#include "UnicodeText.h"
 
 namespace sparvel {
 namespace {
@@ -47,18 +49,22 @@ QStringList toQStringList(const std::vector<std::string>& texts) {
 }
 
 // `path` with symbolic links resolved; `path` itself when it cannot be resolved.
-std::string resolvingLinks(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return path;
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
+std::string resolvingLinks(const std::string& path) { return resolvedPath(path).value_or(path); }
 
 // Runs `action` on the main thread, after the events already queued there.
 template <class Action>
 void postToMainThread(Action action) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(action), Qt::QueuedConnection);
+}
+
+// Releases a replaced collection of results on a worker thread: freeing a
+// hundred thousand items would hold the main thread for tens of milliseconds.
+// The items are immutable and reference-counted, so whichever thread lets go
+// of an item last frees it.
+template <class T>
+void releaseOffMainThread(T old) {
+    auto held = std::make_shared<T>(std::move(old));
+    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
 }
 
 const ReviewItemList& listOf(const ItemsByKind& map, ItemKind kind) {
@@ -74,8 +80,7 @@ const std::vector<ItemGroup>& groupsOf(const GroupsByKind& map, ItemKind kind) {
 }
 
 const ReviewItem* newestItem(const ReviewItemList& items) {
-    auto index = ItemTotals::newestIndex(items);
-    return index ? &items[*index] : nullptr;
+    return ItemTotals::newestItem(items);
 }
 
 std::optional<ItemKind> kindNamed(const QString& raw) {
@@ -115,18 +120,21 @@ void ReviewModel::setPhase(Phase value) {
     store(*this, phase_, std::move(value), &ReviewModel::phaseChanged);
 }
 void ReviewModel::setItems(ReviewItemList value) {
-    items_ = std::move(value);
+    releaseOffMainThread(std::exchange(items_, std::move(value)));
     emit itemsChanged();
 }
 void ReviewModel::setItemsByKind(ItemsByKind value) {
-    itemsByKind_ = std::move(value);
+    releaseOffMainThread(std::exchange(itemsByKind_, std::move(value)));
     emit itemsByKindChanged();
 }
 void ReviewModel::setBytesByKind(BytesByKind value) {
     store(*this, bytesByKind_, std::move(value), &ReviewModel::bytesByKindChanged);
 }
 void ReviewModel::setGroupsByKind(GroupsByKind value) {
-    groupsByKind_ = std::move(value);
+    releaseOffMainThread(std::exchange(groupsByKind_, std::move(value)));
+    groupIndex_.clear();
+    for (const auto& [kind, groups] : groupsByKind_)
+        for (const ItemGroup& group : groups) groupIndex_.try_emplace(group.id, &group);
     emit groupsByKindChanged();
 }
 void ReviewModel::setTotalBytes(int64_t value) {
@@ -168,6 +176,7 @@ void ReviewModel::setCompletedScans(int64_t value) {
 void ReviewModel::setSelection(Selection value) {
     bool changed = selection_ != value;
     selection_ = std::move(value);
+    markSelectedEntries();
     ++selectionGeneration_;
     if (changed) emit selectionChanged();
 }
@@ -203,7 +212,8 @@ void ReviewModel::setFolderValue(std::optional<std::string> value) {
     emit scopeTitleChanged();
 }
 void ReviewModel::setItemsByID(ItemsByID value) {
-    itemsByID_ = std::move(value);
+    releaseOffMainThread(std::exchange(itemsByID_, std::move(value)));
+    markSelectedEntries();
     ++selectionGeneration_;
     clutterCache_.reset();
     emit itemsByIDChanged();
@@ -217,8 +227,29 @@ void ReviewModel::setScopedFolder(std::optional<std::string> value) {
 
 void ReviewModel::updateSelection(const std::function<void(Selection&)>& change) {
     change(selection_);
+    markSelectedEntries();
     ++selectionGeneration_;
     emit selectionChanged();
+}
+
+template <class Items, class IDOf>
+void ReviewModel::changeSelection(const Items& items, IDOf idOf, bool selected) {
+    for (const auto& element : items) {
+        const std::string& id = idOf(element);
+        if (selected)
+            selection_.insert(id);
+        else
+            selection_.erase(id);
+        if (auto entry = itemsByID_.slot(id)) selectedEntries_[*entry] = selected;
+    }
+    ++selectionGeneration_;
+    emit selectionChanged();
+}
+
+void ReviewModel::markSelectedEntries() {
+    selectedEntries_.assign(itemsByID_.items().size(), 0);
+    for (const std::string& id : selection_)
+        if (auto entry = itemsByID_.slot(id)) selectedEntries_[*entry] = 1;
 }
 
 // ---- Scan ----
@@ -331,11 +362,9 @@ void ReviewModel::runScanTask(const std::shared_ptr<ScanTask>& task, const ScanS
 
 void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot,
                                  ScanResult result) {
-    ReviewItemList items;
-    items.reserve(result.files.size());
-    for (const Candidate& candidate : result.files)
-        items.push_back(ItemBuilder::buildItem(candidate, snapshot.folder, snapshot.home));
-    GroupsByKind groups = ItemBuilder::buildGroups(result.files, snapshot.folder, snapshot.home);
+    ItemBuilder::Results built = ItemBuilder::buildResults(std::move(result.files), snapshot.folder, snapshot.home);
+    ReviewItemList items = std::move(built.items);
+    GroupsByKind groups = std::move(built.groups);
 
     bool listSimulators = !snapshot.folder && snapshot.includeXcode && !task->cancelled && !result.cancelled;
     if (!listSimulators) {
@@ -346,9 +375,9 @@ void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, const Sc
     auto carried = std::make_shared<std::tuple<ScanResult, GroupsByKind, ReviewItemList>>(
         std::move(result), std::move(groups), std::move(items));
     runBlocking([home = snapshot.home] { return SimulatorScanner::unavailableSimulators(home); },
-                [this, task, snapshot, carried](ReviewItemList simulators) {
+                [this, task, snapshot, carried](std::vector<SimulatorScanner::UnavailableDevice> simulators) {
                     auto& [scanned, found, built] = *carried;
-                    for (ReviewItem& simulator : simulators) built.push_back(std::move(simulator));
+                    for (const auto& simulator : simulators) built.push_back(share(ItemBuilder::simulatorItem(simulator)));
                     publishScan(task, snapshot, scanned, std::move(found), std::move(built));
                 });
 }
@@ -377,34 +406,51 @@ void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanS
 }
 
 void ReviewModel::apply(ReviewItemList items) {
-    std::stable_sort(items.begin(), items.end(), [](const ReviewItem& a, const ReviewItem& b) {
-        if (a.bytes != b.bytes) return a.bytes > b.bytes;
-        return text::less(a.id, b.id);
-    });
-    setItems(items);
+    // Item order: larger bytes first, equal bytes by id. The keys are gathered
+    // once so the sort does not chase each item.
+    struct SortKey {
+        int64_t bytes;
+        std::string_view id;
+        uint32_t index;
+    };
+    std::vector<SortKey> keys;
+    keys.reserve(items.size());
+    for (uint32_t i = 0; i < items.size(); ++i) keys.push_back({items[i]->bytes, items[i]->id, i});
+    std::stable_sort(keys.begin(), keys.end(), LargestFirst{});
+    ReviewItemList sorted;
+    sorted.reserve(items.size());
+    for (const SortKey& key : keys) sorted.push_back(std::move(items[key.index]));
+    keys = {};
+    items = {};
 
-    ItemsByID byID;
-    for (const ReviewItem& item : items) byID.try_emplace(item.id, item);
-    setItemsByID(std::move(byID));
+    setItems(sorted);
+    setItemsByID(ItemsByID(std::move(sorted)));
 
     ItemsByKind byKind;
-    for (const ReviewItem& item : items) byKind[item.kind].push_back(item);
-    setItemsByKind(byKind);
+    for (const ItemRef& item : items_) byKind[item->kind].push_back(item);
+    setItemsByKind(std::move(byKind));
 
     // The newest copy of each set of identical files is kept, so it frees nothing.
-    std::unordered_set<std::string> kept;
+    // Items are matched with the kept ids through the lookup: the first item
+    // of each id, then every later item with the same id.
+    std::vector<uint8_t> kept(items_.size(), 0);
     for (const ItemGroup& group : groupsOf(groupsByKind_, ItemKind::duplicates))
-        if (const ReviewItem* newest = newestItem(group.items)) kept.insert(newest->id);
-    auto withoutKept = [&kept](const ReviewItemList& list) {
-        ReviewItemList rest;
-        for (const ReviewItem& item : list)
-            if (!kept.contains(item.id)) rest.push_back(item);
-        return rest;
-    };
+        if (const ReviewItem* newest = newestItem(group.items))
+            if (auto position = itemsByID_.slot(newest->id)) kept[*position] = 1;
+    for (const auto& [position, first] : itemsByID_.repeatedIDs()) kept[position] = kept[first];
+    std::map<ItemKind, std::vector<uint32_t>> countedByKind;
+    std::vector<uint32_t> counted;
+    counted.reserve(items_.size());
+    for (uint32_t position = 0; position < items_.size(); ++position) {
+        std::vector<uint32_t>& ofKind = countedByKind[items_[position]->kind];
+        if (kept[position]) continue;
+        ofKind.push_back(position);
+        counted.push_back(position);
+    }
     BytesByKind bytes;
-    for (const auto& [kind, list] : byKind) bytes[kind] = reclaimableBytes(withoutKept(list));
+    for (const auto& [kind, positions] : countedByKind) bytes[kind] = itemsByID_.reclaimableBytes(positions);
     setBytesByKind(std::move(bytes));
-    setTotalBytes(reclaimableBytes(withoutKept(items)));
+    setTotalBytes(itemsByID_.reclaimableBytes(counted));
 
     updateSelection([this](Selection& selection) {
         std::erase_if(selection, [this](const std::string& id) { return !itemsByID_.contains(id); });
@@ -415,47 +461,50 @@ void ReviewModel::apply(ReviewItemList items) {
 
 void ReviewModel::toggle(const ReviewItem& item) {
     if (!item.canRemove) return;
-    updateSelection([&item](Selection& selection) {
-        if (!selection.erase(item.id)) selection.insert(item.id);
-    });
+    const std::string* id = &item.id;
+    changeSelection(std::array{id}, [](const std::string* each) -> const std::string& { return *each; },
+                    !selection_.contains(item.id));
 }
 
 void ReviewModel::setSelected(const ReviewItemList& items, bool selected) {
-    updateSelection([&](Selection& selection) {
-        for (const ReviewItem& item : items) {
-            if (!item.canRemove) continue;
-            if (selected)
-                selection.insert(item.id);
-            else
-                selection.erase(item.id);
-        }
-    });
+    std::vector<const std::string*> ids;
+    ids.reserve(items.size());
+    for (const ItemRef& item : items)
+        if (item->canRemove) ids.push_back(&item->id);
+    changeSelection(ids, [](const std::string* id) -> const std::string& { return *id; }, selected);
+}
+
+void ReviewModel::setSelected(const std::vector<ReviewItem>& items, bool selected) {
+    std::vector<const std::string*> ids;
+    for (const ReviewItem& item : items)
+        if (item.canRemove) ids.push_back(&item.id);
+    changeSelection(ids, [](const std::string* id) -> const std::string& { return *id; }, selected);
 }
 
 void ReviewModel::selectAllButNewest(const ItemGroup& group) {
     const ReviewItem* newest = newestItem(group.items);
     if (!newest) return;
     std::string newestID = newest->id;
-    updateSelection([&newestID](Selection& selection) { selection.erase(newestID); });
+    deselect({newestID});
     ReviewItemList others;
-    for (const ReviewItem& item : group.items)
-        if (item.id != newestID) others.push_back(item);
+    for (const ItemRef& item : group.items)
+        if (item->id != newestID) others.push_back(item);
     setSelected(others, true);
 }
 
 const ReviewModel::SelectionCache& ReviewModel::selectionSummary() {
     if (selectionCache_ && selectionCache_->generation == selectionGeneration_) return *selectionCache_;
+    // The lookup's entries are in item order, largest first, so the marked
+    // ones come out already sorted by bytes.
     SelectionCache summary;
-    for (const std::string& id : selection_) {
-        auto found = itemsByID_.find(id);
-        if (found != itemsByID_.end() && found->second.canRemove) summary.items.push_back(found->second);
-    }
-    std::stable_sort(summary.items.begin(), summary.items.end(),
-                     [](const ReviewItem& a, const ReviewItem& b) { return a.bytes > b.bytes; });
+    for (uint32_t position = 0; position < selectedEntries_.size(); ++position)
+        if (selectedEntries_[position] && itemsByID_.canRemove(position)) summary.positions.push_back(position);
+    summary.items.reserve(summary.positions.size());
+    for (uint32_t position : summary.positions) summary.items.push_back(itemsByID_.item(position));
     summary.generation = selectionGeneration_;
-    summary.bytes = reclaimableBytes(summary.items);
+    summary.bytes = itemsByID_.reclaimableBytes(summary.positions);
     summary.hasEstimates = std::any_of(summary.items.begin(), summary.items.end(),
-                                       [](const ReviewItem& item) { return isEstimated(item.kind); });
+                                       [](const ItemRef& item) { return isEstimated(item->kind); });
     selectionCache_ = std::move(summary);
     return *selectionCache_;
 }
@@ -478,8 +527,8 @@ bool ReviewModel::hasEstimatedItems() const {
 
 ReviewItemList ReviewModel::selectedPermanentItems() {
     ReviewItemList permanent;
-    for (const ReviewItem& item : selectionSummary().items)
-        if (item.kind == ItemKind::trash || item.kind == ItemKind::simulators) permanent.push_back(item);
+    for (const ItemRef& item : selectionSummary().items)
+        if (item->kind == ItemKind::trash || item->kind == ItemKind::simulators) permanent.push_back(item);
     return permanent;
 }
 
@@ -496,13 +545,13 @@ const ReviewModel::Clutter& ReviewModel::clutter() {
 }
 
 ReviewItemList ReviewModel::clutterItems(ItemKind kind) const {
-    std::unordered_set<std::string> newestIDs;
-    if (kind == ItemKind::duplicates || kind == ItemKind::versions)
+    std::unordered_set<std::string_view> newestIDs;
+    if (isCopyKind(kind))
         for (const ItemGroup& group : groupsOf(groupsByKind_, kind))
             if (const ReviewItem* newest = newestItem(group.items)) newestIDs.insert(newest->id);
     ReviewItemList items;
-    for (const ReviewItem& item : listOf(itemsByKind_, kind))
-        if (item.canRemove && !newestIDs.contains(item.id)) items.push_back(item);
+    for (const ItemRef& item : listOf(itemsByKind_, kind))
+        if (item->canRemove && !newestIDs.contains(item->id)) items.push_back(item);
     return items;
 }
 
@@ -510,7 +559,7 @@ bool ReviewModel::clutterSelected() {
     const Clutter& set = clutter();
     if (set.items.empty() || selection_.size() < set.items.size()) return false;
     return std::all_of(set.items.begin(), set.items.end(),
-                       [this](const ReviewItem& item) { return selection_.contains(item.id); });
+                       [this](const ItemRef& item) { return selection_.contains(item->id); });
 }
 
 void ReviewModel::selectClutter(bool selected) {
@@ -518,24 +567,25 @@ void ReviewModel::selectClutter(bool selected) {
     if (selected) {
         for (ItemKind kind : copyKinds)
             for (const ItemGroup& group : groupsOf(groupsByKind_, kind))
-                if (const ReviewItem* newest = newestItem(group.items)) {
-                    std::string id = newest->id;
-                    updateSelection([&id](Selection& selection) { selection.erase(id); });
-                }
+                if (const ReviewItem* newest = newestItem(group.items)) deselect({newest->id});
     }
     setSelected(items, selected);
 }
 
 std::vector<ItemGroup> ReviewModel::fullySelectedGroups() {
-    std::unordered_set<std::string> selectedPaths;
-    for (const ReviewItem& item : selectionSummary().items)
-        if (auto path = item.fileURL()) selectedPaths.insert(*path);
+    // Paths are matched through the numbers of the reclaim keys, which for a file are its path.
+    const SelectionCache& summary = selectionSummary();
+    std::vector<uint8_t> selectedPaths(itemsByID_.reclaimKeyCount(), 0);
+    for (size_t i = 0; i < summary.positions.size(); ++i)
+        if (summary.items[i]->filePath()) selectedPaths[itemsByID_.reclaimKey(summary.positions[i])] = 1;
     std::vector<ItemGroup> full;
     for (ItemKind kind : copyKinds)
         for (const ItemGroup& group : groupsOf(groupsByKind_, kind)) {
-            bool all = std::all_of(group.items.begin(), group.items.end(), [&](const ReviewItem& item) {
-                auto path = item.fileURL();
-                return path && selectedPaths.contains(*path);
+            bool all = std::all_of(group.items.begin(), group.items.end(), [&](const ItemRef& item) {
+                const std::string* path = item->filePath();
+                if (!path) return false;
+                auto key = itemsByID_.reclaimKeyOf(*path);
+                return key && selectedPaths[*key];
             });
             if (all) full.push_back(group);
         }
@@ -552,8 +602,8 @@ void ReviewModel::removeSelection(Completion done) {
 
     auto removal = std::make_shared<Removal>();
     removal->done = std::move(done);
-    for (const ReviewItem& item : selectionSummary().items) {
-        auto path = item.fileURL();
+    for (const ItemRef& item : selectionSummary().items) {
+        const std::string* path = item->filePath();
         if (!path || !keptPaths.contains(*path)) removal->list.push_back(item);
     }
     if (removal->list.empty() || busy_ || phase_ == Phase::scanning) {
@@ -563,14 +613,14 @@ void ReviewModel::removeSelection(Completion done) {
     setBusy(true);
 
     std::unordered_set<std::string> movedPaths;
-    for (const ReviewItem& item : removal->list) {
-        if (const auto* file = std::get_if<FileSource>(&item.source)) {
+    for (const ItemRef& item : removal->list) {
+        if (const auto* file = std::get_if<FileSource>(&item->source)) {
             const Candidate& candidate = file->candidate;
             if (candidate.category == Category::trash)
                 removal->trashDeletions.push_back(candidate);
             else if (movedPaths.insert(candidate.url).second)
                 removal->trashMoves.push_back(candidate);
-        } else if (const auto* simulator = std::get_if<SimulatorSource>(&item.source)) {
+        } else if (const auto* simulator = std::get_if<SimulatorSource>(&item->source)) {
             removal->udids.push_back(simulator->udid);
         }
     }
@@ -582,7 +632,10 @@ void ReviewModel::removeStepTrashMoves(std::shared_ptr<Removal> removal) {
         removeStepTrashDeletions(std::move(removal));
         return;
     }
-    runBlocking([moves = removal->trashMoves] { return moveToTrash(moves); },
+    // The Trash of the scanned home folder, as for the deletions inside it.
+    runBlocking([moves = removal->trashMoves, home = scannedHome_.value_or(homeDirectory())] {
+                    return moveToTrash(moves, home);
+                },
                 [this, removal](TrashMoveResult result) {
                     removal->removed.insert(result.removed.begin(), result.removed.end());
                     removal->skipped = static_cast<int64_t>(result.failed.size());
@@ -625,13 +678,10 @@ GroupsByKind ReviewModel::groupsWithout(const std::unordered_set<std::string>& r
         std::vector<ItemGroup> kept;
         for (const ItemGroup& group : groups) {
             ItemGroup remaining{group.id, group.kind, group.name, {}, 0};
-            for (const ReviewItem& item : group.items)
-                if (!removed.contains(item.id)) remaining.items.push_back(item);
-            bool isCopy = kind == ItemKind::duplicates || kind == ItemKind::versions;
-            if (remaining.items.empty() || (isCopy && remaining.items.size() == 1)) continue;
-            remaining.bytes = reclaimableBytes(remaining.items);
-            if (kind == ItemKind::duplicates)
-                remaining.bytes = std::max<int64_t>(0, remaining.bytes - newestItem(remaining.items)->bytes);
+            for (const ItemRef& item : group.items)
+                if (!removed.contains(item->id)) remaining.items.push_back(item);
+            if (remaining.items.empty() || (isCopyKind(kind) && remaining.items.size() == 1)) continue;
+            remaining.bytes = ItemTotals::groupBytes(kind, remaining.items);
             kept.push_back(std::move(remaining));
         }
         if (!kept.empty()) rebuilt[kind] = std::move(kept);
@@ -641,38 +691,37 @@ GroupsByKind ReviewModel::groupsWithout(const std::unordered_set<std::string>& r
 
 void ReviewModel::finishRemoval(std::shared_ptr<Removal> removal) {
     std::unordered_set<std::string>& removed = removal->removed;
-    for (const ReviewItem& item : removal->list)
-        if (std::holds_alternative<DemoSource>(item.source)) removed.insert(item.id);
+    for (const ItemRef& item : removal->list)
+        if (std::holds_alternative<DemoSource>(item->source)) removed.insert(item->id);
 
     // A file listed under several kinds leaves all of them at once.
-    std::unordered_set<std::string> removedPaths;
-    for (const ReviewItem& item : items_)
-        if (removed.contains(item.id))
-            if (auto path = item.fileURL()) removedPaths.insert(*path);
-    for (const ReviewItem& item : items_)
-        if (auto path = item.fileURL(); path && removedPaths.contains(*path)) removed.insert(item.id);
+    std::unordered_set<std::string_view> removedPaths;
+    for (const ItemRef& item : items_)
+        if (removed.contains(item->id))
+            if (const std::string* path = item->filePath()) removedPaths.insert(*path);
+    for (const ItemRef& item : items_)
+        if (const std::string* path = item->filePath(); path && removedPaths.contains(*path)) removed.insert(item->id);
 
     ReviewItemList removedItems;
     bool estimated = false;
-    for (const ReviewItem& item : removal->list)
-        if (removed.contains(item.id)) {
+    for (const ItemRef& item : removal->list)
+        if (removed.contains(item->id)) {
             removedItems.push_back(item);
-            estimated = estimated || isEstimated(item.kind);
+            estimated = estimated || isEstimated(item->kind);
         }
     int64_t removedBytes = reclaimableBytes(removedItems);
 
     setGroupsByKind(groupsWithout(removed));
 
     // A copy that lost all its partners is no longer shown.
-    std::unordered_set<std::string> groupedCopies;
+    std::unordered_set<std::string_view> groupedCopies;
     for (ItemKind kind : copyKinds)
         for (const ItemGroup& group : groupsOf(groupsByKind_, kind))
-            for (const ReviewItem& item : group.items) groupedCopies.insert(item.id);
+            for (const ItemRef& item : group.items) groupedCopies.insert(item->id);
     ReviewItemList remaining;
-    for (const ReviewItem& item : items_) {
-        if (removed.contains(item.id)) continue;
-        bool isCopy = item.kind == ItemKind::duplicates || item.kind == ItemKind::versions;
-        if (isCopy && !groupedCopies.contains(item.id)) continue;
+    for (const ItemRef& item : items_) {
+        if (removed.contains(item->id)) continue;
+        if (isCopyKind(item->kind) && !groupedCopies.contains(item->id)) continue;
         remaining.push_back(item);
     }
     apply(std::move(remaining));
@@ -774,6 +823,25 @@ void ReviewModel::finishTrashEmptying(const TrashEmptier::EmptyResult& result, s
     });
 }
 
+// ---- For the list models ----
+
+const ReviewItemList& ReviewModel::itemsOfKind(ItemKind kind) const {
+    return listOf(itemsByKind_, kind);
+}
+
+const std::vector<ItemGroup>& ReviewModel::groupsOfKind(ItemKind kind) const {
+    return groupsOf(groupsByKind_, kind);
+}
+
+const ItemGroup* ReviewModel::groupWithID(const std::string& id) const {
+    auto found = groupIndex_.find(id);
+    return found == groupIndex_.end() ? nullptr : found->second;
+}
+
+void ReviewModel::deselect(const std::vector<std::string>& ids) {
+    changeSelection(ids, [](const std::string& id) -> const std::string& { return id; }, false);
+}
+
 // ---- For the screens ----
 
 QString ReviewModel::phaseName() const {
@@ -797,8 +865,8 @@ bool ReviewModel::isSelected(const QString& id) const {
 }
 
 void ReviewModel::toggleID(const QString& id) {
-    auto found = itemsByID_.find(id.toStdString());
-    if (found != itemsByID_.end()) toggle(found->second);
+    auto entry = itemsByID_.slot(id.toStdString());
+    if (entry) toggle(*itemsByID_.item(*entry));
 }
 
 void ReviewModel::setKindSelected(const QString& kind, bool selected) {
@@ -829,6 +897,20 @@ int ReviewModel::itemCountForKind(const QString& kind) const {
 
 QString ReviewModel::formatBytes(qint64 bytes) {
     return toQString(formatByteCount(bytes));
+}
+
+void ReviewModel::clearSelection() {
+    setSelection({});
+}
+
+QString ReviewModel::kindBlurb(const QString& kind) {
+    auto value = kindNamed(kind);
+    return value ? toQString(std::string(blurb(*value))) : QString();
+}
+
+bool ReviewModel::kindIsGrouped(const QString& kind) {
+    auto value = kindNamed(kind);
+    return value && isGrouped(*value);
 }
 
 QStringList ReviewModel::timedOutFolderList() const {
@@ -900,6 +982,41 @@ QStringList ReviewModel::kindsWithItemsNames() const {
     QStringList names;
     for (ItemKind kind : kindsWithItems()) names.append(toQString(std::string(rawValue(kind))));
     return names;
+}
+
+QVariantMap ReviewModel::itemCountsByKind() const {
+    QVariantMap counts;
+    for (const auto& [kind, items] : itemsByKind_)
+        counts.insert(toQString(std::string(rawValue(kind))), static_cast<int>(items.size()));
+    return counts;
+}
+
+QVariantMap ReviewModel::bytesByKindMap() const {
+    QVariantMap bytes;
+    for (const auto& [kind, total] : bytesByKind_)
+        bytes.insert(toQString(std::string(rawValue(kind))), QVariant::fromValue<qint64>(total));
+    return bytes;
+}
+
+namespace {
+template <size_t N>
+QStringList kindNames(const std::array<ItemKind, N>& kinds) {
+    QStringList names;
+    for (ItemKind kind : kinds) names.append(QString::fromUtf8(rawValue(kind).data()));
+    return names;
+}
+}  // namespace
+
+QStringList ReviewModel::standardKindNames() {
+    return kindNames(standardKinds);
+}
+
+QStringList ReviewModel::deepScanKindNames() {
+    return kindNames(deepScanKinds);
+}
+
+int ReviewModel::clutterCount() {
+    return static_cast<int>(clutter().items.size());
 }
 
 int ReviewModel::selectionCount() {

@@ -11,9 +11,11 @@
 
 #include "CloneFamilies.h"
 #include "CloneSizes.h"
+#include "ContentDigest.h"
 #include "FileStamp.h"
 #include "FixtureTree.h"
 #include "PoolDigests.h"
+#include "VersionKey.h"
 
 namespace sparvel {
 namespace {

@@ -145,6 +145,15 @@ TEST(CalloutTest, DetailLineReadsSizeItemsAndShare) {
     }
 }
 
+TEST(CalloutTest, TheShareIsWrittenAsTheLocaleWritesPercentages) {
+    const SegmentArc arc{ItemKind::logs, 170, 2, 0, 1};
+    EXPECT_EQ(calloutDetail(arc, 1000, QLocale(QLocale::French, QLocale::France)),
+              QStringLiteral("170 bytes \u00B7 2 items \u00B7 17\u00A0%"));
+    EXPECT_EQ(percentText(0.17, QLocale(QLocale::Turkish, QLocale::Turkey)), QStringLiteral("%17"));
+    EXPECT_EQ(percentText(0.17, QLocale(QLocale::German, QLocale::Germany)), QStringLiteral("17\u00A0%"));
+    EXPECT_EQ(percentText(0.995, QLocale(QLocale::English, QLocale::UnitedStates)), QStringLiteral("100%"));
+}
+
 TEST(CalloutTest, SitsBesideItsArcOrCentredBelowTheCore) {
     // A single arc's middle is at 6 o'clock: centred, 0.36 d below the orb's centre.
     const PlanePoint below = calloutTopLeft({ItemKind::caches, 1, 1, 0, 1}, d, 120, 40);

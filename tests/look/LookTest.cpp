@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -18,6 +19,8 @@
 #include "AccessibilitySettings.h"
 #include "ItemKind.h"
 #include "Look.h"
+#include "LookStartup.h"
+#include "ReviewModel.h"
 #include "Spring.h"
 #include "SymbolTable.h"
 
@@ -56,6 +59,30 @@ TEST(SymbolTableTest, QmlGetsTheGlyphAsText) {
     EXPECT_EQ(look->glyph(QStringLiteral("no.such.symbol")), QString());
     EXPECT_EQ(look->kindSymbol(QStringLiteral("mail")), QStringLiteral("paperclip"));
     EXPECT_EQ(look->iconFontFamily(), QStringLiteral("Material Icons"));
+}
+
+// Every weight the views ask for resolves to a face the font files really hold, never a synthesised one.
+TEST(LookFontsTest, LabelsUseInterAndTheRoundedDesignQuicksand) {
+    EXPECT_EQ(QFontInfo(QGuiApplication::font()).family(), QStringLiteral("Inter"));
+    Look* look = Look::instance();
+    struct Case {
+        QFont font;
+        const char* family;
+        const char* style;
+    };
+    const Case cases[] = {
+        {look->textFont(14, QFont::DemiBold), "Inter", "Semi Bold"},
+        {look->textFont(13, QFont::Medium), "Inter", "Medium"},
+        {look->textFont(22, QFont::Bold), "Inter", "Bold"},
+        {look->roundedFont(17, QFont::DemiBold), "Quicksand", "Bold"},
+        {look->roundedFont(13, QFont::Bold), "Quicksand", "Bold"},
+        {look->roundedFont(11, QFont::Medium), "Quicksand Medium", "Regular"},
+    };
+    for (const Case& c : cases) {
+        const QRawFont raw = QRawFont::fromFont(c.font);
+        EXPECT_EQ(raw.familyName(), QString::fromLatin1(c.family)) << c.family << " " << c.style;
+        EXPECT_EQ(raw.styleName(), QString::fromLatin1(c.style)) << c.family << " " << c.style;
+    }
 }
 
 TEST(LookTest, UnknownThemeNamesFallBackToLavender) {
@@ -139,8 +166,11 @@ bool inherits(const QObject* object, const char* className) {
 std::string runningClocks(const QObject* root) {
     QStringList running;
     for (const QObject* object : root->findChildren<QObject*>()) {
-        if (!(inherits(object, "QQmlTimer") || inherits(object, "QQuickAbstractAnimation"))) continue;
-        if (!object->property("running").toBool()) continue;
+        const bool clock = inherits(object, "QQmlTimer") || inherits(object, "QQuickAbstractAnimation") ||
+                           inherits(object, "QQuickFrameAnimation");
+        const bool spring = inherits(object, "sparvel::SpringFollower");
+        if (!(clock || spring)) continue;
+        if (!object->property(clock ? "running" : "moving").toBool()) continue;
         const QObject* owner = object->parent();
         running << QStringLiteral("%1 in %2").arg(QString::fromLatin1(object->metaObject()->className()),
                                                  owner ? QString::fromLatin1(owner->metaObject()->className()) : QString());
@@ -163,9 +193,18 @@ import Sparvel.Look
 Item {
     width: 800; height: 500  // the orb sits away from the pointer's resting place at the corner
     property alias orb: orb
+    property bool badgeHovered: false
+    property bool pillPressed: false
     AmbientBackground { anchors.fill: parent; animated: false }
-    GlassCard { x: 300; Row { IconBadge { symbol: "trash.fill" } PillButton { text: "Go" } SelectionCheck { isOn: true } } }
-    HeroOrb { id: orb; x: 500; y: 200; phase: "idle"; segments: [{ kind: "caches", bytes: 10, count: 1 }]; total: 10 }
+    GlassCard {
+        x: 300
+        Row {
+            IconBadge { symbol: "trash.fill"; light: "white"; deep: "gray"; size: 38; rowHovered: badgeHovered }
+            PillButton { text: "Go"; down: pillPressed ? true : undefined }
+            SelectionCheck { isOn: !pillPressed }
+        }
+    }
+    HeroOrb { id: orb; x: 500; y: 200; phase: ReviewModel.Phase.idle; segments: [{ kind: "caches", bytes: 10, count: 1 }]; total: 10 }
 }
 )";
 
@@ -196,19 +235,30 @@ TEST_F(IdleSceneTest, NothingRunsInAnIdleWindow) {
 
 TEST_F(IdleSceneTest, OnlyAScanRunsTheOrbsTimelineAndItStopsAfterwards) {
     QObject* orb = root->property("orb").value<QObject*>();
-    orb->setProperty("phase", QStringLiteral("scanning"));
+    orb->setProperty("phase", int(ReviewModel::Phase::scanning));
     settle(100);
     EXPECT_NE(runningClocks(root.get()), "");
-    orb->setProperty("phase", QStringLiteral("done"));
+    orb->setProperty("phase", int(ReviewModel::Phase::done));
     // The finished ring grows in for about a second and a half, then everything rests.
     settle(2000);
     EXPECT_EQ(runningClocks(root.get()), "");
 }
 
-TEST_F(IdleSceneTest, ReduceMotionStopsTheScanTimeline) {
+TEST_F(IdleSceneTest, UnderReduceMotionNoSpringOrClockRuns) {
     AccessibilitySettings::instance()->setReduceMotion(true);
     QObject* orb = root->property("orb").value<QObject*>();
-    orb->setProperty("phase", QStringLiteral("scanning"));
+    orb->setProperty("phase", int(ReviewModel::Phase::scanning));
+    settle(100);
+    EXPECT_EQ(runningClocks(root.get()), "");
+    // The pointer over the orb, a finished scan, a hovered badge, a pressed pill: all change at once.
+    QMetaObject::invokeMethod(orb, "handleHover", Q_ARG(QVariant, 60.0), Q_ARG(QVariant, 40.0));
+    orb->setProperty("phase", int(ReviewModel::Phase::done));
+    QMetaObject::invokeMethod(orb, "handleTap", Q_ARG(QVariant, 250.0), Q_ARG(QVariant, 130.0));
+    root->setProperty("badgeHovered", true);
+    root->setProperty("pillPressed", true);
+    EXPECT_EQ(runningClocks(root.get()), "");
+    EXPECT_EQ(orb->property("reveal").toDouble(), 1.0);
+    EXPECT_EQ(orb->property("hovered").toString(), QStringLiteral("caches"));
     settle(100);
     EXPECT_EQ(runningClocks(root.get()), "");
     AccessibilitySettings::instance()->setReduceMotion(false);
@@ -221,6 +271,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
+    sparvel::registerLookFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

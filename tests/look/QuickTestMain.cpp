@@ -3,11 +3,14 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 
+#include "LookStartup.h"
+
 Q_IMPORT_QML_PLUGIN(Sparvel_LookPlugin)
 
 class Setup : public QObject {
     Q_OBJECT
 public slots:
+    void applicationAvailable() { sparvel::registerLookFonts(); }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
 };
 

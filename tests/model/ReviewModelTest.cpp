@@ -18,7 +18,8 @@ ReviewItem pathItem(std::string id, std::string path, ItemKind kind, int64_t byt
 }
 
 ItemGroup groupOf(std::string id, ItemKind kind, std::vector<ReviewItem> items) {
-    return ItemGroup{std::move(id), kind, items.empty() ? "" : items.front().title, std::move(items), 0};
+    std::string name = items.empty() ? "" : items.front().title;
+    return ItemGroup{std::move(id), kind, std::move(name), shareAll(std::move(items)), 0};
 }
 
 Selection ids(std::initializer_list<const char*> list) {
@@ -29,7 +30,7 @@ Selection ids(std::initializer_list<const char*> list) {
 
 std::vector<std::string> idsOf(const ReviewItemList& items) {
     std::vector<std::string> result;
-    for (const ReviewItem& item : items) result.push_back(item.id);
+    for (const ItemRef& item : items) result.push_back(item->id);
     return result;
 }
 
@@ -119,8 +120,8 @@ TEST(ReviewModelTest, ItemWritesAlwaysAnnounceAndCountGenerations) {
     QSignalSpy byKind(&model, &ReviewModel::itemsByKindChanged);
     QSignalSpy selection(&model, &ReviewModel::selectionChanged);
 
-    model.setItems({});
-    model.setItems({});
+    model.setItems(ItemList{});
+    model.setItems(ItemList{});
     model.setGroupsByKind({});
     EXPECT_EQ(items.count(), 2);
     EXPECT_EQ(groups.count(), 1);
@@ -133,7 +134,7 @@ TEST(ReviewModelTest, ItemWritesAlwaysAnnounceAndCountGenerations) {
     EXPECT_EQ(selection.count(), 1);
     EXPECT_EQ(model.selectionGeneration(), generation + 2);
 
-    model.setItemsByID({{"x", demoItem("x", ItemKind::logs, 1)}});
+    model.setItemsByID(ItemsByID(shareAll({demoItem("x", ItemKind::logs, 1)})));
     model.clutter();
     ASSERT_TRUE(model.hasClutterCache());
     model.setItemsByID(model.itemsByID());  // equal content still announced and counted
@@ -143,7 +144,7 @@ TEST(ReviewModelTest, ItemWritesAlwaysAnnounceAndCountGenerations) {
 
     // apply writes every collection once and prunes the selection in an announced write.
     int before = selection.count();
-    model.apply({});
+    model.apply(ItemList{});
     EXPECT_EQ(items.count(), 3);
     EXPECT_EQ(byKind.count(), 1);
     EXPECT_EQ(selection.count(), before + 1);
@@ -182,7 +183,7 @@ TEST(ReviewModelTest, SelectionSummaryIsCachedPerGeneration) {
     const ReviewModel::SelectionCache& summary = model.selectionSummary();
     EXPECT_EQ(summary.items.size(), 3u);  // cache is not removable, unknown is not an item
     EXPECT_EQ(summary.bytes, 2'000'500);  // one path under two kinds counts once
-    EXPECT_EQ(summary.items.back().id, "/h/log");
+    EXPECT_EQ(summary.items.back()->id, "/h/log");
     EXPECT_TRUE(model.selection().contains("unknown"));
     int64_t generation = summary.generation;
     EXPECT_EQ(model.selectionSummary().generation, generation);
@@ -191,7 +192,7 @@ TEST(ReviewModelTest, SelectionSummaryIsCachedPerGeneration) {
     EXPECT_EQ(model.selectionGeneration(), generation);
     model.toggle(r.log);
     EXPECT_EQ(model.selectionSummary().items.size(), 2u);
-    model.setSelected({}, true);
+    model.setSelected(ReviewItemList{}, true);
     EXPECT_EQ(model.selectionGeneration(), generation + 2);
     EXPECT_TRUE(model.selectedPermanentItems().empty());
 }

@@ -172,8 +172,8 @@ TEST(ScanFlowTest, ScanSelectClutterRemoveOnAFixtureHome) {
     EXPECT_EQ(model.notice(),
               "Moved " + formatByteCount(clutterBytes) + " to the Trash. Empty the Trash to get the space back.");
     ASSERT_EQ(model.items().size(), 1u);  // the newer copy, as an older file, no longer a copy
-    EXPECT_EQ(model.items()[0].id, fixture.newerCopy);
-    EXPECT_EQ(model.items()[0].kind, ItemKind::old);
+    EXPECT_EQ(model.items()[0]->id, fixture.newerCopy);
+    EXPECT_EQ(model.items()[0]->kind, ItemKind::old);
     EXPECT_TRUE(model.groupsByKind().empty());
     EXPECT_TRUE(model.selection().empty());
     EXPECT_TRUE(model.trashHasCleanup());
@@ -210,13 +210,35 @@ TEST(ScanFlowTest, CancellingTheFirstScanReturnsToIdle) {
     EXPECT_EQ(model.notice(), "Scan canceled.");
 }
 
+// With every listing slot held by hung reads, each listing would wait its
+// full 8 seconds; the button must still end the scan at once.
+TEST(ScanFlowTest, CancellingADeepScanStalledOnHungReadsEndsItAtOnce) {
+    ScannedHome fixture;
+    ReviewModel model;
+    model.setDeepScan(true);
+    int held = 0;
+    while (held < 24 && takeListingSlot(ListingClock::now() + std::chrono::seconds(5), nullptr) == PoolWait::answered)
+        ++held;
+    ASSERT_EQ(held, 24);
+
+    model.startScan();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the engine now waits for a slot
+    model.toggleScan();
+    const bool ended = waitFor([&] { return !model.scanTask(); }, std::chrono::seconds(4));
+    for (int i = 0; i < held; ++i) runHoldingSlot({});  // gives the slots back
+    if (!ended) waitFor([&] { return !model.scanTask(); }, std::chrono::seconds(120));
+    EXPECT_TRUE(ended) << "the scan went on after the button was pressed";
+    EXPECT_EQ(model.phase(), ReviewModel::Phase::idle);
+    EXPECT_EQ(model.notice(), "Scan canceled.");
+}
+
 TEST(ScanFlowTest, CancellingARescanKeepsTheEarlierResults) {
     ScannedHome fixture;
     ReviewModel model;
     scanAndWait(model);
     ASSERT_EQ(model.phase(), ReviewModel::Phase::done);
     std::vector<std::string> before;
-    for (const ReviewItem& item : model.items()) before.push_back(item.id);
+    for (const ItemRef& item : model.items()) before.push_back(item->id);
     ASSERT_FALSE(before.empty());
     model.setSelected(model.items(), true);
     ASSERT_FALSE(model.selection().empty());
@@ -232,7 +254,7 @@ TEST(ScanFlowTest, CancellingARescanKeepsTheEarlierResults) {
     EXPECT_EQ(model.notice(), "Scan canceled.");
     EXPECT_EQ(model.completedScans(), 1);
     std::vector<std::string> after;
-    for (const ReviewItem& item : model.items()) after.push_back(item.id);
+    for (const ItemRef& item : model.items()) after.push_back(item->id);
     EXPECT_EQ(after, before);
     EXPECT_TRUE(model.selection().empty());
 }
@@ -249,10 +271,27 @@ TEST(ScanFlowTest, FolderScanListsNoSimulatorsAndNamesTheFolder) {
 
     EXPECT_EQ(model.phase(), ReviewModel::Phase::done);
     ASSERT_EQ(model.items().size(), 1u);
-    EXPECT_EQ(model.items()[0].id, old);
-    EXPECT_EQ(model.items()[0].detail, "Projects/app");
+    EXPECT_EQ(model.items()[0]->id, old);
+    EXPECT_EQ(model.items()[0]->detail, "Projects/app");
     EXPECT_EQ(model.scannedHome(), fixture.home.home());
     EXPECT_FALSE(announced.sawLocation("Simulators"));
+}
+
+// U+0958 grows under NFC; the subfolder's name is not UTF-8. Building the
+// item's detail from the two paths must neither throw nor cut mid-character.
+TEST(ScanFlowTest, AFolderWhoseNameGrowsUnderNfcAboveANonUtf8Folder) {
+    ScannedHome fixture;
+    const std::string folder = "\u0958";
+    std::string old = fixture.home.writeFile(folder + "/\xFF/old.bin", megabyte + 100'000, 5);
+    fixture.home.setAge(folder + "/\xFF/old.bin", 200);
+    ReviewModel model;
+    model.setFolder(fixture.home.path(folder));
+    scanAndWait(model);
+
+    EXPECT_EQ(model.phase(), ReviewModel::Phase::done);
+    ASSERT_EQ(model.items().size(), 1u);
+    EXPECT_EQ(model.items()[0]->id, old);
+    EXPECT_EQ(model.items()[0]->detail, folder + "/\xFF");
 }
 
 TEST(ScanFlowTest, StartIsRefusedWhileBusyOrScanning) {

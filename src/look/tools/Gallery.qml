@@ -7,7 +7,7 @@ Item {
     width: 1000
     height: 620
 
-    property string phase: "idle"
+    property int phase: ReviewModel.Phase.idle
     property string hoveredKind: ""
     property bool animated: false
     readonly property var segments: [
@@ -50,8 +50,7 @@ Item {
 
             Text {
                 text: Look.theme
-                font.pixelSize: 22
-                font.bold: true
+                font: Look.textFont(22, Font.Bold)
                 color: Look.palette.ink
             }
             Row {
@@ -103,7 +102,7 @@ Item {
                 Text {
                     text: "Ticked, empty, and both disabled"
                     color: Look.palette.inkSoft
-                    font.pixelSize: 13
+                    font: Look.textFont(13, Font.Normal)
                 }
             }
         }
@@ -117,7 +116,7 @@ Item {
         Row {
             spacing: 8
             SymbolText { symbol: "checkmark.seal.fill"; size: 16; color: Look.palette.ink }
-            Text { text: "Moved 12 items to the Trash"; color: Look.palette.ink; font.pixelSize: 14; font.weight: Font.DemiBold }
+            Text { text: "Moved 12 items to the Trash"; color: Look.palette.ink; font: Look.textFont(14, Font.DemiBold) }
         }
     }
 }

@@ -14,6 +14,10 @@
 
 #include "AccessibilitySettings.h"
 #include "Look.h"
+#include "LookStartup.h"
+#include "OrbMath.h"
+#include "ReviewModel.h"
+#include <cmath>
 
 Q_IMPORT_QML_PLUGIN(Sparvel_LookPlugin)
 
@@ -25,35 +29,60 @@ void settle(int milliseconds) {
     while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+using Phase = sparvel::ReviewModel::Phase;
+
 struct Shot {
     QString theme;
-    QString phase;
-    QString hoveredKind;
+    Phase phase;
+    QString hoveredKind;  // the kind the pointer rests on, or none
     bool reduceMotion = false;
     bool reduceTransparency = false;
     QString name;
-    QVariantMap orbState;  // view state to set on the orb, as a pointer would (tilt, focus)
+    QPointF pointer;  // where the pointer rests over the orb, or (-1, -1) for nowhere
 };
+
+// A part of the window at `zoom` times its size, without smoothing, so every edge shows its pixels.
+bool saveZoomed(const QImage& window, const QRect& part, int zoom, const QString& path) {
+    return window.copy(part).scaled(part.size() * zoom, Qt::KeepAspectRatio, Qt::FastTransformation).save(path);
+}
+
+// The middle of `kind`'s arc on the orb's ring, in the orb's coordinates.
+QPointF pointOnArc(const QQuickItem* orb, const QString& kind) {
+    const double d = orb->property("diameter").toDouble();
+    const auto segments = sparvel::OrbMath::segmentsFrom(orb->property("segments").toList());
+    for (const sparvel::orb::SegmentArc& arc : sparvel::orb::segmentArcs(segments)) {
+        if (QString::fromUtf8(sparvel::rawValue(arc.kind).data(), qsizetype(sparvel::rawValue(arc.kind).size())) != kind) continue;
+        const double angle = (arc.start + arc.end) * M_PI - M_PI / 2;
+        const double radius = d / 2 - 0.035 * d;
+        return {d / 2 + radius * std::cos(angle), d / 2 + radius * std::sin(angle)};
+    }
+    return {-1, -1};
+}
 
 bool render(QQuickView& view, const Shot& shot, const QDir& folder) {
     sparvel::Look::instance()->setTheme(shot.theme);
     sparvel::AccessibilitySettings::instance()->setReduceMotion(shot.reduceMotion);
     sparvel::AccessibilitySettings::instance()->setReduceTransparency(shot.reduceTransparency);
     QQuickItem* root = view.rootObject();
-    root->setProperty("phase", shot.phase);
-    root->setProperty("animated", shot.phase == QLatin1String("scanning"));
-    settle(shot.phase == QLatin1String("done") ? 1800 : 700);
+    root->setProperty("phase", int(shot.phase));
+    root->setProperty("animated", shot.phase == Phase::scanning);
+    settle(shot.phase == Phase::done ? 1800 : 700);
     QQuickItem* orb = root->findChild<QQuickItem*>(QStringLiteral("orb"));
-    if (!shot.hoveredKind.isEmpty()) orb->setProperty("hovered", shot.hoveredKind);
-    for (auto it = shot.orbState.cbegin(); it != shot.orbState.cend(); ++it)
-        orb->setProperty(it.key().toUtf8().constData(), it.value());
-    if (!shot.hoveredKind.isEmpty() || !shot.orbState.isEmpty()) settle(400);
+    const QPointF pointer = shot.hoveredKind.isEmpty() ? shot.pointer : pointOnArc(orb, shot.hoveredKind);
+    if (pointer.x() >= 0) {
+        QMetaObject::invokeMethod(orb, "handleHover", Q_ARG(QVariant, pointer.x()), Q_ARG(QVariant, pointer.y()));
+        settle(1000);
+    }
     const QImage window = view.grabWindow();
-    // The whole window, and the orb with its glow and callout at twice the size.
-    const QString path = folder.filePath(shot.name + QStringLiteral(".png"));
-    const QString orbPath = folder.filePath(shot.name + QStringLiteral("-orb.png"));
-    const QImage closeUp = window.copy(20, 100, 360, 360).scaled(720, 720, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const bool saved = window.save(path) && closeUp.save(orbPath);
+    // The whole window, the orb with its glow and callout at twice the size, and a badge, a pill and a
+    // corner of a card at six times, unsmoothed.
+    const QString base = folder.filePath(shot.name);
+    const bool saved = window.save(base + QStringLiteral(".png")) &&
+                       saveZoomed(window, QRect(20, 100, 360, 360), 2, base + QStringLiteral("-orb.png")) &&
+                       saveZoomed(window, QRect(540, 105, 70, 70), 6, base + QStringLiteral("-badge.png")) &&
+                       saveZoomed(window, QRect(475, 240, 190, 70), 4, base + QStringLiteral("-pill.png")) &&
+                       saveZoomed(window, QRect(455, 20, 90, 70), 6, base + QStringLiteral("-card.png"));
+    const QString path = base + QStringLiteral(".png");
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     std::fflush(stdout);
     return saved;
@@ -62,7 +91,9 @@ bool render(QQuickView& view, const Shot& shot, const QDir& folder) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    sparvel::setLookSurfaceFormat();
     QGuiApplication app(argc, argv);
+    sparvel::registerLookFonts();
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
         return 2;
@@ -76,19 +107,21 @@ int main(int argc, char* argv[]) {
     if (view.status() != QQuickView::Ready) return 1;
     view.show();
 
+    // Pointer places over the 260-point orb of the gallery: on an arc of the ring, or near the centre.
+    const QPointF nowhere(-1, -1);
+    const QPointF nearCentre(190, 90);
     QList<Shot> shots;
     for (const QString& theme : sparvel::Look::instance()->themes()) {
         const QString slug = theme.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
-        shots << Shot{theme, "idle", "", false, false, slug + "-idle", {}}
-              << Shot{theme, "scanning", "", false, false, slug + "-scanning", {}}
-              << Shot{theme, "done", "", false, false, slug + "-done", {}}
-              << Shot{theme, "done", "builds", false, false, slug + "-done-callout", {}};
+        shots << Shot{theme, Phase::idle, "", false, false, slug + "-idle", nowhere}
+              << Shot{theme, Phase::scanning, "", false, false, slug + "-scanning", nowhere}
+              << Shot{theme, Phase::done, "", false, false, slug + "-done", nowhere}
+              << Shot{theme, Phase::done, "builds", false, false, slug + "-done-callout", nowhere}
+              << Shot{theme, Phase::idle, "", false, false, slug + "-idle-tilted", nearCentre};
     }
-    shots << Shot{"Lavender Haze", "done", "mail", false, false, "lavender-haze-done-callout-small", {}}
-          << Shot{"Lavender Haze", "done", "caches", false, true, "lavender-haze-reduce-transparency", {}}
-          << Shot{"Mint Cream", "scanning", "", true, false, "mint-cream-reduce-motion-scanning", {}}
-          << Shot{"Sky Pastel", "idle", "", false, false, "sky-pastel-idle-pointer-near-centre",
-                  {{"focusLevel", 1.0}, {"tiltX", 0.5}, {"tiltY", -0.3}}};
+    shots << Shot{"Lavender Haze", Phase::done, "mail", false, false, "lavender-haze-done-callout-small", nowhere}
+          << Shot{"Lavender Haze", Phase::done, "caches", false, true, "lavender-haze-reduce-transparency", nowhere}
+          << Shot{"Mint Cream", Phase::scanning, "", true, false, "mint-cream-reduce-motion-scanning", nowhere};
 
     bool allSaved = true;
     for (const Shot& shot : shots) allSaved = render(view, shot, folder) && allSaved;

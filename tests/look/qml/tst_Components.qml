@@ -24,13 +24,14 @@ Item {
                 Rectangle { width: 100; height: 40 }
             }
         }
-        Component { id: badgeComponent; IconBadge { symbol: "trash.fill"; light: "#D9DEEA"; deep: "#8E97B0" } }
+        Component { id: badgeComponent; IconBadge { symbol: "trash.fill"; light: "#D9DEEA"; deep: "#8E97B0"; size: 38 } }
         Component {
             id: hoveredRowComponent
             Item {
-                property bool iconLifted: true
+                id: row
+                property bool hovered: true
                 property alias badge: rowBadge
-                IconBadge { id: rowBadge; symbol: "doc.fill"; light: "#FFCADB"; deep: "#EE84AA" }
+                IconBadge { id: rowBadge; symbol: "doc.fill"; light: "#FFCADB"; deep: "#EE84AA"; size: 38; rowHovered: row.hovered }
             }
         }
         Component { id: pillComponent; PillButton { text: "Start Scan" } }
@@ -60,7 +61,7 @@ Item {
             compare(findChild(check, "checkCircle").fill[0], Look.palette.accent)
         }
 
-        Component { id: orbComponent; HeroOrb { } }
+        Component { id: orbComponent; HeroOrb { segments: []; total: 0 } }
 
         function test_everyComponentInEverySetting_data() {
             const rows = []
@@ -79,16 +80,16 @@ Item {
             const background = createTemporaryObject(backgroundComponent, scene, { animated: true })
             compare(background.timelineRunning, !data.motion && !data.transparency)
             const card = createTemporaryObject(cardComponent, scene)
-            compare(findChild(card, "cardSheen").visible, !data.transparency)
+            compare(findChild(card, "cardMaterial").overlay.length, data.transparency ? 0 : 2)
             const badge = createTemporaryObject(badgeComponent, scene, { size: 46, rowHovered: true })
             compare(badge.moving, !data.motion)
             const pill = createTemporaryObject(pillComponent, scene, { variant: "secondary" })
             compare(pill.labelColor, Look.palette.ink)
             const check = createTemporaryObject(checkComponent, scene, { isOn: true })
             compare(findChild(check, "checkCircle").fill[1], Look.palette.accentDeep)
-            for (const phase of ["idle", "scanning", "done"]) {
+            for (const phase of [ReviewModel.Phase.idle, ReviewModel.Phase.scanning, ReviewModel.Phase.done]) {
                 const orb = createTemporaryObject(orbComponent, scene, { phase: phase })
-                compare(orb.timelineRunning, phase === "scanning" && !data.motion)
+                compare(orb.timelineRunning, phase === ReviewModel.Phase.scanning && !data.motion)
                 compare(findChild(orb, "coreHighlight").visible, !data.transparency)
             }
         }
@@ -122,12 +123,16 @@ Item {
             const card = createTemporaryObject(cardComponent, scene)
             compare(card.implicitWidth, 140)
             compare(card.implicitHeight, 80)
-            verify(findChild(card, "cardSheen").visible)
-            compare(findChild(card, "cardMaterial").fill[0].a < 1, true)
+            const material = findChild(card, "cardMaterial")
+            compare(material.overlay.length, 2)
+            compare(material.fill[0].a < 1, true)
+            compare(material.shadows.length, 2)
             AccessibilitySettings.reduceTransparency = true
-            verify(!findChild(card, "cardSheen").visible)
-            compare(findChild(card, "cardMaterial").fill[0], Look.palette.surface)
-            verify(findChild(card, "cardRim").visible)
+            compare(material.overlay.length, 0)
+            compare(material.fill[0], Look.palette.surface)
+            // The rim and the shadows stay.
+            compare(material.rim.length, 3)
+            compare(material.shadows.length, 2)
         }
 
         function test_badgeLifting_data() {
@@ -145,7 +150,7 @@ Item {
             compare(row.badge.rowHovered, true)
             compare(row.badge.lifted, data.lifted)
             compare(row.badge.moving, data.lifted)
-            row.iconLifted = false
+            row.hovered = false
             compare(row.badge.lifted, false)
         }
 
@@ -161,9 +166,12 @@ Item {
             row.badge.size = 46
             verify(row.badge.lifted)
             verify(!row.badge.moving)
-            const shadow = findChild(row.badge, "badgeShadow")
-            tryCompare(shadow, "shadowRadius", 0.32 * 46)
-            compare(shadow.color.a, 0.5)
+            // At once: no spring runs under Reduce Motion.
+            const shadow = findChild(row.badge, "badgeFace").shadows[0]
+            fuzzyCompare(shadow.radius, 0.32 * 46, 1e-6)
+            fuzzyCompare(shadow.color.a, 0.5, 0.01)
+            compare(row.badge.rise, 0)
+            compare(findChild(row.badge, "badgeFace").scale, 1)
         }
 
         function test_pill_data() {

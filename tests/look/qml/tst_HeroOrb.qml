@@ -36,7 +36,7 @@ Item {
         function cleanupTestCase() { init() }
 
         function makeOrb(properties) {
-            const orb = createTemporaryObject(orbComponent, scene, properties)
+            const orb = createTemporaryObject(orbComponent, scene, Object.assign({ segments: [], total: 0 }, properties))
             selections.target = orb
             return orb
         }
@@ -50,9 +50,9 @@ Item {
 
         function test_phases_data() {
             return [
-                { tag: "idle", phase: "idle", label: "Ready to scan", timeline: false },
-                { tag: "scanning", phase: "scanning", label: "Scanning", timeline: true },
-                { tag: "done", phase: "done", label: "1 MB found", timeline: false },
+                { tag: "idle", phase: ReviewModel.Phase.idle, label: "Ready to scan", timeline: false },
+                { tag: "scanning", phase: ReviewModel.Phase.scanning, label: "Scanning", timeline: true },
+                { tag: "done", phase: ReviewModel.Phase.done, label: "1 MB found", timeline: false },
             ]
         }
 
@@ -61,56 +61,56 @@ Item {
             compare(orb.width, 260)
             compare(orb.height, 260)
             compare(orb.Accessible.name, data.label)
-            compare(findChild(orb, "idleGlyph").visible, data.phase === "idle")
-            compare(findChild(orb, "scanningGlyph").visible, data.phase === "scanning")
-            compare(findChild(orb, "doneGlyph").visible, data.phase === "done")
-            compare(findChild(orb, "scanArc").visible, data.phase === "scanning")
-            compare(findChild(orb, "finishedRing").visible, data.phase === "done")
-            compare(findChild(orb, "sparkles").count, data.phase === "scanning" ? 5 : 0)
+            compare(findChild(orb, "idleGlyph").visible, data.phase === ReviewModel.Phase.idle)
+            compare(findChild(orb, "scanningGlyph").visible, data.phase === ReviewModel.Phase.scanning)
+            compare(findChild(orb, "doneGlyph").visible, data.phase === ReviewModel.Phase.done)
+            compare(findChild(orb, "scanArc").visible, data.phase === ReviewModel.Phase.scanning)
+            compare(findChild(orb, "finishedRing").visible, data.phase === ReviewModel.Phase.done)
+            compare(findChild(orb, "sparkles").count, data.phase === ReviewModel.Phase.scanning ? 5 : 0)
             // Only a scan runs the timeline; an idle or finished orb redraws nothing by itself.
             compare(orb.timelineRunning, data.timeline)
             if (!data.timeline) compare(orb.time, 0)
         }
 
         function test_estimatedTotal() {
-            const orb = makeOrb({ phase: "done", segments: twoKinds, total: 3000000, estimated: true })
+            const orb = makeOrb({ phase: ReviewModel.Phase.done, segments: twoKinds, total: 3000000, estimated: true })
             compare(orb.Accessible.name, "\u2248 3 MB found")
             compare(findChild(orb, "centreTotal").text, "\u2248 3 MB")
         }
 
         function test_reduceMotion() {
             AccessibilitySettings.reduceMotion = true
-            const orb = makeOrb({ phase: "scanning" })
+            const orb = makeOrb({ phase: ReviewModel.Phase.scanning })
             compare(orb.timelineRunning, false)
             compare(findChild(orb, "sparkles").count, 0)
             compare(findChild(orb, "scanArc").rotation, 0)
             orb.handleHover(250, 130)
             compare(orb.shownTiltX, 0)
-            orb.phase = "done"
+            orb.phase = ReviewModel.Phase.done
             // The finished ring is drawn complete at once.
             compare(orb.reveal, 1)
         }
 
         function test_reduceTransparency() {
             AccessibilitySettings.reduceTransparency = true
-            const orb = makeOrb({ phase: "idle" })
+            const orb = makeOrb({ phase: ReviewModel.Phase.idle })
             verify(!findChild(orb, "coreHighlight").visible)
             AccessibilitySettings.reduceTransparency = false
             verify(findChild(orb, "coreHighlight").visible)
         }
 
         function test_revealGrowsAfterAScan() {
-            const orb = makeOrb({ phase: "scanning" })
+            const orb = makeOrb({ phase: ReviewModel.Phase.scanning })
             compare(orb.reveal, 0)
-            orb.phase = "done"
+            orb.phase = ReviewModel.Phase.done
             compare(orb.reveal, 0)
             tryCompare(orb, "reveal", 1, 3000)
-            orb.phase = "idle"
+            orb.phase = ReviewModel.Phase.idle
             compare(orb.reveal, 0)
         }
 
         function test_hoverHighlightsTheArcUnderThePointer() {
-            const orb = makeOrb({ phase: "done", segments: twoKinds, total: 1000000 })
+            const orb = makeOrb({ phase: ReviewModel.Phase.done, segments: twoKinds, total: 1000000 })
             const onCaches = ringPoint(0.4, -4)
             mouseMove(orb, onCaches.x, onCaches.y)
             compare(orb.hovered, "caches")
@@ -130,7 +130,7 @@ Item {
         }
 
         function test_hoverBeforeAScanOnlyTilts() {
-            const orb = makeOrb({ phase: "idle", segments: twoKinds })
+            const orb = makeOrb({ phase: ReviewModel.Phase.idle, segments: twoKinds })
             const p = ringPoint(0.25, -4)
             mouseMove(orb, p.x, p.y)
             compare(orb.hovered, "")
@@ -140,7 +140,7 @@ Item {
         }
 
         function test_focusRelaxesAfterThePointerRests() {
-            const orb = makeOrb({ phase: "idle" })
+            const orb = makeOrb({ phase: ReviewModel.Phase.idle })
             mouseMove(orb, 131, 129)
             compare(orb.focusTarget, 1 - 0.7 * Math.sqrt(2) / 130)
             tryVerify(() => orb.focusLevel > 0.9, 2000)
@@ -151,7 +151,7 @@ Item {
 
         function test_comingBackOnScreenGrowsTheRingAgain() {
             AccessibilitySettings.reduceMotion = false
-            const orb = makeOrb({ phase: "done", segments: twoKinds, total: 1000000 })
+            const orb = makeOrb({ phase: ReviewModel.Phase.done, segments: twoKinds, total: 1000000 })
             tryCompare(orb, "reveal", 1, 3000)
             orb.visible = false
             orb.visible = true
@@ -160,7 +160,7 @@ Item {
         }
 
         function test_clicks() {
-            const orb = makeOrb({ phase: "done", segments: twoKinds, total: 1000000 })
+            const orb = makeOrb({ phase: ReviewModel.Phase.done, segments: twoKinds, total: 1000000 })
             const onCaches = ringPoint(0.3, -4)
             // Without hover a first click highlights and a second opens.
             orb.handleTap(onCaches.x, onCaches.y)
@@ -176,7 +176,7 @@ Item {
         }
 
         function test_clicksBeforeAScanDoNothing() {
-            const orb = makeOrb({ phase: "scanning", segments: twoKinds })
+            const orb = makeOrb({ phase: ReviewModel.Phase.scanning, segments: twoKinds })
             const p = ringPoint(0.3, -4)
             orb.handleTap(p.x, p.y)
             orb.handleTap(p.x, p.y)
@@ -185,15 +185,19 @@ Item {
         }
 
         function test_phaseChangeClearsTheHighlight() {
-            const orb = makeOrb({ phase: "done", segments: twoKinds, total: 1000000 })
-            orb.hovered = "trash"
-            orb.phase = "idle"
+            const orb = makeOrb({ phase: ReviewModel.Phase.done, segments: twoKinds, total: 1000000 })
+            const onTrash = ringPoint(0.99, -4)
+            orb.handleTap(onTrash.x, onTrash.y)
+            compare(orb.hovered, "trash")
+            orb.phase = ReviewModel.Phase.idle
             compare(orb.hovered, "")
         }
 
         function test_highlightNeedsAnArcOfItsKind() {
-            const orb = makeOrb({ phase: "done", segments: twoKinds, total: 1000000 })
-            orb.hovered = "trash"
+            const orb = makeOrb({ phase: ReviewModel.Phase.done, segments: twoKinds, total: 1000000 })
+            const onTrash = ringPoint(0.99, -4)
+            orb.handleTap(onTrash.x, onTrash.y)
+            compare(orb.hovered, "trash")
             verify(orb.highlightShown)
             orb.segments = [twoKinds[0]]
             compare(orb.hovered, "trash")
@@ -202,7 +206,7 @@ Item {
         }
 
         function test_loneArcCalloutSitsCentredBelowTheCore() {
-            const orb = makeOrb({ phase: "done", segments: [{ kind: "large", bytes: 5000000, count: 1 }], total: 5000000 })
+            const orb = makeOrb({ phase: ReviewModel.Phase.done, segments: [{ kind: "large", bytes: 5000000, count: 1 }], total: 5000000 })
             const p = ringPoint(0.7, -4)
             mouseMove(orb, p.x, p.y)
             compare(orb.hovered, "large")
@@ -214,7 +218,7 @@ Item {
         }
 
         function test_pointerLeavingRelaxes() {
-            const orb = makeOrb({ phase: "done", segments: twoKinds, total: 1000000 })
+            const orb = makeOrb({ phase: ReviewModel.Phase.done, segments: twoKinds, total: 1000000 })
             const p = ringPoint(0.3, -4)
             mouseMove(orb, p.x, p.y)
             compare(orb.hovered, "caches")
@@ -230,7 +234,7 @@ Item {
 
         function test_everyThemeDrawsTheOrb(data) {
             Look.theme = data.theme
-            for (const phase of ["idle", "scanning", "done"]) {
+            for (const phase of [ReviewModel.Phase.idle, ReviewModel.Phase.scanning, ReviewModel.Phase.done]) {
                 const orb = makeOrb({ phase: phase, segments: twoKinds, total: 1000000 })
                 verify(orb !== null)
             }

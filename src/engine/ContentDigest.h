@@ -3,18 +3,20 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-// Helpers shared by the files that implement IdenticalFiles.h.
-namespace sparvel::detail {
+namespace sparvel {
+
+// How many bytes the partial digest of a file covers.
+inline constexpr int64_t partialDigestLimit = 65536;
+
+// SHA-256 of the first `limit` bytes (or all bytes when `whole`) as 64
+// lowercase hex digits; none when the file cannot be opened.
+std::optional<std::string> contentDigest(const std::string& url, int64_t limit, bool whole);
 
 // contentDigest, read until `stop` is set: none when it stopped first.
 std::optional<std::optional<std::string>> contentDigestUnless(const std::string& url, int64_t limit, bool whole,
                                                               const std::atomic<bool>& stop);
-
-// `utf8` in Unicode lowercase (no locale rules); invalid bytes become U+FFFD.
-std::string lowercasedText(std::string_view utf8);
 
 // Whole-content digests of files that agree in size and beginning, read once
 // each: the files are compared as they are read and each set of identical
@@ -23,4 +25,4 @@ std::string lowercasedText(std::string_view utf8);
 // no other file's, so it would stay alone all the same.
 std::vector<std::optional<std::string>> wholeDigestsOfAlike(const std::vector<std::string>& urls);
 
-}  // namespace sparvel::detail
+}  // namespace sparvel

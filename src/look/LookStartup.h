@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+
+namespace sparvel {
+
+// The look's two type faces: Inter is the system font of every label, Quicksand its rounded design
+// (buttons, the orb's total and callout). Both come from Debian (fonts-inter, fonts-quicksand).
+inline const QString textFontFamily = QStringLiteral("Inter");
+inline const QString roundedFontFamily = QStringLiteral("Quicksand");
+
+// Registers the look's font files (Inter, Quicksand and the icon font) with the application's font
+// database and makes Inter the application font. Call once after the QGuiApplication exists and
+// before any QML is loaded. Returns false when a face could not be registered; its text then falls
+// back to the desktop's font.
+bool registerLookFonts();
+
+// Asks every window created afterwards for a 4-sample surface, so shapes and curved edges are drawn
+// smooth. Call before the first window is created.
+void setLookSurfaceFormat();
+
+}  // namespace sparvel

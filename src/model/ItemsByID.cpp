@@ -1,0 +1,41 @@
+#include "ItemsByID.h"
+
+#include <stdexcept>
+
+namespace sparvel {
+
+ItemsByID::ItemsByID(ItemList items)
+    : items_(std::move(items)), ids_(items_.size()), reclaimKeys_(items_.size()) {
+    canRemove_.reserve(items_.size());
+    reclaimKey_.reserve(items_.size());
+    sizes_.reserve(items_.size());
+    for (uint32_t position = 0; position < items_.size(); ++position) {
+        const ReviewItem& item = *items_[position];
+        if (uint32_t first = ids_.insert(item.id, position); first != position) repeats_.emplace_back(position, first);
+        canRemove_.push_back(item.canRemove ? 1 : 0);
+        reclaimKey_.push_back(
+            reclaimKeys_.insert(item.reclaimKey(), static_cast<uint32_t>(reclaimKeys_.size())));
+        sizes_.push_back({item.bytes, item.sharedBytes, item.cloneID});
+    }
+}
+
+const ReviewItem& ItemsByID::at(std::string_view id) const {
+    auto position = ids_.find(id);
+    if (!position) throw std::out_of_range("no item with this id");
+    return *items_[*position];
+}
+
+int64_t ItemsByID::reclaimableBytes(const std::vector<uint32_t>& positions) const {
+    std::vector<bool> seen(reclaimKeys_.size(), false);
+    std::vector<SizeEntry> entries;
+    entries.reserve(positions.size());
+    for (uint32_t position : positions) {
+        uint32_t key = reclaimKey_[position];
+        if (seen[key]) continue;
+        seen[key] = true;
+        entries.push_back(sizes_[position]);
+    }
+    return uniqueAllocatedBytes(entries);
+}
+
+}  // namespace sparvel
