@@ -7,6 +7,7 @@
 #include "LargestFirst.h"
 #include "Leftovers.h"
 #include "ScanRoots.h"
+#include "WalkReads.h"
 
 namespace sparvel {
 namespace {
@@ -70,14 +71,22 @@ private:
         return walk(walkRoot);
     }
 
-    // Lists the root's folders from an explicit stack, last pushed first.
+    // Lists the root's folders from an explicit stack, last pushed first,
+    // one at a time; their reads run ahead of it (WalkReads).
     WalkEnd walk(const WalkRoot& root) {
+        reads_.beginRoot(root.realURL);
+        const WalkEnd end = walkListing(root);
+        reads_.dropAhead();
+        return end;
+    }
+
+    WalkEnd walkListing(const WalkRoot& root) {
         std::vector<WalkItem> stack{{root.realURL, root.root.cacheFolder}};
         while (!stack.empty()) {
             const WalkItem item = std::move(stack.back());
             stack.pop_back();
             if (cancelled()) return WalkEnd::cancelled;
-            DirectoryRead read = listDirectory(item.url, walkResourceKeys, options_.timeout, options_.cancel);
+            DirectoryRead read = reads_.consume(item.url);
             switch (read.kind) {
                 case DirectoryRead::Kind::cancelled: return WalkEnd::cancelled;
                 case DirectoryRead::Kind::timedOut: state_.result.timedOutFolders.push_back(item.url); break;
@@ -132,6 +141,7 @@ private:
 
     const ScanOptions& options_;
     ScanState state_;
+    WalkReads reads_{walkResourceKeys, options_.timeout, options_.cancel};
 };
 
 }  // namespace
