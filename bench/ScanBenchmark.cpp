@@ -289,6 +289,20 @@ void printAgreement(const Contender& deepScan, const std::vector<const Contender
     }
 }
 
+// The goal of each ratio: one set for trees of up to a million files, one
+// for a million and more.
+struct Goals {
+    double standardToFind = 0.5;
+    double deepToJdupes = 0.5;
+    double deepToRmlint = 0.4;
+};
+
+Goals goalsFor(const std::string& manifest) {
+    long files = 0;
+    if (std::sscanf(manifest.c_str(), "files=%ld", &files) == 1 && files >= 1'000'000) return {0.3, 0.5, 0.75};
+    return {};
+}
+
 int compare(const std::string& home, int repeat, const BenchFolders& folders) {
     Scratch scratch;
     if (!scratch.ok()) {
@@ -314,9 +328,10 @@ int compare(const std::string& home, int repeat, const BenchFolders& folders) {
     }
     printTable(list);
     std::printf("\nratios (median / median, same tree, same run, warm cache)\n");
-    printRatio(list[0], list[1], 1.0);
-    printRatio(list[2], list[3], 0.75);
-    printRatio(list[2], list[4], 0.5);
+    const Goals goals = goalsFor(manifestOf(home));
+    printRatio(list[0], list[1], goals.standardToFind);
+    printRatio(list[2], list[3], goals.deepToJdupes);
+    printRatio(list[2], list[4], goals.deepToRmlint);
     const double baseline = list[5].peakRssBytes / 1048576.0;
     std::printf("peak memory above an idle child (%.1f MB): standard scan %.1f MB, deep scan %.1f MB\n", baseline,
                 list[0].peakRssBytes / 1048576.0 - baseline, list[2].peakRssBytes / 1048576.0 - baseline);

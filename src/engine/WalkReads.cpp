@@ -100,6 +100,7 @@ DirectoryRead WalkReads::consume(const std::string& folder) {
         if (wait != PoolWait::answered) return outcomeOf(DirectoryRead::Kind::stalled);
         holdingSlot = true;
     }
+    readAhead();  // keeps the reads going while the walk consumes what is held
     if (!reads_.contains(folder)) {
         if (std::optional<DirectoryRead> failed = startOwnRead(folder, holdingSlot, std::move(order)))
             return std::move(*failed);
@@ -184,11 +185,11 @@ DirectoryRead WalkReads::giveUp(const std::string& folder) {
 }
 
 DirectoryRead WalkReads::take(const std::string& folder) {
-    Read read = std::move(reads_.at(folder));
-    forget(folder);
+    Read& read = reads_.at(folder);
     if (read.ahead) --held_;
-    if (read.late) return outcomeOf(DirectoryRead::Kind::timedOut);
-    return std::move(*read.answer);
+    DirectoryRead answer = read.late ? outcomeOf(DirectoryRead::Kind::timedOut) : std::move(*read.answer);
+    forget(folder);
+    return answer;
 }
 
 void WalkReads::forget(const std::string& folder) {
