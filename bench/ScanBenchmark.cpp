@@ -167,7 +167,10 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
 }
 
 // Bytes the allocator has handed out and not taken back.
-double heapInUseMB() { return static_cast<double>(::mallinfo2().uordblks) / 1048576.0; }
+double heapInUseMB() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / 1048576.0;
+}
 
 // The process's peak resident memory so far (VmHWM), in MB.
 double peakResidentMB() {

@@ -119,7 +119,7 @@ void listFile(std::string url, const std::optional<EntryStatus>& status, Categor
     std::optional<FileStamp> stamp =
         knownStamp && !hardLinksAllowed ? *knownStamp : stampOf(url, status, hardLinksAllowed);
     if (!stamp || stamp->device != root.device) return;
-    std::vector<Candidate>& files = state.result.files;
+    FoundFiles& files = state.found;
     if (state.listedPaths.contains(url, files)) return;
     if (stamp->linkCount >= 2 && !state.listedIdentities.insert({stamp->device, stamp->inode}).second) {
         state.listedPaths.addPath(std::move(url));  // listed, though as another name of a file listed before

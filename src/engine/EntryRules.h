@@ -31,7 +31,8 @@ struct WalkRoot {
 // Everything one scan accumulates across its roots.
 struct ScanState {
     ScanResult result;
-    ListedPaths listedPaths;  // indexes result.files, which only grows during the walk
+    FoundFiles found;         // the candidates of the walk; result.files gets them after the walk
+    ListedPaths listedPaths;  // indexes `found`
     std::unordered_set<FileIdentity, FileIdentityHash> listedIdentities;
     std::vector<Candidate> duplicatePool;
     std::unique_ptr<PoolDigests> poolDigests;  // deep scan: the pool's digests, begun during the walk

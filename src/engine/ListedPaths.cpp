@@ -10,7 +10,7 @@ uint32_t tagOf(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
 
 }  // namespace
 
-bool ListedPaths::contains(std::string_view path, const std::vector<Candidate>& files) const {
+bool ListedPaths::contains(std::string_view path, const FoundFiles& files) const {
     if (!others_.empty() && others_.find(std::string(path)) != others_.end()) return true;
     if (slots_.empty()) return false;
     const uint64_t hash = hashOf(path);
@@ -21,14 +21,14 @@ bool ListedPaths::contains(std::string_view path, const std::vector<Candidate>& 
     }
 }
 
-void ListedPaths::addCandidate(size_t index, const std::vector<Candidate>& files) {
+void ListedPaths::addCandidate(size_t index, const FoundFiles& files) {
     if ((used_ + 1) * 2 > slots_.size()) grow(files);
     place(hashOf(files[index].url), static_cast<uint32_t>(index + 1));
     ++used_;
 }
 
 // Doubles the table (kept at most half full, so probes stay short).
-void ListedPaths::grow(const std::vector<Candidate>& files) {
+void ListedPaths::grow(const FoundFiles& files) {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
     for (const Slot& slot : old)

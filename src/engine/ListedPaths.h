@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "Candidate.h"
+#include "FoundFiles.h"
 
 namespace sparvel {
 
@@ -14,15 +14,15 @@ namespace sparvel {
 // position in the scan's list of files and a hash, not a second copy of the
 // path; a path listed without becoming a candidate (another name of a
 // hard-linked file already listed) is kept as text. The list given to every
-// call is the same one, and only grows while the set is in use.
+// call is the same one.
 class ListedPaths {
 public:
     // True when `path` was added before, exactly as these bytes.
-    bool contains(std::string_view path, const std::vector<Candidate>& files) const;
+    bool contains(std::string_view path, const FoundFiles& files) const;
 
     // Adds the path of `files[index]`, which `contains` did not find. (A
     // position is kept in 32 bits: far more candidates than memory holds.)
-    void addCandidate(size_t index, const std::vector<Candidate>& files);
+    void addCandidate(size_t index, const FoundFiles& files);
 
     // Adds a path that has no candidate.
     void addPath(std::string path) { others_.insert(std::move(path)); }
@@ -34,7 +34,7 @@ private:
     };
 
     size_t slotOf(uint64_t hash) const { return static_cast<size_t>(hash) & (slots_.size() - 1); }
-    void grow(const std::vector<Candidate>& files);
+    void grow(const FoundFiles& files);
     void place(uint64_t hash, uint32_t entry);
 
     std::vector<Slot> slots_;

@@ -116,8 +116,9 @@ private:
     }
 
     // Returns false when the scan was cancelled during the searches.
+    // The searches do not read the walk's files, so these are gathered into
+    // the result only afterwards, in one list of the size they all need.
     bool runDeepSteps() {
-        dropRecentLeftovers(state_.result.files, options_.now);
         step("duplicates");
         report("duplicates");
         const KnownDigests known = state_.poolDigests->finish();
@@ -128,12 +129,18 @@ private:
             findVersions(state_.versionMap.lists(minimumVersions, maximumVersions), options_.cancel);
         if (cancelled()) return false;
         auto& files = state_.result.files;
+        files.reserve(state_.found.size() + duplicates.size() + versions.size());
+        gatherFound();
+        dropRecentLeftovers(files, options_.now);
         files.insert(files.end(), std::make_move_iterator(duplicates.begin()), std::make_move_iterator(duplicates.end()));
         files.insert(files.end(), std::make_move_iterator(versions.begin()), std::make_move_iterator(versions.end()));
         return true;
     }
 
+    void gatherFound() { state_.found.moveInto(state_.result.files); }
+
     ScanResult finish() {
+        gatherFound();  // a standard scan's files; a deep scan's are gathered already
         step("final sort");
         sortByBytesThenId(state_.result.files);
         return std::move(state_.result);

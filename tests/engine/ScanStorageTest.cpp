@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CandidateOrder.h"
+#include "FoundFiles.h"
 #include "ListedPaths.h"
 #include "UnicodeText.h"
 #include "VersionMap.h"
@@ -23,8 +24,24 @@ Candidate candidateAt(std::string url, Category category = Category::old, int64_
     return candidate;
 }
 
+TEST(FoundFiles, KeepsTheOrderAcrossChunksAndHandsEveryCandidateOver) {
+    FoundFiles found;
+    for (int i = 0; i < 10000; ++i) found.push_back(candidateAt("/h/f" + std::to_string(i)));
+    ASSERT_EQ(found.size(), 10000u);
+    EXPECT_EQ(found[0].url, "/h/f0");
+    EXPECT_EQ(found[4096].url, "/h/f4096");
+    EXPECT_EQ(found[9999].url, "/h/f9999");
+    std::vector<Candidate> files = {candidateAt("/h/before")};
+    found.moveInto(files);
+    ASSERT_EQ(files.size(), 10001u);
+    for (int i = 0; i < 10000; ++i) ASSERT_EQ(files[i + 1].url, "/h/f" + std::to_string(i));
+    EXPECT_EQ(found.size(), 0u);
+    found.push_back(candidateAt("/h/again"));
+    EXPECT_EQ(found[0].url, "/h/again");
+}
+
 TEST(ListedPaths, FindsEveryPathAddedAndNoOther) {
-    std::vector<Candidate> files;
+    FoundFiles files;
     ListedPaths listed;
     for (int i = 0; i < 5000; ++i) {  // enough to grow the table several times
         const std::string path = "/h/Documents/folder" + std::to_string(i % 37) + "/file" + std::to_string(i);
