@@ -82,6 +82,23 @@ public:
         }
         return std::max(longest, to - last);
     }
+    // Gaps longer than `least` ms from `from` to `to`, as "start+length" texts.
+    std::string longGaps(double from, double to, double least) {
+        const std::lock_guard guard(lock_);
+        std::string text;
+        double last = from;
+        for (double t : times_) {
+            if (t < from) continue;
+            if (t > to) break;
+            if (t - last >= least) {
+                char gap[48];
+                std::snprintf(gap, sizeof gap, " %d+%d", int(last - from), int(t - last));
+                text.append(gap);
+            }
+            last = t;
+        }
+        return text;
+    }
     size_t framesBetween(double from, double to) {
         const std::lock_guard guard(lock_);
         size_t n = 0;
@@ -160,6 +177,8 @@ int main(int argc, char* argv[]) {
                 frames.longestGap(start + 100, scanEnded), frames.framesBetween(start, scanEnded));
     std::printf("longest frame gap from the last progress report to 1.5 s after the results: %.1f ms\n",
                 frames.longestGap(scanEnded, after));
+    std::printf("gaps of 30 ms or more after the last progress report (start+length):%s\n",
+                frames.longGaps(scanEnded, after, 30).c_str());
     std::printf("last progress report to phase done (main thread: items, groups, publish): %.1f ms\n",
                 published - scanEnded);
     std::printf("CPU idle: %.3f cores (%zu frames in 4 s); scanning animation with the engine paused: %.2f cores "
