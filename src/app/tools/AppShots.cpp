@@ -177,7 +177,7 @@ int main(int argc, char* argv[]) {
         QCoreApplication::sendEvent(window, &press);
         QCoreApplication::sendEvent(window, &release);
     }
-    shots.inEachTheme(QStringLiteral("4-keyboard-focus"), 400);
+    shots.inEachTheme(QStringLiteral("4-keyboard-focus"), 1500);
 
     // The pointer on the ring just clockwise of twelve o'clock: the first kind's arc (App Caches here).
     QObject* orb = shots.find("heroOrb");
