@@ -2,7 +2,7 @@
 // gap between two frames during the scan and around the publish of its results, the publish itself
 // (the main thread's time from the scan's end to the home screen's first frame after it), and the
 // process's CPU use while idle and while the scan animation runs with the engine paused.
-//   sparvel-window-frames HOME   (run under a display, e.g. xvfb-run)
+//   sparvel-window-frames HOME [--deep]   (run under a display, e.g. xvfb-run)
 #include <sys/resource.h>
 
 #include <QElapsedTimer>
@@ -116,7 +116,7 @@ private:
 
 int main(int argc, char* argv[]) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s HOME\n", argv[0]);
+        std::fprintf(stderr, "usage: %s HOME [--deep]\n", argv[0]);
         return 2;
     }
     const std::string home = argv[1];
@@ -133,6 +133,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     sparvel::prepareApplication();
     auto* model = new sparvel::ReviewModel(&app);
+    model->setDeepScan(argc > 2 && std::string(argv[2]) == "--deep");
     QQmlApplicationEngine engine;
     QQuickWindow* window = sparvel::loadMainWindow(engine, model);
     if (!window) return 1;
