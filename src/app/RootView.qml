@@ -28,6 +28,7 @@ Item {
             reviewModel: root.reviewModel
             kind: root.route
             barTrailingInset: optionsMenu.width + 12
+            barHeight: toolbar.height
             onGroupOpened: (groupID) => navigation.push(groupScreen, { groupID: groupID })
         }
     }
@@ -48,6 +49,7 @@ Item {
         GroupScreen {
             reviewModel: root.reviewModel
             barTrailingInset: optionsMenu.width + 12
+            barHeight: toolbar.height
         }
     }
 
@@ -125,6 +127,8 @@ Item {
             ToolBar {
                 id: toolbar
                 anchors { top: parent.top; left: parent.left; right: parent.right }
+                // As tall as the list screens' bars, whose title and search field it lines up with.
+                height: 48
                 background: null
                 OptionsMenu {
                     id: optionsMenu

@@ -15,6 +15,7 @@ Item {
     property alias query: bar.query
     // Room at the right of the screen's bar for the window's toolbar buttons.
     property alias barTrailingInset: bar.trailingInset
+    property alias barHeight: bar.implicitHeight
 
     signal groupOpened(string groupID)
 
