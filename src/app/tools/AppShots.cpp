@@ -36,6 +36,7 @@
 Q_IMPORT_QML_PLUGIN(Sparvel_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Sparvel_LookPlugin)
 Q_IMPORT_QML_PLUGIN(Sparvel_ModelPlugin)
+Q_IMPORT_QML_PLUGIN(Sparvel_ScreensPlugin)
 
 namespace {
 
@@ -207,6 +208,17 @@ int main(int argc, char* argv[]) {
 
     model->selectClutter(true);
     shots.inEachTheme(QStringLiteral("8-selection"), 800);
+
+    // A kind's list in the window, and the review sheet over it.
+    QObject* rootView = shots.find("rootView");
+    if (!kinds.isEmpty()) {
+        model->setRequestedRouteText(kinds.first());
+        shots.inEachTheme(QStringLiteral("8-kind-screen"), 800);
+        rootView->setProperty("showingReview", true);
+        shots.inEachTheme(QStringLiteral("8-review-sheet"), 800);
+        rootView->setProperty("showingReview", false);
+        model->setRequestedRouteText(QStringLiteral("overview"));
+    }
     model->selectClutter(false);
 
     // The smallest window the user can make.

@@ -42,7 +42,7 @@ Item {
             t.model.requestedRoute = "logs"
             compare(t.root.route, "logs")
             compare(t.model.requestedRoute, "")
-            verify(findChild(t.root, "kindPlaceholder"))
+            verify(findChild(t.root, "kindScreen"))
             // The same route again still clears the request; another kind builds a fresh screen.
             const first = findChild(t.root, "detailContent").item
             t.model.requestedRoute = "logs"
