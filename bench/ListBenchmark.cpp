@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "KindGroupsModel.h"
+#include "KindItemsModel.h"
 #include "LookStartup.h"
 #include "ReviewModel.h"
 
@@ -120,6 +122,19 @@ int main(int argc, char* argv[]) {
     build.start();
     model.apply(manyItems(count));
     std::printf("%d items of one kind; model built in %lld ms\n", count, static_cast<long long>(build.elapsed()));
+
+    {
+        // The list models alone, as the screen makes them.
+        QElapsedTimer alone;
+        alone.start();
+        KindItemsModel items;
+        items.setModel(&model);
+        items.setKind(QStringLiteral("old"));
+        KindGroupsModel groups;
+        groups.setModel(&model);
+        groups.setKind(QStringLiteral("old"));
+        std::printf("the kind's list models alone: %.1f ms (%d rows)\n", alone.nsecsElapsed() / 1e6, items.rowCount());
+    }
 
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/"));

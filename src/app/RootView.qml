@@ -4,6 +4,7 @@ import QtQuick.Dialogs
 import Sparvel.Model
 import Sparvel.Look
 import Sparvel.App
+import Sparvel.Screens
 
 // The whole content of the window: the sidebar and the detail column, the selection bar, the notice
 // banner, the sheets, the Trash confirmation and the folder chooser. It holds the navigation state and
@@ -19,16 +20,37 @@ Item {
     property bool showingSkipped: false
     property bool importing: false
 
-    // The screens of the result lists plug in here. Each is built with the model in reach of this
-    // file; the kind screen reads `root.route` for its kind and may push onto `navigation`.
+    // The screens of the result lists. The kind screen reads `root.route` for its kind and pushes the
+    // groups it opens onto `navigation`; their bars leave room for the Options button above them.
     property Component kindScreen: Component {
-        KindPlaceholder { reviewModel: root.reviewModel; kind: root.route }
+        KindScreen {
+            objectName: "kindScreen"
+            reviewModel: root.reviewModel
+            kind: root.route
+            barTrailingInset: optionsMenu.width + 12
+            barHeight: toolbar.height
+            onGroupOpened: (groupID) => navigation.push(groupScreen, { groupID: groupID })
+        }
     }
     property Component reviewSheet: Component {
-        SheetPlaceholder { title: "Review"; reviewModel: root.reviewModel }
+        ReviewSheet {
+            reviewModel: root.reviewModel
+            Component.onCompleted: open()
+        }
     }
     property Component skippedSheet: Component {
-        SheetPlaceholder { title: "Places That Weren’t Scanned"; reviewModel: root.reviewModel }
+        SkippedSheet {
+            reviewModel: root.reviewModel
+            Component.onCompleted: open()
+        }
+    }
+    Component {
+        id: groupScreen
+        GroupScreen {
+            reviewModel: root.reviewModel
+            barTrailingInset: optionsMenu.width + 12
+            barHeight: toolbar.height
+        }
     }
 
     readonly property bool showsKind: route !== "" && route !== "overview"
@@ -105,8 +127,11 @@ Item {
             ToolBar {
                 id: toolbar
                 anchors { top: parent.top; left: parent.left; right: parent.right }
+                // As tall as the list screens' bars, whose title and search field it lines up with.
+                height: 48
                 background: null
                 OptionsMenu {
+                    id: optionsMenu
                     anchors.right: parent.right
                     anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter

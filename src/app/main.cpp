@@ -9,6 +9,7 @@
 Q_IMPORT_QML_PLUGIN(Sparvel_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Sparvel_LookPlugin)
 Q_IMPORT_QML_PLUGIN(Sparvel_ModelPlugin)
+Q_IMPORT_QML_PLUGIN(Sparvel_ScreensPlugin)
 
 int main(int argc, char* argv[]) {
     sparvel::setLookSurfaceFormat();

@@ -25,7 +25,8 @@ QHash<int, QByteArray> roleNamesOf() {
 // the rows by key: rows that stay keep their place (a view keeps their
 // delegates and its scroll position), rows that go are removed, new rows are
 // inserted, and every row that stays is announced as changed. Only when the
-// rows that stay come in another order is the model reset.
+// rows that stay come in another order, or the change would take more than
+// maxRunsToMove runs of removals and insertions, is the model reset.
 class KeyedListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ANONYMOUS
@@ -41,8 +42,8 @@ signals:
     void countChanged();
 
 protected:
-    // Above this many runs of removed and inserted rows, the rows are reset instead.
-    static constexpr size_t maxRuns = 64;
+    // More runs of removed and inserted rows than this replace the rows with one reset.
+    static constexpr size_t maxRunsToMove = 256;
 
     // Row must have a `key` member that reads as a std::string_view.
     template <class Row>
@@ -66,8 +67,9 @@ void KeyedListModel::replaceRows(std::vector<Row>& rows, std::vector<Row> next) 
         if (auto found = nextIndex.find(row.key); found != nextIndex.end()) staying.push_back(found->second);
     bool sameOrder = true;
     for (size_t i = 1; i < staying.size() && sameOrder; ++i) sameOrder = staying[i - 1] < staying[i];
-    // Many scattered runs (a search narrowing a long list, or clearing it) cost
-    // a view more, one signal at a time, than building its rows afresh.
+    // Each run of removed or inserted rows moves every row below it; past a few
+    // hundred runs (a search cleared over a long list) one reset is far
+    // cheaper, and a view makes again only the rows it shows.
     size_t runs = 0;
     std::vector<bool> kept(next.size(), false);  // the new row is one that stays
     if (sameOrder) {
@@ -84,7 +86,7 @@ void KeyedListModel::replaceRows(std::vector<Row>& rows, std::vector<Row> next) 
             inRun = !kept[i];
         }
     }
-    if (!sameOrder || runs > maxRuns) {
+    if (!sameOrder || runs > maxRunsToMove) {
         beginResetModel();
         rows = std::move(next);
         endResetModel();

@@ -1,6 +1,6 @@
 #include "CreationDate.h"
 
-#include <QPointer>
+#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "FileFacts.h"
@@ -18,15 +18,18 @@ void CreationDate::setPath(const QString& path) {
     loading_ = !path.isEmpty();
     emit createdChanged();
     if (path.isEmpty()) return;
-    QPointer<CreationDate> self(this);
-    QtConcurrent::run([path] { return filefacts::creationDate(path); })
-        .then(this, [self, generation](std::optional<QDateTime> date) {
-            // A newer path may have been set meanwhile; only its own answer counts.
-            if (!self || generation != self->generation_) return;
-            self->created_ = date ? QVariant(*date) : QVariant();
-            self->loading_ = false;
-            emit self->createdChanged();
-        });
+    // The watcher goes with this object, so an answer that arrives later is dropped.
+    auto* watcher = new QFutureWatcher<std::optional<QDateTime>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        std::optional<QDateTime> date = watcher->result();
+        watcher->deleteLater();
+        // A newer path may have been set meanwhile; only its own answer counts.
+        if (generation != generation_) return;
+        created_ = date ? QVariant(*date) : QVariant();
+        loading_ = false;
+        emit createdChanged();
+    });
+    watcher->setFuture(QtConcurrent::run([path] { return filefacts::creationDate(path); }));
 }
 
 }  // namespace sparvel

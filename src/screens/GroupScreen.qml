@@ -13,6 +13,9 @@ Item {
     required property var reviewModel
     required property string groupID
     property alias query: bar.query
+    // Room at the right of the screen's bar for the window's toolbar buttons.
+    property alias barTrailingInset: bar.trailingInset
+    property alias barHeight: bar.implicitHeight
     // Whether the compare sheet is shown.
     property bool comparing: false
     // The name and kind of the last live version of the group; null before one was seen.

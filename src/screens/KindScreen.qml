@@ -13,6 +13,9 @@ Item {
     required property var reviewModel
     required property string kind
     property alias query: bar.query
+    // Room at the right of the screen's bar for the window's toolbar buttons.
+    property alias barTrailingInset: bar.trailingInset
+    property alias barHeight: bar.implicitHeight
 
     signal groupOpened(string groupID)
 

@@ -1,6 +1,6 @@
 #include "PreviewContent.h"
 
-#include <QPointer>
+#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "FileFacts.h"
@@ -40,15 +40,19 @@ void PreviewContent::setPath(const QString& path) {
     pageCount_ = 0;
     emit loaded();
     if (path.isEmpty()) return;
-    QPointer<PreviewContent> self(this);
-    QtConcurrent::run(&PreviewContent::read, path).then(this, [self, generation](Answer answer) {
-        if (!self || generation != self->generation_) return;
-        self->kind_ = answer.kind;
-        self->text_ = answer.text;
-        self->truncated_ = answer.truncated;
-        self->pageCount_ = answer.pageCount;
-        emit self->loaded();
+    // The watcher goes with this object, so an answer that arrives later is dropped.
+    auto* watcher = new QFutureWatcher<Answer>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        Answer answer = watcher->result();
+        watcher->deleteLater();
+        if (generation != generation_) return;
+        kind_ = answer.kind;
+        text_ = answer.text;
+        truncated_ = answer.truncated;
+        pageCount_ = answer.pageCount;
+        emit loaded();
     });
+    watcher->setFuture(QtConcurrent::run(&PreviewContent::read, path));
 }
 
 }  // namespace sparvel

@@ -12,6 +12,8 @@ Rectangle {
     property string title
     property string prompt: "Search"
     property bool canGoBack: false
+    // Room kept free at the right for buttons of the window's own toolbar floating above.
+    property real trailingInset: 0
     property alias query: field.text
 
     signal backRequested()
@@ -29,7 +31,7 @@ Rectangle {
     RowLayout {
         anchors.fill: parent
         anchors.leftMargin: 16
-        anchors.rightMargin: 16
+        anchors.rightMargin: 16 + bar.trailingInset
         spacing: 10
 
         AbstractButton {

@@ -11,6 +11,7 @@
 #include "ItemKind.h"
 #include "LookStartup.h"
 #include "ScreenText.h"
+#include "SystemPlaces.h"
 #include "Thumbnails.h"
 
 namespace sparvel {
@@ -112,6 +113,8 @@ QUrl Screens::fileUrl(const QString& path) const { return QUrl::fromLocalFile(pa
 void Screens::revealInFileManager(const QString& path) const {
     if (!path.isEmpty()) filefacts::revealInFileManager(path);
 }
+
+void Screens::openFullDiskAccessSettings() const { sparvel::openFullDiskAccessSettings(); }
 
 void Screens::openExternally(const QString& path) const {
     if (!path.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(path));

@@ -59,6 +59,8 @@ public:
     Q_INVOKABLE QUrl fileUrl(const QString& path) const;
     // Shows the file in the desktop's file manager.
     Q_INVOKABLE void revealInFileManager(const QString& path) const;
+    // Opens the settings page for Full Disk Access (there is none on Linux: nothing visible happens).
+    Q_INVOKABLE void openFullDiskAccessSettings() const;
     // Opens the file with the desktop's default application.
     Q_INVOKABLE void openExternally(const QString& path) const;
 

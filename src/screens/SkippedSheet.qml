@@ -10,8 +10,6 @@ Sheet {
     id: sheet
 
     required property var reviewModel
-    // Opens the system's Full Disk Access settings (nothing visible on Linux).
-    signal fullDiskAccessRequested()
 
     width: 640
     height: 460
@@ -73,7 +71,7 @@ Sheet {
                     visible: sheet.reviewModel.inaccessible >= 1
                     variant: "secondary"
                     text: "Full Disk Access\u2026"
-                    onClicked: sheet.fullDiskAccessRequested()
+                    onClicked: Screens.openFullDiskAccessSettings()
                 }
                 Item { Layout.fillWidth: true }
                 PillButton {

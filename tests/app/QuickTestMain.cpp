@@ -12,6 +12,7 @@
 Q_IMPORT_QML_PLUGIN(Sparvel_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Sparvel_LookPlugin)
 Q_IMPORT_QML_PLUGIN(Sparvel_ModelPlugin)
+Q_IMPORT_QML_PLUGIN(Sparvel_ScreensPlugin)
 
 class Setup : public QObject {
     Q_OBJECT

@@ -20,6 +20,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,7 @@
 Q_IMPORT_QML_PLUGIN(Sparvel_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Sparvel_LookPlugin)
 Q_IMPORT_QML_PLUGIN(Sparvel_ModelPlugin)
+Q_IMPORT_QML_PLUGIN(Sparvel_ScreensPlugin)
 
 namespace {
 
@@ -176,14 +178,18 @@ int main(int argc, char* argv[]) {
         QCoreApplication::sendEvent(window, &press);
         QCoreApplication::sendEvent(window, &release);
     }
-    shots.inEachTheme(QStringLiteral("4-keyboard-focus"), 400);
+    shots.inEachTheme(QStringLiteral("4-keyboard-focus"), 1500);
 
+    // The pointer on the ring just clockwise of twelve o'clock: the first kind's arc (App Caches here).
     QObject* orb = shots.find("heroOrb");
-    const QStringList kinds = model->kindsWithItemsNames();
     settle(1500);
-    if (orb && !kinds.isEmpty()) orb->setProperty("hovered", kinds.first());
-    shots.inEachTheme(QStringLiteral("4-done-callout"), 700);
-    if (orb) orb->setProperty("hovered", QString());
+    const double d = orb->property("diameter").toDouble();
+    const double angle = 0.03 * 2 * M_PI - M_PI / 2;
+    const double radius = d / 2 - 0.035 * d;
+    QMetaObject::invokeMethod(orb, "handleHover", Q_ARG(QVariant, d / 2 + radius * std::cos(angle)),
+                              Q_ARG(QVariant, d / 2 + radius * std::sin(angle)));
+    shots.inEachTheme(QStringLiteral("4-done-callout"), 900);
+    QMetaObject::invokeMethod(orb, "handleExit");
 
     if (auto* flickable = qobject_cast<QQuickItem*>(shots.find("overviewScreen")->property("flickable").value<QObject*>())) {
         const double bottom = flickable->property("contentHeight").toDouble() - flickable->height();
@@ -202,6 +208,17 @@ int main(int argc, char* argv[]) {
 
     model->selectClutter(true);
     shots.inEachTheme(QStringLiteral("8-selection"), 800);
+
+    // A kind's list in the window, and the review sheet over it.
+    QObject* rootView = shots.find("rootView");
+    if (const QStringList kinds = model->kindsWithItemsNames(); !kinds.isEmpty()) {
+        model->setRequestedRouteText(kinds.first());
+        shots.inEachTheme(QStringLiteral("8-kind-screen"), 800);
+        rootView->setProperty("showingReview", true);
+        shots.inEachTheme(QStringLiteral("8-review-sheet"), 800);
+        rootView->setProperty("showingReview", false);
+        model->setRequestedRouteText(QStringLiteral("overview"));
+    }
     model->selectClutter(false);
 
     // The smallest window the user can make.

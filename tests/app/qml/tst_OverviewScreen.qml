@@ -34,6 +34,11 @@ Item {
         }
 
         function text(screen, name) { return findChild(screen, name).text }
+        // The grid of found kinds is built over a few frames after the results arrive.
+        function foundTile(screen, kind) {
+            tryVerify(() => findChild(screen, "tile." + kind) !== null, 5000, kind)
+            return findChild(screen, "tile." + kind)
+        }
         readonly property var twelveKinds: ["caches", "trash", "logs", "builds", "simulators", "installers", "old",
                                             "large", "duplicates", "versions", "leftovers", "mail"]
 
@@ -113,8 +118,7 @@ Item {
         function test_foundTileTexts(data) {
             const t = makeScreen(data.flavour)
             scan(t.model)
-            const tile = findChild(t.screen, "tile.logs")
-            verify(tile)
+            const tile = foundTile(t.screen, "logs")
             compare(findChild(tile, "tileTitle").text, "Old Logs")
             compare(findChild(tile, "tileSize").text, Look.byteCount(t.model.bytesForKind("logs")))
             compare(findChild(tile, "tileCount").text, data.count)
@@ -129,7 +133,9 @@ Item {
             scan(t.model)
             const opened = []
             t.screen.open.connect(kind => opened.push(kind))
-            mouseClick(findChild(t.screen, "tile.logs"))
+            const tile = foundTile(t.screen, "logs")
+            tryCompare(tile, "opacity", 1)
+            mouseClick(tile)
             compare(opened, ["logs"])
         }
 
@@ -181,8 +187,8 @@ Item {
             mouseClick(findChild(t.screen, "mainButton"))
             compare(t.model.phaseName, "scanning")
             tryCompare(t.model, "phaseName", "done", 20000)
+            tryVerify(() => findChild(t.screen, "foundGrid") !== null, 5000)
             const grid = findChild(t.screen, "foundGrid")
-            verify(grid)
             compare(tiles(grid), twelveKinds.filter(k => t.model.kindsWithItems.indexOf(k) >= 0))
             for (const kind of ["caches", "trash", "logs", "installers", "large"]) {
                 const tile = findChild(grid, "tile." + kind)

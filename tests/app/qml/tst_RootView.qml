@@ -42,7 +42,7 @@ Item {
             t.model.requestedRoute = "logs"
             compare(t.root.route, "logs")
             compare(t.model.requestedRoute, "")
-            verify(findChild(t.root, "kindPlaceholder"))
+            verify(findChild(t.root, "kindScreen"))
             // The same route again still clears the request; another kind builds a fresh screen.
             const first = findChild(t.root, "detailContent").item
             t.model.requestedRoute = "logs"
@@ -162,6 +162,14 @@ Item {
             }
             compare(findChild(sidebarRow(t.root, "overview"), "rowSize").text, Look.byteCount(t.model.totalBytes))
             mouseClick(sidebarRow(t.root, "logs"))
+            compare(t.root.route, "logs")
+            // With the keyboard: up and down step through the rows that can be selected.
+            const sidebar = findChild(t.root, "sidebar")
+            sidebar.forceActiveFocus()
+            const found = ["overview"].concat(t.model.kindsWithItems)
+            keyClick(Qt.Key_Up)
+            compare(t.root.route, found[found.indexOf("logs") - 1])
+            keyClick(Qt.Key_Down)
             compare(t.root.route, "logs")
 
             // A rescan previews again: rows disabled, sizes of the previous results kept, no total.
