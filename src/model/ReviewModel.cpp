@@ -9,6 +9,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <array>
 #include <utility>
@@ -323,14 +324,20 @@ void ReviewModel::runScan(const std::shared_ptr<ScanTask>& task, std::function<v
     auto flag = std::make_shared<CancellationFlag>();
     task->flag = flag;
     if (task->cancelled) flag->requestCancellation();
-    std::thread([this, mailbox = mailbox_, options = task->options, flag, task, then = std::move(then)]() mutable {
+    auto job = [this, mailbox = mailbox_, options = task->options, flag, task, then = std::move(then)]() mutable {
         ScanResult result = scanFiles(std::move(options), *flag);
         // Behind the progress reports the scan posted, the same way.
         mailbox->deliver(this, [task, then = std::move(then), result = std::move(result)]() mutable {
             task->flag.reset();
             then(std::move(result));
         });
-    }).detach();
+    };
+    try {
+        std::thread(job).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the pool's threads still run the scan, though quitting then waits for it.
+        QThreadPool::globalInstance()->start(std::move(job));
+    }
 }
 
 template <class Work, class Then>
