@@ -4,14 +4,13 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QThreadPool>
-#include <QTimer>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <system_error>
 #include <thread>
-#include <array>
 #include <utility>
 
 #include "ByteCount.h"
@@ -19,9 +18,9 @@
 #include "ContinuousWait.h"
 #include "HomeFolder.h"
 #include "ItemTotals.h"
-#include "RemovalPlan.h"
 #include "LargestFirst.h"
 #include "Path.h"
+#include "RemovalPlan.h"
 #include "SafeRemoval.h"
 #include "Scanner.h"
 #include "SimulatorScanner.h"
@@ -71,22 +70,6 @@ template <class T>
 void releaseOffMainThread(T old) {
     auto held = std::make_shared<T>(std::move(old));
     QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
-}
-
-const ReviewItemList& listOf(const ItemsByKind& map, ItemKind kind) {
-    static const ReviewItemList none;
-    auto found = map.find(kind);
-    return found == map.end() ? none : found->second;
-}
-
-const std::vector<ItemGroup>& groupsOf(const GroupsByKind& map, ItemKind kind) {
-    static const std::vector<ItemGroup> none;
-    auto found = map.find(kind);
-    return found == map.end() ? none : found->second;
-}
-
-const ReviewItem* newestItem(const ReviewItemList& items) {
-    return ItemTotals::newestItem(items);
 }
 
 std::optional<ItemKind> kindNamed(const QString& raw) {
@@ -468,7 +451,7 @@ void ReviewModel::apply(ReviewItemList items) {
     // of each id, then every later item with the same id.
     std::vector<uint8_t> kept(items_.size(), 0);
     for (const ItemGroup& group : groupsOf(groupsByKind_, ItemKind::duplicates))
-        if (const ReviewItem* newest = newestItem(group.items))
+        if (const ReviewItem* newest = ItemTotals::newestItem(group.items))
             if (auto position = itemsByID_.slot(newest->id)) kept[*position] = 1;
     for (const auto& [position, first] : itemsByID_.repeatedIDs()) kept[position] = kept[first];
     std::map<ItemKind, std::vector<uint32_t>> countedByKind;
@@ -535,13 +518,13 @@ int64_t ReviewModel::reclaimableBytes(const ReviewItemList& items) {
 std::vector<ItemKind> ReviewModel::kindsWithItems() const {
     std::vector<ItemKind> kinds;
     for (ItemKind kind : allItemKinds)
-        if (!listOf(itemsByKind_, kind).empty()) kinds.push_back(kind);
+        if (!itemsOf(itemsByKind_, kind).empty()) kinds.push_back(kind);
     return kinds;
 }
 
 bool ReviewModel::hasEstimatedItems() const {
     return std::any_of(estimatedKinds.begin(), estimatedKinds.end(),
-                       [this](ItemKind kind) { return !listOf(itemsByKind_, kind).empty(); });
+                       [this](ItemKind kind) { return !itemsOf(itemsByKind_, kind).empty(); });
 }
 
 ReviewItemList ReviewModel::selectedPermanentItems() {
@@ -559,7 +542,7 @@ const ReviewModel::Clutter& ReviewModel::clutter() {
 }
 
 ReviewItemList ReviewModel::clutterItems(ItemKind kind) const {
-    return SelectionRules::clutterItems(kind, listOf(itemsByKind_, kind), groupsOf(groupsByKind_, kind));
+    return SelectionRules::clutterItems(kind, itemsOf(itemsByKind_, kind), groupsOf(groupsByKind_, kind));
 }
 
 bool ReviewModel::clutterSelected() {
@@ -738,7 +721,7 @@ void ReviewModel::finishTrashEmptying(const TrashEmptier::EmptyResult& result, s
 // ---- For the list models ----
 
 const ReviewItemList& ReviewModel::itemsOfKind(ItemKind kind) const {
-    return listOf(itemsByKind_, kind);
+    return itemsOf(itemsByKind_, kind);
 }
 
 const std::vector<ItemGroup>& ReviewModel::groupsOfKind(ItemKind kind) const {
@@ -782,7 +765,7 @@ void ReviewModel::toggleID(const QString& id) {
 }
 
 void ReviewModel::setKindSelected(const QString& kind, bool selected) {
-    if (auto value = kindNamed(kind)) setSelected(listOf(itemsByKind_, *value), selected);
+    if (auto value = kindNamed(kind)) setSelected(itemsOf(itemsByKind_, *value), selected);
 }
 
 void ReviewModel::selectAllButNewestInGroup(const QString& groupID) {
@@ -798,7 +781,7 @@ qint64 ReviewModel::bytesForKind(const QString& kind) const {
 
 int ReviewModel::itemCountForKind(const QString& kind) const {
     auto value = kindNamed(kind);
-    return value ? static_cast<int>(listOf(itemsByKind_, *value).size()) : 0;
+    return value ? static_cast<int>(itemsOf(itemsByKind_, *value).size()) : 0;
 }
 
 QString ReviewModel::formatBytes(qint64 bytes) {

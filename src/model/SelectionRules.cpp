@@ -6,16 +6,6 @@
 #include "ItemTotals.h"
 
 namespace sparvel::SelectionRules {
-namespace {
-
-const std::vector<ItemGroup>& groupsOf(const GroupsByKind& map, ItemKind kind) {
-    static const std::vector<ItemGroup> none;
-    auto found = map.find(kind);
-    return found == map.end() ? none : found->second;
-}
-
-}  // namespace
-
 SelectionSummary summary(const ItemsByID& items, const std::vector<uint8_t>& marked, int64_t generation) {
     SelectionSummary built;
     built.generation = generation;
@@ -41,12 +31,9 @@ ItemList clutterItems(ItemKind kind, const ItemList& kindItems, const std::vecto
 }
 
 Clutter clutter(const ItemsByKind& itemsByKind, const GroupsByKind& groupsByKind) {
-    static const ItemList none;
     Clutter built;
     for (ItemKind kind : clutterKinds) {
-        auto found = itemsByKind.find(kind);
-        ItemList items = clutterItems(kind, found == itemsByKind.end() ? none : found->second,
-                                      groupsOf(groupsByKind, kind));
+        ItemList items = clutterItems(kind, itemsOf(itemsByKind, kind), groupsOf(groupsByKind, kind));
         built.items.insert(built.items.end(), items.begin(), items.end());
     }
     built.bytes = ItemTotals::reclaimableBytes(built.items);
