@@ -129,6 +129,9 @@ void ReviewModel::setItems(ReviewItemList value) {
 }
 void ReviewModel::setItemsByKind(ItemsByKind value) {
     releaseOffMainThread(std::exchange(itemsByKind_, std::move(value)));
+    // The clean-up set is read from these lists: one built from the lists
+    // being replaced (read between the writes of apply) must not outlive them.
+    clutterCache_.reset();
     emit itemsByKindChanged();
 }
 void ReviewModel::setBytesByKind(BytesByKind value) {
@@ -537,7 +540,7 @@ ReviewItemList ReviewModel::selectedPermanentItems() {
 }
 
 const ReviewModel::Clutter& ReviewModel::clutter() {
-    if (!clutterCache_) clutterCache_ = SelectionRules::clutter(itemsByKind_, groupsByKind_);
+    if (!clutterCache_) clutterCache_ = SelectionRules::clutter(itemsByKind_, groupsByKind_, itemsByID_);
     return *clutterCache_;
 }
 
@@ -546,7 +549,7 @@ ReviewItemList ReviewModel::clutterItems(ItemKind kind) const {
 }
 
 bool ReviewModel::clutterSelected() {
-    return SelectionRules::clutterSelected(clutter(), selection_);
+    return SelectionRules::clutterSelected(clutter(), selection_, selectedEntries_);
 }
 
 void ReviewModel::selectClutter(bool selected) {
