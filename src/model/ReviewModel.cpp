@@ -241,6 +241,7 @@ void ReviewModel::updateSelection(const std::function<void(Selection&)>& change)
 
 template <class Items, class IDOf>
 void ReviewModel::changeSelection(const Items& items, IDOf idOf, bool selected) {
+    if (selected) selection_.reserve(selection_.size() + std::size(items));
     for (const auto& element : items) {
         const std::string& id = idOf(element);
         if (selected)
