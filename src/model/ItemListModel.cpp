@@ -31,8 +31,8 @@ void ItemListModel::setModel(ReviewModel* model) {
     model_ = model;
     if (model_) {
         connectSource(*model_);
-        // The positions in the lookup change with it.
-        connect(model_, &ReviewModel::itemsByIDChanged, this, &ItemListModel::refresh);
+        // The positions in the lookup change with it; the rows follow their own source's signal.
+        connect(model_, &ReviewModel::itemsByIDChanged, this, &ItemListModel::reposition);
         connect(model_, &ReviewModel::selectionChanged, this, &ItemListModel::followSelection);
     }
     emit modelChanged();
@@ -63,6 +63,10 @@ void ItemListModel::refresh() {
             source_.push_back({std::move(item), position});
         }
     refilter();
+}
+
+void ItemListModel::reposition() {
+    for (Source& source : source_) source.position = model_->positionOf(source.item->id);
 }
 
 void ItemListModel::refilter() {

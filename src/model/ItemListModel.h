@@ -104,6 +104,7 @@ private:
 
     bool selected(const Source& source) const;
 
+    void reposition();
     void followSelection();
     void countSelection();
 
