@@ -128,6 +128,7 @@ private:
         std::vector<Candidate> versions =
             findVersions(state_.versionMap.lists(minimumVersions, maximumVersions), options_.cancel);
         if (cancelled()) return false;
+        releaseWalkState();
         auto& files = state_.result.files;
         files.reserve(state_.found.size() + duplicates.size() + versions.size());
         gatherFound();
@@ -139,7 +140,18 @@ private:
 
     void gatherFound() { state_.found.moveInto(state_.result.files); }
 
+    // What only the walk and the searches needed goes before the result is
+    // gathered, so the two are never held at once.
+    void releaseWalkState() {
+        state_.listedPaths = {};
+        state_.listedIdentities = {};
+        state_.duplicatePool = {};
+        state_.poolDigests.reset();
+        state_.versionMap = {};
+    }
+
     ScanResult finish() {
+        releaseWalkState();
         gatherFound();  // a standard scan's files; a deep scan's are gathered already
         step("final sort");
         sortByBytesThenId(state_.result.files);
