@@ -37,6 +37,7 @@ struct WalkReads::Mailbox {
     std::mutex lock;
     std::condition_variable changed;
     std::vector<Answer> answers;             // arrived, not yet collected by the walk
+    std::atomic<size_t> waiting{0};          // answers.size(), readable without the lock
     std::unordered_set<uint64_t> unwanted;   // reads whose answers are dropped
     std::unordered_set<uint64_t> givenUp;    // reads the walk gave up on that have not returned
 
@@ -45,7 +46,10 @@ struct WalkReads::Mailbox {
         {
             const std::lock_guard guard(lock);
             givenUp.erase(id);
-            if (unwanted.erase(id) == 0) answers.push_back({id, std::move(read), at});
+            if (unwanted.erase(id) == 0) {
+                answers.push_back({id, std::move(read), at});
+                waiting.store(answers.size(), std::memory_order_release);
+            }
         }
         changed.notify_all();
     }
@@ -74,6 +78,7 @@ void WalkReads::dropAhead() {
         for (const auto& [folder, read] : reads_)
             if (!read.answer) mailbox_->unwanted.insert(read.id);
         mailbox_->answers.clear();
+        mailbox_->waiting.store(0, std::memory_order_relaxed);
     }
     reads_.clear();
     folderOfRead_.clear();
@@ -150,6 +155,7 @@ std::optional<DirectoryRead> WalkReads::startOwnRead(const std::string& folder, 
 // Waits for the answer of `folder` until its deadline, collecting other
 // answers and starting reads ahead while it waits.
 DirectoryRead WalkReads::await(const std::string& folder) {
+    if (reads_.at(folder).answer) return take(folder);  // held: nothing to wait for
     const CancellationFlag::Wake wake(cancel_, [mailbox = mailbox_] { mailbox->wake(); });
     for (;;) {
         collectAnswers();
@@ -202,10 +208,12 @@ void WalkReads::forget(const std::string& folder) {
 }
 
 void WalkReads::collectAnswers() {
+    if (mailbox_->waiting.load(std::memory_order_acquire) == 0) return;
     std::vector<Mailbox::Answer> answers;
     {
         const std::lock_guard guard(mailbox_->lock);
         answers.swap(mailbox_->answers);
+        mailbox_->waiting.store(0, std::memory_order_relaxed);
     }
     for (Mailbox::Answer& answer : answers) {
         const auto folder = folderOfRead_.find(answer.id);
@@ -236,6 +244,7 @@ void WalkReads::expand(const DirectoryRead& listing, const WalkOrder& order) {
 }
 
 bool WalkReads::anyReadAheadOverdue() const {
+    if (aheadStarts_.empty()) return false;
     const ListingClock::time_point now = ListingClock::now();
     return std::any_of(aheadStarts_.begin(), aheadStarts_.end(),
                        [&](const auto& entry) { return entry.second + timeout_ < now; });
