@@ -16,9 +16,7 @@ Item {
     readonly property point centre: Qt.point(0.5 + 0.12 * Math.sin(0.6 * time), 0.5 + 0.10 * Math.cos(0.5 * time))
     readonly property bool meshDrawn: !solid && GraphicsInfo.api !== GraphicsInfo.Software
 
-    function referenceSeconds() { return Date.now() / 1000 - 978307200 }
-
-    onTimelineRunningChanged: time = timelineRunning ? referenceSeconds() : 0
+    onTimelineRunningChanged: time = timelineRunning ? Look.referenceSeconds() : 0
 
     Rectangle {
         anchors.fill: parent
@@ -26,8 +24,17 @@ Item {
         color: Look.palette.surface
     }
 
+    // The mesh is drawn at a quarter of the size and scaled up smoothly: a gradient this soft loses
+    // nothing, and the shader runs for a sixteenth of the pixels.
     ShaderEffect {
-        anchors.fill: parent
+        objectName: "mesh"
+        readonly property real reduction: 4
+        width: Math.ceil(background.width / reduction)
+        height: Math.ceil(background.height / reduction)
+        scale: reduction
+        transformOrigin: Item.TopLeft
+        layer.enabled: visible
+        layer.smooth: true
         visible: background.meshDrawn
         readonly property var mesh: Look.palette.mesh
         property point centre: background.centre
@@ -77,10 +84,13 @@ Item {
         CornerGlow { glowColor: Look.palette.mesh[6]; cornerX: 0; cornerY: fallback.height }
     }
 
-    Timer {
-        interval: 42  // at most 24 frames per second
-        repeat: true
+    // The clock ticks with the frames while the timeline runs; the picture changes at most 24 times a
+    // second.
+    FrameAnimation {
         running: background.timelineRunning
-        onTriggered: background.time = background.referenceSeconds()
+        onTriggered: {
+            const now = Look.referenceSeconds()
+            if (now - background.time >= 1 / 24) background.time = now
+        }
     }
 }

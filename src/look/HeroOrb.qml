@@ -64,8 +64,13 @@ Item {
         id: timeline
         property real seconds: 0
         running: orb.timelineRunning
-        onTriggered: seconds = orb.referenceSeconds()
-        onRunningChanged: seconds = running ? orb.referenceSeconds() : 0
+        // At most 60 pictures a second, also where frames come faster; the margin keeps the frames of a
+        // 60 Hz display that arrive a little early.
+        onTriggered: {
+            const now = Look.referenceSeconds()
+            if (now - seconds >= 1 / 70) seconds = now
+        }
+        onRunningChanged: seconds = running ? Look.referenceSeconds() : 0
     }
     // The tilt follows the pointer like an interactive spring that keeps its speed.
     FollowingSpring { id: tiltXSpring }
@@ -80,6 +85,7 @@ Item {
     Accessible.name: OrbMath.accessibilitySummary(phase, total, estimated)
 
     component GlyphShadow: Effects.DropShadow {
+        cached: true
         transparentBorder: true
         color: Look.faded(Look.palette.accentDeep, 0.5)
         radius: 6
@@ -169,8 +175,6 @@ Item {
             horizontalAlignment: Text.AlignHCenter
         }
     }
-
-    function referenceSeconds() { return Date.now() / 1000 - 978307200 }
 
     function setHovered(kind) {
         if (kind !== hoverState.kind) hoverState.kind = kind
@@ -306,6 +310,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: width / 2
+        antialiasing: true
         color: "transparent"
         border.width: 0.07 * orb.d
         border.color: Qt.rgba(1, 1, 1, 0.55)
@@ -313,6 +318,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: width / 2
+        antialiasing: true
         color: "transparent"
         border.width: 0.07 * orb.d
         border.color: Look.faded(Look.palette.accent, 0.12)
@@ -356,6 +362,7 @@ Item {
             stops: OrbMath.ringStops(orb.segments, Look.palette.accent)
         }
         Effects.DropShadow {
+            cached: true
             anchors.fill: ring
             source: ring
             transparentBorder: true
@@ -400,6 +407,7 @@ Item {
             strokeWidth: 1.5
         }
         Effects.DropShadow {
+            cached: true
             anchors.fill: highlightBand
             source: highlightBand
             transparentBorder: true
@@ -454,6 +462,10 @@ Item {
 
             Shape {
                 anchors.fill: parent
+                // Smooth edges without a multisampled window: drawn once into a multisampled layer.
+                layer.enabled: true
+                layer.samples: 4
+                layer.smooth: true
                 ShapePath {
                     strokeColor: "transparent"
                     fillGradient: RadialGradient {
@@ -473,6 +485,7 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: width / 2
+                antialiasing: true
                 gradient: Gradient {
                     GradientStop { position: 0; color: Look.faded(Look.palette.accentDeep, 0) }
                     GradientStop { position: 1; color: Look.faded(Look.palette.accentDeep, 0.35) }
@@ -491,7 +504,7 @@ Item {
                 // Its edge blurred by a point; the layer is multisampled like the window.
                 layer.enabled: visible
                 layer.samples: 4
-                layer.effect: Effects.GaussianBlur { radius: 2; samples: 5 }
+                layer.effect: Effects.GaussianBlur { radius: 2; samples: 5; cached: true }
                 ShapePath {
                     strokeColor: "transparent"
                     fillGradient: LinearGradient {

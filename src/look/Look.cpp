@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QPointer>
@@ -147,6 +148,11 @@ QMatrix4x4 Look::perspectiveTurn(double yDegrees, double xDegrees, QPointF origi
     result *= projection * turn;
     result.translate(float(-origin.x()), float(-origin.y()));
     return result;
+}
+
+double Look::referenceSeconds() const {
+    constexpr double secondsFrom1970To2001 = 978307200;
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000 - secondsFrom1970To2001;
 }
 
 QVariantMap Look::spring(double response, double dampingFraction) const {

@@ -91,6 +91,8 @@ public:
     // A turn in 3-D about the vertical axis by `yDegrees`, then about the horizontal axis by `xDegrees`,
     // both through `origin`, seen in perspective from `distance` points: a transform for Matrix4x4.
     Q_INVOKABLE QMatrix4x4 perspectiveTurn(double yDegrees, double xDegrees, QPointF origin, double distance) const;
+    // Now, in seconds since 1 January 2001 (UTC): the time of the look's timelines.
+    Q_INVOKABLE double referenceSeconds() const;
     // A spring as {duration (ms), curve (for easing.bezierCurve)}.
     Q_INVOKABLE QVariantMap spring(double response, double dampingFraction) const;
 

@@ -16,6 +16,11 @@ Shape {
 
     width: 2 * extent
     height: 2 * extent
+    // Smooth edges without a multisampled window: drawn once into a multisampled layer; moving and
+    // fading it does not draw it again.
+    layer.enabled: true
+    layer.samples: 4
+    layer.smooth: true
     Accessible.ignored: true
 
     ShapePath {

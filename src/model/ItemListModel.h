@@ -94,13 +94,21 @@ private:
         ItemRef item;
         bool selected = false;
     };
+    // One item of the source and where its id stands in the model's lookup.
+    struct Source {
+        ItemRef item;
+        std::optional<uint32_t> position;
+    };
+
+    bool selected(const Source& source) const;
 
     void followSelection();
     void countSelection();
 
     QPointer<ReviewModel> model_;
     QString query_;
-    ItemList source_;
+    std::vector<Source> source_;
+    std::vector<uint32_t> rowSources_;  // per row, its index in source_
     std::vector<Row> rows_;
     int removableCount_ = 0;
     int selectedRemovable_ = 0;

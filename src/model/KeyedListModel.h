@@ -25,7 +25,8 @@ QHash<int, QByteArray> roleNamesOf() {
 // the rows by key: rows that stay keep their place (a view keeps their
 // delegates and its scroll position), rows that go are removed, new rows are
 // inserted, and every row that stays is announced as changed. Only when the
-// rows that stay come in another order is the model reset.
+// rows that stay come in another order, or the change would take more than
+// maxRunsToMove runs of removals and insertions, is the model reset.
 class KeyedListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ANONYMOUS
@@ -41,6 +42,9 @@ signals:
     void countChanged();
 
 protected:
+    // More runs of removed and inserted rows than this replace the rows with one reset.
+    static constexpr size_t maxRunsToMove = 256;
+
     // Row must have a `std::string key` member.
     template <class Row>
     void replaceRows(std::vector<Row>& rows, std::vector<Row> next);
@@ -62,6 +66,26 @@ void KeyedListModel::replaceRows(std::vector<Row>& rows, std::vector<Row> next) 
         if (auto found = nextIndex.find(row.key); found != nextIndex.end()) staying.push_back(found->second);
     bool sameOrder = true;
     for (size_t i = 1; i < staying.size() && sameOrder; ++i) sameOrder = staying[i - 1] < staying[i];
+    // Each run of removed or inserted rows moves every row below it; past a few hundred runs (a
+    // search cleared over a long list) one reset is far cheaper, and a view makes again only the
+    // rows it shows.
+    if (sameOrder) {
+        std::vector<bool> kept(next.size(), false);
+        for (size_t index : staying) kept[index] = true;
+        size_t runs = 0;
+        bool inRun = false;
+        for (const Row& row : rows) {
+            bool gone = !nextIndex.contains(row.key);
+            if (gone && !inRun) ++runs;
+            inRun = gone;
+        }
+        inRun = false;
+        for (size_t i = 0; i < next.size(); ++i) {
+            if (!kept[i] && !inRun) ++runs;
+            inRun = !kept[i];
+        }
+        sameOrder = runs <= maxRunsToMove;
+    }
     if (!sameOrder) {
         beginResetModel();
         rows = std::move(next);

@@ -8,6 +8,14 @@ std::optional<std::string> ReviewItem::fileURL() const {
     return std::nullopt;
 }
 
+std::optional<std::string_view> ReviewItem::groupID() const {
+    const auto* file = std::get_if<FileSource>(&source);
+    if (!file) return std::nullopt;
+    if (file->candidate.duplicateKey) return *file->candidate.duplicateKey;
+    if (file->candidate.cacheFolder) return *file->candidate.cacheFolder;
+    return std::nullopt;
+}
+
 const std::string* ReviewItem::filePath() const {
     if (const auto* file = std::get_if<FileSource>(&source)) return &file->candidate.url;
     if (const auto* demo = std::get_if<DemoSource>(&source)) return demo->url ? &*demo->url : nullptr;

@@ -13,6 +13,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace sparvel::text {
@@ -239,7 +241,26 @@ bool hasPrefix(std::string_view s, std::string_view prefix) {
 
 namespace sparvel::text {
 
+namespace {
+
+// Printable ASCII only: there the root collator at primary strength tells letters apart by case
+// alone, so containment is a case-insensitive byte search.
+bool isPrintableAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool containsIgnoringAsciiCase(std::string_view s, std::string_view lowerQuery) {
+    auto found = std::search(s.begin(), s.end(), lowerQuery.begin(), lowerQuery.end(),
+                             [](char a, char b) { return lowerAscii(a) == b; });
+    return found != s.end();
+}
+
+}  // namespace
+
 struct StandardSearch::State {
+    std::optional<std::string> asciiPattern;  // the lowercased query when it is printable ASCII
     std::vector<UChar> pattern;
     UCollator* collator = nullptr;
     UStringSearch* search = nullptr;
@@ -252,6 +273,11 @@ struct StandardSearch::State {
 };
 
 StandardSearch::StandardSearch(std::string_view query) : state_(std::make_unique<State>()) {
+    if (!query.empty() && isPrintableAscii(query)) {
+        std::string lower(query);
+        std::transform(lower.begin(), lower.end(), lower.begin(), lowerAscii);
+        state_->asciiPattern = std::move(lower);
+    }
     toUtf16Lenient(query, state_->pattern);
     if (state_->pattern.empty()) return;
     UErrorCode status = U_ZERO_ERROR;
@@ -272,6 +298,8 @@ StandardSearch::~StandardSearch() = default;
 
 bool StandardSearch::foundIn(std::string_view s) const {
     if (!state_->search || s.empty()) return false;
+    // Most names and folders are plain ASCII: those skip ICU.
+    if (state_->asciiPattern && isPrintableAscii(s)) return containsIgnoringAsciiCase(s, *state_->asciiPattern);
     toUtf16Lenient(s, state_->text);
     if (state_->text.empty()) return false;
     UErrorCode status = U_ZERO_ERROR;

@@ -3,7 +3,11 @@
 
 #include <cmath>
 
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusVariant>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -14,7 +18,11 @@
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+
+#include <QStandardPaths>
 
 #include "AccessibilitySettings.h"
 #include "ItemKind.h"
@@ -33,7 +41,7 @@ namespace {
 constexpr std::string_view symbolsInUse[] = {
     "checkmark", "sparkle", "sparkles", "magnifyingglass", "sparkle.magnifyingglass", "magnifyingglass.circle.fill",
     "slider.horizontal.3", "checklist", "checkmark.seal.fill", "checkmark.seal", "checkmark.circle", "xmark.circle",
-    "xmark.circle.fill", "folder", "trash", "lock.fill", "lock.shield", "chevron.right", "rectangle.split.3x1",
+    "xmark.circle.fill", "folder", "trash", "lock.fill", "lock.shield", "chevron.right", "chevron.left", "rectangle.split.3x1",
     "info.circle", "doc.richtext", "eye", "exclamationmark.triangle.fill", "circle.fill", "house", "stop.fill",
     "bolt.fill", "scope",
 };
@@ -116,6 +124,125 @@ TEST(AccessibilitySettingsTest, OnlyAnAnimationsOffAnswerMeansReduceMotion) {
     EXPECT_TRUE(AccessibilitySettings::desktopAnswerMeansReduceMotion("false\n"));
     for (const char* answer : {"true\n", "", "No such key", "'false'"})
         EXPECT_FALSE(AccessibilitySettings::desktopAnswerMeansReduceMotion(answer)) << answer;
+}
+
+void settle(int milliseconds);
+
+TEST(AccessibilitySettingsTest, PortalSettingsThatMeanReduceMotionOrTransparency) {
+    const QString gnome = QStringLiteral("org.gnome.desktop.interface");
+    const QString kde = QStringLiteral("org.kde.kdeglobals.KDE");
+    const QString appearance = QStringLiteral("org.freedesktop.appearance");
+    struct Case {
+        QString group;
+        const char* key;
+        QVariant value;
+        std::optional<bool> motion;
+        std::optional<bool> transparency;
+    };
+    const Case cases[] = {
+        {gnome, "enable-animations", false, true, std::nullopt},
+        {gnome, "enable-animations", true, false, std::nullopt},
+        {gnome, "enable-animations", QVariant::fromValue(QDBusVariant(false)), true, std::nullopt},
+        {gnome, "enable-animations", QStringLiteral("false"), std::nullopt, std::nullopt},
+        {gnome, "gtk-theme", false, std::nullopt, std::nullopt},
+        {kde, "AnimationDurationFactor", 0.0, true, std::nullopt},
+        {kde, "AnimationDurationFactor", 0.5, false, std::nullopt},
+        {appearance, "contrast", 1u, std::nullopt, true},
+        {appearance, "contrast", 0u, std::nullopt, false},
+        {appearance, "color-scheme", 1u, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QString key = QString::fromLatin1(c.key);
+        EXPECT_EQ(AccessibilitySettings::reduceMotionFromSetting(c.group, key, c.value), c.motion) << c.key;
+        EXPECT_EQ(AccessibilitySettings::reduceTransparencyFromSetting(c.group, key, c.value), c.transparency) << c.key;
+    }
+}
+
+// The desktop's settings portal, as GNOME or KDE run it, on a bus of the test's own.
+class FakePortal : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+
+public:
+    QVariantMap values;
+
+public slots:
+    QDBusVariant Read(const QString& group, const QString& key) {
+        if (!values.contains(group + QLatin1Char('/') + key)) {
+            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("no such setting"));
+            return {};
+        }
+        // The portal wraps the value twice.
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(values.value(group + QLatin1Char('/') + key))));
+    }
+
+signals:
+    void SettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+};
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+class PortalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                     QStringLiteral("--print-address=1")});
+        ASSERT_TRUE(daemon.waitForStarted());
+        ASSERT_TRUE(waitFor([this] { return daemon.canReadLine(); }));
+        address = QString::fromUtf8(daemon.readLine().trimmed());
+    }
+    void TearDown() override {
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-portal"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("portal-client"));
+        daemon.kill();
+        daemon.waitForFinished();
+    }
+
+    QProcess daemon;
+    QString address;
+};
+
+TEST_F(PortalTest, FollowsTheDesktopWhileRunning) {
+    FakePortal portal;
+    portal.values = {{QStringLiteral("org.gnome.desktop.interface/enable-animations"), false},
+                     {QStringLiteral("org.freedesktop.appearance/contrast"), 1u}};
+    QDBusConnection portalBus = QDBusConnection::connectToBus(address, QStringLiteral("fake-portal"));
+    ASSERT_TRUE(portalBus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
+                                         QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+    ASSERT_TRUE(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+
+    AccessibilitySettings settings(nullptr);
+    settings.followPortal(QDBusConnection::connectToBus(address, QStringLiteral("portal-client")));
+    EXPECT_TRUE(waitFor([&] { return settings.reduceMotion() && settings.reduceTransparency(); }));
+    // Animations turned back on in the desktop's settings while the application runs.
+    emit portal.SettingChanged(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"),
+                               QDBusVariant(true));
+    EXPECT_TRUE(waitFor([&] { return !settings.reduceMotion(); }));
+    // A value set directly is not overridden afterwards.
+    settings.setReduceTransparency(false);
+    emit portal.SettingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("contrast"), QDBusVariant(1u));
+    settle(200);
+    EXPECT_FALSE(settings.reduceTransparency());
+}
+
+TEST_F(PortalTest, WithoutAPortalNothingChangesAndNothingWaits) {
+    AccessibilitySettings settings(nullptr);
+    QSignalSpy motion(&settings, &AccessibilitySettings::reduceMotionChanged);
+    QSignalSpy transparency(&settings, &AccessibilitySettings::reduceTransparencyChanged);
+    QElapsedTimer clock;
+    clock.start();
+    settings.followPortal(QDBusConnection::connectToBus(address, QStringLiteral("portal-client")));
+    EXPECT_LT(clock.elapsed(), 500);
+    settle(300);
+    EXPECT_FALSE(settings.reduceTransparency());
+    EXPECT_EQ(transparency.count(), 0);
+    EXPECT_LE(motion.count(), 1);  // at most what GNOME's settings tool says, where it is installed
 }
 
 TEST(AccessibilitySettingsTest, ValuesSetDirectlyStickAndAnnounceChangesOnce) {
@@ -275,3 +402,5 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+#include "LookTest.moc"

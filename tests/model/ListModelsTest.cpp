@@ -68,8 +68,7 @@ struct Published {
         std::vector<ReviewItem> copies = keep({copyOld, copyNew, copyRenamed});
         if (copies.size() > 1) groups[ItemKind::duplicates] = {groupOf("duplicates:k", ItemKind::duplicates, "Report.pdf", copies)};
         std::erase_if(groups, [](const auto& entry) { return entry.second.empty(); });
-        model.setGroupsByKind(groups);
-        model.apply(std::move(items));
+        model.publish(groups, shareAll(std::move(items)));
     }
 };
 
@@ -166,6 +165,36 @@ TEST(ListModelsTest, NewResultsReplaceRowsByID) {
     p.publish({p.slack1, p.slack2, bigger});
     EXPECT_EQ(column(items, ItemListModel::Role::title), (QStringList{"c.db", "a.db", "b.db"}));
     EXPECT_EQ(reset.count(), 1);
+}
+
+TEST(ListModelsTest, ChangesOfManyScatteredRowsResetTheListOnce) {
+    // Every other item matches the query, so narrowing and clearing it move hundreds of runs.
+    std::vector<ReviewItem> items;
+    for (int i = 0; i < 700; ++i) {
+        std::string name = (i % 2 ? "drop-" : "keep-") + std::to_string(i);
+        items.push_back(fileItem("/h/" + name, "/h/" + name, ItemKind::old, 100'000 - i));
+    }
+    ReviewModel model;
+    model.apply(shareAll(items));
+    KindItemsModel list;
+    list.setModel(&model);
+    list.setKind("old");
+    QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
+
+    list.setQuery("keep");
+    EXPECT_EQ(list.rowCount(), 350);
+    EXPECT_EQ(list.data(list.index(1), static_cast<int>(ItemListModel::Role::title)).toString(), "keep-2");
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(removed.count(), 0);
+    list.setQuery("");
+    EXPECT_EQ(list.rowCount(), 700);
+    EXPECT_EQ(list.data(list.index(699), static_cast<int>(ItemListModel::Role::title)).toString(), "drop-699");
+    EXPECT_EQ(reset.count(), 2);
+
+    list.setQuery("keep-1");  // some fifty runs of removals: still moved row by row
+    EXPECT_EQ(reset.count(), 2);
+    EXPECT_GT(removed.count(), 0);
 }
 
 TEST(ListModelsTest, GroupsKeepByNameOrItemFolder) {

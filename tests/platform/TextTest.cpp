@@ -197,6 +197,20 @@ TEST(UnicodeText, StandardContainsIgnoresCaseAndDiacritics) {
     EXPECT_TRUE(search.foundIn("PHOTO"));  // the same search serves many texts
 }
 
+TEST(UnicodeText, StandardContainsAnswersPlainAsciiAsIcuDoes) {
+    // A snowman after the text sends it through ICU; it can never be part of an ASCII match.
+    const std::string snowman = "\xE2\x98\x83";
+    const std::string texts[] = {"Report (2).txt", "~/Library/Caches/com.apple.Safari", "a-b_c d.e", "MiXeD CaSe 42",
+                                 "x+y=z; [1,2] {3} | ~ ^ ` @ # $ % & * ? ! ' \"", "   ", "tab-less"};
+    const std::string queries[] = {"report (2", "CACHES/COM", "b_c", "-", " ", "case 4", "42", "[1,2]", "{3} |",
+                                   "' \"", "@ #", "safari.", "zzz", "a-b_c d.e!", "T"};
+    for (const std::string& query : queries) {
+        const text::StandardSearch search(query);
+        for (const std::string& t : texts)
+            EXPECT_EQ(search.foundIn(t), search.foundIn(t + snowman)) << t << " / " << query;
+    }
+}
+
 TEST(ByteCount, FileStyle) {
     const std::pair<int64_t, const char*> cases[] = {
         {0, "Zero KB"},           {1, "1 byte"},         {2, "2 bytes"},       {999, "999 bytes"},
