@@ -211,7 +211,7 @@ int main(int argc, char* argv[]) {
 
     // A kind's list in the window, and the review sheet over it.
     QObject* rootView = shots.find("rootView");
-    if (!kinds.isEmpty()) {
+    if (const QStringList kinds = model->kindsWithItemsNames(); !kinds.isEmpty()) {
         model->setRequestedRouteText(kinds.first());
         shots.inEachTheme(QStringLiteral("8-kind-screen"), 800);
         rootView->setProperty("showingReview", true);
