@@ -74,7 +74,8 @@ private:
     // Lists the root's folders from an explicit stack, last pushed first,
     // one at a time; their reads run ahead of it (WalkReads).
     WalkEnd walk(const WalkRoot& root) {
-        reads_.beginRoot(root.realURL);
+        // Only the deep scan's unlabelled roots collect version keys.
+        reads_.beginRoot(root.realURL, options_.deepScan && !root.root.category);
         const WalkEnd end = walkListing(root);
         reads_.dropAhead();
         return end;
@@ -93,9 +94,10 @@ private:
                 case DirectoryRead::Kind::denied: recordDeniedFolder(item, root); break;
                 case DirectoryRead::Kind::stalled: recordStall(item, stack); return WalkEnd::stalled;
                 case DirectoryRead::Kind::contents:
-                    for (DirectoryEntry& entry : read.entries) {
+                    for (size_t i = 0; i < read.entries.size(); ++i) {
                         if (cancelled()) return WalkEnd::cancelled;
-                        handleEntry(entry, root, item, options_.now, options_.deepScan, state_, stack);
+                        const std::optional<std::string>* key = i < read.versionKeys.size() ? &read.versionKeys[i] : nullptr;
+                        handleEntry(read.entries[i], root, item, options_.now, options_.deepScan, state_, stack, key);
                     }
                     break;
             }

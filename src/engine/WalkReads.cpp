@@ -65,8 +65,9 @@ WalkReads::WalkReads(ResourceKeys keys, std::chrono::nanoseconds timeout, const 
 
 WalkReads::~WalkReads() { dropAhead(); }
 
-void WalkReads::beginRoot(const std::string& folder) {
+void WalkReads::beginRoot(const std::string& folder, bool versionKeys) {
     dropAhead();
+    versionKeys_ = versionKeys;
     plan_.push({{}, folder});
     expected_.emplace(folder, WalkOrder{});
     readAhead();
@@ -136,7 +137,8 @@ uint64_t WalkReads::track(const std::string& folder, bool ahead, WalkOrder order
 // to the mailbox. A read that cannot be queued answers denied at once.
 void WalkReads::run(const std::string& folder, uint64_t id) {
     const std::shared_ptr<Mailbox> mailbox = mailbox_;
-    const bool queued = runListingHoldingSlot(folder, keys_, [mailbox, id](DirectoryRead read) {
+    const bool queued = runListingHoldingSlot(folder, keys_, [mailbox, id, versionKeys = versionKeys_](DirectoryRead read) {
+        if (versionKeys) read.versionKeys = versionKeysAhead(read.entries);
         mailbox->deliver(id, std::move(read));
     });
     if (!queued) mailbox->deliver(id, outcomeOf(DirectoryRead::Kind::denied));

@@ -38,8 +38,10 @@ public:
     WalkReads(const WalkReads&) = delete;
     WalkReads& operator=(const WalkReads&) = delete;
 
-    // A root's walk begins at `folder`: reading ahead starts there.
-    void beginRoot(const std::string& folder);
+    // A root's walk begins at `folder`: reading ahead starts there. With
+    // `versionKeys`, each listing comes with the entries' version keys,
+    // worked out by the reader (versionKeysAhead).
+    void beginRoot(const std::string& folder, bool versionKeys = false);
 
     // The outcome of listing `folder`, which the walk consumes now: contents,
     // denied, timedOut, stalled (no slot for the walk's own read) or
@@ -99,6 +101,7 @@ private:
     std::unordered_map<std::string, WalkOrder> expected_;  // folders the walk will still consume
     std::vector<std::pair<uint64_t, ListingClock::time_point>> aheadStarts_;  // reads ahead not yet answered
     size_t held_ = 0;                                  // reads ahead answered and not yet consumed
+    bool versionKeys_ = false;                         // the readers work out version keys
 };
 
 // Test seam: the number of reads ahead allowed at once (WalkReads::maxInFlight
