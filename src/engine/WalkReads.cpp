@@ -167,9 +167,21 @@ DirectoryRead WalkReads::await(const std::string& folder) {
         const ListingClock::time_point deadline = deadlineOf(read);
         if (ListingClock::now() >= deadline) return giveUp(folder);
         readAhead();
+        if (answerArrivesSoon()) continue;
         std::unique_lock guard(mailbox_->lock);
         mailbox_->changed.wait_until(guard, deadline,
                                      [&] { return !mailbox_->answers.empty() || cancellationRequested(cancel_); });
+    }
+}
+
+// Watches the mailbox for a moment before the walk goes to sleep: most
+// listings answer within microseconds, sooner than a sleeping thread wakes.
+bool WalkReads::answerArrivesSoon() const {
+    const auto until = ListingClock::now() + watchTime;
+    for (unsigned round = 0;; ++round) {
+        if (mailbox_->waiting.load(std::memory_order_acquire) > 0) return true;
+        if ((round & 63) == 63 && ListingClock::now() >= until) return false;
+        __builtin_ia32_pause();
     }
 }
 

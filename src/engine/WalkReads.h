@@ -53,6 +53,7 @@ public:
 
     static constexpr size_t maxInFlight = 16;
     static constexpr size_t maxHeld = 1000;
+    static constexpr auto watchTime = std::chrono::microseconds(50);
 
 private:
     struct Mailbox;
@@ -88,6 +89,7 @@ private:
     void expand(const DirectoryRead& listing, const WalkOrder& order);
     bool anyReadAheadOverdue() const;
     void readAhead();
+    bool answerArrivesSoon() const;
 
     const ResourceKeys keys_;
     const std::chrono::nanoseconds timeout_;
