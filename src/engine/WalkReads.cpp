@@ -266,14 +266,14 @@ bool WalkReads::anyReadAheadOverdue() const {
 
 void WalkReads::readAhead() {
     const size_t limit = std::min(readAheadLimit().load(std::memory_order_relaxed), maxInFlight);
-    if (limit == 0 || cancelled() || anyReadAheadOverdue()) return;
+    if (limit == 0 || anyReadAheadOverdue()) return;
     while (!plan_.empty() && aheadStarts_.size() < limit && held_ + aheadStarts_.size() < maxHeld) {
         const std::string& folder = plan_.top().folder;
         if (!expected_.contains(folder) || reads_.contains(folder)) {
             plan_.pop();  // consumed, or already being read
             continue;
         }
-        if (!tryTakeListingSlotLeaving(1)) return;
+        if (cancelled() || !tryTakeListingSlotLeaving(1)) return;
         Planned next = plan_.top();
         plan_.pop();
         run(next.folder, track(next.folder, true, std::move(next.order)));
