@@ -189,7 +189,10 @@ Item {
             tryCompare(t.model, "phaseName", "done", 20000)
             tryVerify(() => findChild(t.screen, "foundGrid") !== null, 5000)
             const grid = findChild(t.screen, "foundGrid")
-            compare(tiles(grid), twelveKinds.filter(k => t.model.kindsWithItems.indexOf(k) >= 0))
+            // The grid's tiles arrive over a few frames.
+            const expected = twelveKinds.filter(k => t.model.kindsWithItems.indexOf(k) >= 0)
+            tryVerify(() => tiles(grid).length === expected.length, 5000)
+            compare(tiles(grid), expected)
             for (const kind of ["caches", "trash", "logs", "installers", "large"]) {
                 const tile = findChild(grid, "tile." + kind)
                 verify(tile, kind)
