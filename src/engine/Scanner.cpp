@@ -12,6 +12,10 @@
 namespace sparvel {
 namespace {
 
+// While the walk handles a long listing, it starts the reads that answered
+// listings allow every so many entries, so the readers do not sit idle.
+constexpr size_t readAheadEvery = 32;
+
 // How the walk of one root ended.
 enum class WalkEnd { finished, stalled, cancelled };
 
@@ -96,6 +100,7 @@ private:
                 case DirectoryRead::Kind::contents:
                     for (size_t i = 0; i < read.entries.size(); ++i) {
                         if (cancelled()) return WalkEnd::cancelled;
+                        if (i % readAheadEvery == readAheadEvery - 1) reads_.keepReading();
                         const std::optional<std::string>* key = i < read.versionKeys.size() ? &read.versionKeys[i] : nullptr;
                         handleEntry(read.entries[i], root, item, options_.now, options_.deepScan, state_, stack, key);
                     }

@@ -48,6 +48,12 @@ public:
     // cancelled. Its subfolders become folders to read ahead.
     DirectoryRead consume(const std::string& folder);
 
+    // Takes in the answers that arrived and starts the reads they allow.
+    void keepReading() {
+        collectAnswers();
+        readAhead();
+    }
+
     // Drops every read ahead and held listing (the root's walk ended).
     void dropAhead();
 
