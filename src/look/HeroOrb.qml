@@ -64,11 +64,12 @@ Item {
         id: timeline
         property real seconds: 0
         running: orb.timelineRunning
-        // At most 60 pictures a second, also where frames come faster; the margin keeps the frames of a
-        // 60 Hz display that arrive a little early.
+        // At most 60 pictures a second, also where frames come faster (the margin keeps the frames of a
+        // 60 Hz display that arrive a little early); 30 where the CPU draws them.
+        readonly property real interval: Look.emulatedGraphics ? 1 / 35 : 1 / 70
         onTriggered: {
             const now = Look.referenceSeconds()
-            if (now - seconds >= 1 / 70) seconds = now
+            if (now - seconds >= interval) seconds = now
         }
         onRunningChanged: seconds = running ? Look.referenceSeconds() : 0
     }
