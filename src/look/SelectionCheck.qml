@@ -17,6 +17,7 @@ Item {
     GradientShape {
         objectName: "checkCircle"
         anchors.fill: parent
+        anchors.margins: -bleed
         capsule: true
         fill: check.isOn ? [Look.palette.accent, Look.palette.accentDeep] : [Qt.rgba(1, 1, 1, 0.7)]
         rim: [check.isOn ? Qt.rgba(1, 1, 1, 0.6) : Look.faded(Look.palette.inkSoft, check.enabled ? 0.35 : 0.15)]
