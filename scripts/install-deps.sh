@@ -13,7 +13,7 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-dialogs qml6-module-qtquick-shapes qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qt5compat-graphicaleffects qml6-module-qtcore
-  qml6-module-qttest
+  qml6-module-qttest qml6-module-qt-labs-folderlistmodel
   fonts-material-design-icons-iconfont fonts-inter fonts-quicksand
   qt6-pdf-dev qml6-module-qtquick-pdf qt6-image-formats-plugin-pdf
   xvfb xauth

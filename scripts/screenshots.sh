@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Renders the shared components and the hero orb (idle, scanning, done, with callouts) in every theme
-# and under Reduce Motion / Reduce Transparency into PNG files under a virtual display, so a person can
-# look at them. Usage: scripts/screenshots.sh [OUTPUT_FOLDER]  (default: build-look/shots)
+# Saves PNG files under a virtual display so a person can look at them:
+#   look/     the shared components and the hero orb (idle, scanning, done, with callouts) in every theme
+#             and under Reduce Motion / Reduce Transparency;
+#   app/      the real window on a generated fixture home in two themes: idle, Options menu, scanning,
+#             keyboard focus, done with the orb's callout, the unread-places card, a notice, the Trash
+#             confirmation and the selection bar;
+#   screens/  the result lists and sheets: kind, group, compare with thumbnails, preview, review, skipped.
+# Usage: scripts/screenshots.sh [OUTPUT_FOLDER]  (default: build-look/shots)
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,14 +17,17 @@ command -v xvfb-run >/dev/null || "$root/scripts/install-deps.sh"
 if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 fi
-if ! log="$(cmake --build "$build" --target sparvel_look_shots 2>&1)"; then
+if ! log="$(cmake --build "$build" --target sparvel_look_shots sparvel_app_shots screens_shots 2>&1)"; then
   echo "$log" >&2
   exit 1
 fi
 
-mkdir -p "$out"
+mkdir -p "$out/look" "$out/app" "$out/screens"
 # The screenshots check nothing about memory; a leak that the system's D-Bus library reports at exit
 # would only hide the list of files.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-xvfb-run -a -s "-screen 0 1280x800x24" "$build/src/look/sparvel_look_shots" "$out"
+export LANG="${LANG:-en_US.UTF-8}"
+xvfb-run -a -s "-screen 0 1280x800x24" "$build/src/look/sparvel_look_shots" "$out/look"
+xvfb-run -a -s "-screen 0 1400x900x24" "$build/src/app/sparvel_app_shots" "$out/app"
+xvfb-run -a -s "-screen 0 1400x900x24" "$build/tests/screens/screens_shots" "$out/screens"
 echo "Screenshots in $out"

@@ -1,15 +1,24 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QUrl>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "LookStartup.h"
+#include "MainWindow.h"
+#include "ReviewModel.h"
+
+Q_IMPORT_QML_PLUGIN(Sparvel_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Sparvel_LookPlugin)
+Q_IMPORT_QML_PLUGIN(Sparvel_ModelPlugin)
+Q_IMPORT_QML_PLUGIN(Sparvel_ScreensPlugin)
 
 int main(int argc, char* argv[]) {
+    sparvel::setLookSurfaceFormat();
     QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName("Sparvel");
-    QGuiApplication::setOrganizationName("Sparvel");
+    sparvel::prepareApplication();
 
+    // The one model, for the life of the process.
+    auto* model = new sparvel::ReviewModel(&app);
     QQmlApplicationEngine engine;
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
-                     Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Sparvel/App/Main.qml")));
+    if (!sparvel::loadMainWindow(engine, model)) return 1;
     return app.exec();
 }

@@ -19,10 +19,4 @@ std::string_view label(Category category) {
     return {};
 }
 
-std::optional<Category> categoryForLabel(std::string_view text) {
-    for (Category category : allCategories)
-        if (label(category) == text) return category;
-    return std::nullopt;
-}
-
 }  // namespace sparvel

@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <optional>
 #include <string_view>
 
 namespace sparvel {
@@ -28,8 +27,5 @@ inline constexpr std::array<Category, 11> allCategories = {
 
 // The category's label ("App caches", ...).
 std::string_view label(Category category);
-
-// The category whose label is exactly `text`; none for any other string.
-std::optional<Category> categoryForLabel(std::string_view text);
 
 }  // namespace sparvel

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "CloneAttributes.h"
-#include "UnicodeText.h"
+#include "LargestFirst.h"
 
 namespace sparvel {
 
@@ -76,8 +76,7 @@ std::vector<CacheGroup> cacheGroups(const std::vector<Candidate>& candidates, Ca
         group.bytes = uniqueAllocatedBytes(entries);
     }
     std::stable_sort(groups.begin(), groups.end(), [](const CacheGroup& a, const CacheGroup& b) {
-        if (a.bytes != b.bytes) return a.bytes > b.bytes;
-        return text::less(a.folder, b.folder);
+        return largestFirst(a.bytes, a.id(), b.bytes, b.id());
     });
     return groups;
 }

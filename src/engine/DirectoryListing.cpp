@@ -7,16 +7,15 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <semaphore>
 #include <thread>
 #include <utility>
 
-#include "../platform/DirectoryContents.h"
+#include "DirectoryContents.h"
 
 namespace sparvel {
 namespace {
 
-constexpr int maxReadsInFlight = 24;
+constexpr int maxReadsInFlight = listingSlotCount;
 
 // How long a worker watches the queue for the next read before it sleeps.
 constexpr auto spinTime = std::chrono::microseconds(50);
@@ -31,36 +30,6 @@ bool spinUntil(Done&& done) {
         __builtin_ia32_pause();
     }
 }
-
-// The mailbox of one listing, shared by the waiting caller and the worker.
-// The worker writes `value` and sets `answered` under `lock`, then signals
-// `ready` once; a caller that gave up simply drops its share, so a late answer
-// lands here and is never read. A condition variable rather than a semaphore:
-// the library's semaphore spins with sched_yield before it sleeps, which costs
-// more than the listing itself on small folders.
-struct DirectoryReply {
-    std::mutex lock;
-    std::condition_variable ready;
-    bool answered = false;
-    DirectoryRead value;  // denied until the read answers
-
-    void answer(DirectoryRead outcome) {
-        {
-            const std::lock_guard guard(lock);
-            value = std::move(outcome);
-            answered = true;
-        }
-        ready.notify_one();
-    }
-
-    // The answer, or none when it did not come before `deadline`.
-    std::optional<DirectoryRead> await(std::chrono::steady_clock::time_point deadline) {
-        std::unique_lock guard(lock);
-        if (!ready.wait_until(guard, deadline, [this] { return answered; }))
-            return std::nullopt;
-        return std::move(value);
-    }
-};
 
 // A fixed set of worker threads fed by one queue. It is created once and
 // never destroyed: a read that hangs keeps its thread, and process exit must
@@ -134,12 +103,61 @@ private:
     int watching_ = 0;               // workers watching the queue instead of sleeping
 };
 
-// One value per listing that may be in flight across the process. Never
-// destroyed, for the same reason as the pool.
-std::counting_semaphore<maxReadsInFlight>& directoryReadSlots() {
-    static auto* slots = new std::counting_semaphore<maxReadsInFlight>(maxReadsInFlight);
-    return *slots;
-}
+// One slot per job that may be in flight across the process. A counting
+// semaphore whose waiters can also be woken by a cancellation request, which
+// the library's semaphore cannot. Never destroyed, for the same reason as the
+// pool.
+class ListingSlots {
+public:
+    static ListingSlots& shared() {
+        static auto* slots = new ListingSlots();
+        return *slots;
+    }
+
+    PoolWait take(ListingClock::time_point deadline, const CancellationFlag* cancel) {
+        {
+            // The common case: a slot is free and nothing needs to wait.
+            const std::lock_guard guard(lock_);
+            if (cancellationRequested(cancel)) return PoolWait::cancelled;
+            if (free_ > 0) {
+                --free_;
+                return PoolWait::answered;
+            }
+        }
+        const CancellationFlag::Wake wake(cancel, [this] {
+            const std::lock_guard guard(lock_);
+            freed_.notify_all();
+        });
+        std::unique_lock guard(lock_);
+        freed_.wait_until(guard, deadline, [&] { return free_ > 0 || cancellationRequested(cancel); });
+        if (cancellationRequested(cancel)) return PoolWait::cancelled;
+        if (free_ == 0) return PoolWait::stalled;
+        --free_;
+        return PoolWait::answered;
+    }
+
+    // Every waiter is woken: one woken by its own cancellation passes a
+    // slot by, so waking only one could leave a free slot unseen.
+    bool tryTakeLeaving(int spare) {
+        const std::lock_guard guard(lock_);
+        if (free_ <= spare) return false;
+        --free_;
+        return true;
+    }
+
+    void giveBack() {
+        {
+            const std::lock_guard guard(lock_);
+            ++free_;
+        }
+        freed_.notify_all();
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable freed_;
+    int free_ = maxReadsInFlight;
+};
 
 // The read the pool runs; tests swap it.
 struct ReaderSeam {
@@ -172,40 +190,82 @@ DirectoryRead readFolder(const DirectoryReader& reader, const std::string& url, 
     return outcome;
 }
 
-// Answers the reply, then gives the slot back: the slot stays taken for as
-// long as the read itself runs, even after its caller has stopped waiting.
-void performRead(const std::shared_ptr<DirectoryReply>& reply, const std::string& url, ResourceKeys keys,
-                 const std::shared_ptr<const DirectoryReader>& reader) {
-    reply->answer(readFolder(*reader, url, keys));
-    directoryReadSlots().release();
-}
-
 DirectoryRead outcomeOf(DirectoryRead::Kind kind) {
     DirectoryRead read;
     read.kind = kind;
     return read;
 }
 
+DirectoryRead::Kind kindOf(PoolWait wait) {
+    switch (wait) {
+        case PoolWait::answered: break;
+        case PoolWait::timedOut: return DirectoryRead::Kind::timedOut;
+        case PoolWait::stalled: return DirectoryRead::Kind::stalled;
+        case PoolWait::cancelled: return DirectoryRead::Kind::cancelled;
+    }
+    return DirectoryRead::Kind::contents;
+}
+
 }  // namespace
 
-DirectoryRead listDirectory(const std::string& url, ResourceKeys keys, std::chrono::nanoseconds timeout) {
-    using Clock = std::chrono::steady_clock;
-    if (!directoryReadSlots().try_acquire_until(Clock::now() + timeout)) return outcomeOf(DirectoryRead::Kind::stalled);
+PoolWait takeListingSlot(ListingClock::time_point deadline, const CancellationFlag* cancel) {
+    return ListingSlots::shared().take(deadline, cancel);
+}
 
-    std::shared_ptr<DirectoryReply> reply;
+// The slot is given back only when the work returns: a hung job keeps it for
+// as long as it hangs, even after its caller has stopped waiting.
+bool runHoldingSlot(std::function<void()> work) {
     try {
-        reply = std::make_shared<DirectoryReply>();
-        ListingPool::shared().submit(
-            [reply, url, keys, reader = currentReader()] { performRead(reply, url, keys, reader); });
+        ListingPool::shared().submit([work = std::move(work)] {
+            if (work) work();
+            ListingSlots::shared().giveBack();
+        });
+        return true;
     } catch (...) {
-        // Nothing was started, so the slot is ours to give back.
-        directoryReadSlots().release();
-        return outcomeOf(DirectoryRead::Kind::denied);
+        ListingSlots::shared().giveBack();
+        return false;
     }
+}
 
-    std::optional<DirectoryRead> answer = reply->await(Clock::now() + timeout);
-    if (!answer) return outcomeOf(DirectoryRead::Kind::timedOut);
-    return std::move(*answer);
+DirectoryRead listDirectory(const std::string& url, ResourceKeys keys, std::chrono::nanoseconds timeout) {
+    return listDirectory(url, keys, timeout, nullptr);
+}
+
+DirectoryRead listDirectory(const std::string& url, ResourceKeys keys, std::chrono::nanoseconds timeout,
+                            const CancellationFlag* cancel) {
+    PoolJob<DirectoryRead> listing = startListing(url, keys, ListingClock::now() + timeout, cancel);
+    return awaitListing(listing, ListingClock::now() + timeout, cancel);
+}
+
+bool tryTakeListingSlotLeaving(int spare) { return ListingSlots::shared().tryTakeLeaving(spare); }
+
+void giveBackListingSlot() { ListingSlots::shared().giveBack(); }
+
+bool runListingHoldingSlot(const std::string& url, ResourceKeys keys, std::function<void(DirectoryRead)> answered) {
+    std::function<void()> work;
+    try {
+        work = [url, keys, reader = currentReader(), answered = std::move(answered)] {
+            answered(readFolder(*reader, url, keys));
+        };
+    } catch (...) {
+        ListingSlots::shared().giveBack();
+        return false;
+    }
+    return runHoldingSlot(std::move(work));
+}
+
+PoolJob<DirectoryRead> startListing(const std::string& url, ResourceKeys keys, ListingClock::time_point slotDeadline,
+                                    const CancellationFlag* cancel) {
+    return startPoolJob([url, keys, reader = currentReader()] { return readFolder(*reader, url, keys); },
+                        outcomeOf(DirectoryRead::Kind::denied), slotDeadline, cancel);
+}
+
+DirectoryRead awaitListing(const PoolJob<DirectoryRead>& listing, ListingClock::time_point deadline,
+                           const CancellationFlag* cancel) {
+    if (listing.start != PoolWait::answered) return outcomeOf(kindOf(listing.start));
+    const PoolWait wait = listing.reply->await(deadline, cancel);
+    if (wait == PoolWait::answered) return listing.reply->take();
+    return outcomeOf(kindOf(wait));
 }
 
 void setDirectoryReaderForTesting(DirectoryReader reader) {

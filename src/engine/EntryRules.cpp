@@ -1,13 +1,12 @@
 #include "EntryRules.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <array>
 
 #include "CloneSizes.h"
-#include "IdenticalFiles.h"
+#include "Path.h"
 #include "ScanRoots.h"
+#include "UnicodeText.h"
+#include "VersionKey.h"
 
 namespace sparvel {
 namespace {
@@ -36,16 +35,6 @@ bool equalsIgnoringASCIICase(std::string_view text, std::string_view lowercase) 
     return true;
 }
 
-// Full Unicode lowercasing: a few non-ASCII letters (the Kelvin sign, for
-// one) lowercase to ASCII and must still match.
-std::string unicodeLowercased(std::string_view text) {
-    std::string lower;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
-        .toLower(icu::Locale::getRoot())
-        .toUTF8String(lower);
-    return lower;
-}
-
 template <size_t N>
 bool lowercasedExtensionIn(std::string_view path, const std::array<std::string_view, N>& extensions) {
     const std::string_view extension = pathExtension(path);
@@ -55,7 +44,9 @@ bool lowercasedExtensionIn(std::string_view path, const std::array<std::string_v
             if (equalsIgnoringASCIICase(extension, candidate)) return true;
         return false;
     }
-    const std::string lower = unicodeLowercased(extension);
+    // Full Unicode lowercasing: a few non-ASCII letters (the Kelvin sign, for
+    // one) lowercase to ASCII and must still match.
+    const std::string lower = text::lowercased(extension);
     for (std::string_view candidate : extensions)
         if (lower == candidate) return true;
     return false;
@@ -111,13 +102,11 @@ std::optional<FileStamp> collectForDeepScan(const std::string& url, const std::o
                                             int64_t size, Date modified, const WalkRoot& root, ScanState& state) {
     std::optional<FileStamp> stamp = stampOf(url, status, false);
     if (!stamp || stamp->device != root.device) return stamp;
-    if (size >= duplicateMinimumBytes)
+    if (size >= duplicateMinimumBytes) {
         state.duplicatePool.push_back(poolCandidate(url, Category::duplicates, modified, *stamp));
-    if (std::optional<std::string> key = versionKey(url)) {
-        Candidate candidate = poolCandidate(url, Category::versions, modified, *stamp);
-        candidate.duplicateKey = *key;
-        state.versionMap[*key].push_back(std::move(candidate));
+        if (state.poolDigests) state.poolDigests->added(url, stamp->logicalSize);
     }
+    if (std::optional<std::string> key = versionKey(url)) state.versionMap.add(*key, url, modified, *stamp);
     return stamp;
 }
 
@@ -130,8 +119,12 @@ void listFile(std::string url, const std::optional<EntryStatus>& status, Categor
     std::optional<FileStamp> stamp =
         knownStamp && !hardLinksAllowed ? *knownStamp : stampOf(url, status, hardLinksAllowed);
     if (!stamp || stamp->device != root.device) return;
-    if (!state.listedPaths.insert(url).second) return;
-    if (stamp->linkCount >= 2 && !state.listedIdentities.insert({stamp->device, stamp->inode}).second) return;
+    FoundFiles& files = state.found;
+    if (state.listedPaths.contains(url, files)) return;
+    if (stamp->linkCount >= 2 && !state.listedIdentities.insert({stamp->device, stamp->inode}).second) {
+        state.listedPaths.addPath(std::move(url));  // listed, though as another name of a file listed before
+        return;
+    }
 
     Candidate candidate;
     candidate.url = std::move(url);
@@ -140,7 +133,8 @@ void listFile(std::string url, const std::optional<EntryStatus>& status, Categor
     candidate.stamp = *stamp;
     if (groupsCacheFolders(category)) candidate.cacheFolder = item.cacheFolder ? *item.cacheFolder : root.realURL;
     readCloneData(candidate);
-    state.result.files.push_back(std::move(candidate));
+    files.push_back(std::move(candidate));
+    state.listedPaths.addCandidate(files.size() - 1, files);
 }
 
 }  // namespace
@@ -154,6 +148,11 @@ std::string_view pathExtension(std::string_view path) {
 
 bool hasPackageExtension(std::string_view path) { return lowercasedExtensionIn(path, packageExtensions); }
 bool hasInstallerExtension(std::string_view path) { return lowercasedExtensionIn(path, installerExtensions); }
+
+bool entersFolder(const DirectoryEntry& entry) {
+    return entry.valuesRead && !entry.isSymbolicLink && !entry.isPackage && entry.isDirectory &&
+           !hasPackageExtension(entry.url);
+}
 
 std::optional<Category> decideCategory(const WalkRoot& root, double ageInDays, int64_t size, std::string_view path) {
     if (isSystemRoot(root)) return ageInDays >= systemMinimumDays ? root.root.category : std::nullopt;
@@ -174,7 +173,7 @@ void handleEntry(DirectoryEntry& entry, const WalkRoot& root, const WalkItem& it
     }
     if (entry.isSymbolicLink || entry.isPackage) return;
     if (entry.isDirectory) {
-        if (!hasPackageExtension(entry.url)) pushFolder(entry, root, item, stack);
+        if (entersFolder(entry)) pushFolder(entry, root, item, stack);
         return;
     }
     if (!entry.isRegularFile || !entry.fileSize || !entry.modified) return;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,10 +10,13 @@
 
 #include "Candidate.h"
 #include "Date.h"
+#include "DirectoryEntry.h"
 #include "FileStamp.h"
+#include "ListedPaths.h"
+#include "PoolDigests.h"
+#include "VersionMap.h"
 #include "ScanResult.h"
 #include "ScanRoot.h"
-#include "../platform/DirectoryEntry.h"
 
 namespace sparvel {
 
@@ -27,10 +31,12 @@ struct WalkRoot {
 // Everything one scan accumulates across its roots.
 struct ScanState {
     ScanResult result;
-    std::unordered_set<std::string> listedPaths;
+    FoundFiles found;         // the candidates of the walk; result.files gets them after the walk
+    ListedPaths listedPaths;  // indexes `found`
     std::unordered_set<FileIdentity, FileIdentityHash> listedIdentities;
     std::vector<Candidate> duplicatePool;
-    std::map<std::string, std::vector<Candidate>> versionMap;
+    std::unique_ptr<PoolDigests> poolDigests;  // deep scan: the pool's digests, begun during the walk
+    VersionMap versionMap;
 };
 
 // Thresholds of the rules; every comparison is at least.
@@ -51,6 +57,10 @@ std::string_view pathExtension(std::string_view path);
 // entered) or an installer or archive.
 bool hasPackageExtension(std::string_view path);
 bool hasInstallerExtension(std::string_view path);
+
+// True when the walk enters this entry: a folder whose values were read,
+// not a link or package and without a package extension.
+bool entersFolder(const DirectoryEntry& entry);
 
 // The category a file of the root gets at this age (days) and size, or none
 // when no rule lists it. `path` is only read for its extension.

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "../platform/EntryStatus.h"
+#include "EntryStatus.h"
 
 namespace sparvel {
 

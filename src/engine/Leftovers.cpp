@@ -8,8 +8,8 @@
 #include <unordered_map>
 
 #include "DirectoryListing.h"
-#include "ScanRoots.h"
-#include "../platform/UnicodeText.h"
+#include "Path.h"
+#include "UnicodeText.h"
 
 namespace sparvel {
 namespace {
@@ -69,8 +69,9 @@ ScanRoot leftoverRoot(const std::string& folder) {
 }
 
 void appendLeftoverRoots(const std::string& libraryFolder, std::chrono::nanoseconds timeout,
-                         const InstalledAppCheck& isInstalled, std::vector<ScanRoot>& roots) {
-    DirectoryRead read = listDirectory(libraryFolder, isDirectoryKey, timeout);
+                         const InstalledAppCheck& isInstalled, const CancellationFlag* cancel,
+                         std::vector<ScanRoot>& roots) {
+    DirectoryRead read = listDirectory(libraryFolder, isDirectoryKey, timeout, cancel);
     if (read.kind != DirectoryRead::Kind::contents) return;
     std::stable_sort(read.entries.begin(), read.entries.end(),
                      [](const DirectoryEntry& a, const DirectoryEntry& b) { return text::less(a.url, b.url); });
@@ -85,10 +86,10 @@ void appendLeftoverRoots(const std::string& libraryFolder, std::chrono::nanoseco
 }  // namespace
 
 std::vector<ScanRoot> leftoverRoots(const std::string& home, std::chrono::nanoseconds timeout,
-                                    const InstalledAppCheck& isInstalled) {
+                                    const InstalledAppCheck& isInstalled, const CancellationFlag* cancel) {
     std::vector<ScanRoot> roots;
     for (std::string_view folder : libraryFolders)
-        appendLeftoverRoots(appendingPathComponent(home, folder), timeout, isInstalled, roots);
+        appendLeftoverRoots(appendingPathComponent(home, folder), timeout, isInstalled, cancel, roots);
     return roots;
 }
 

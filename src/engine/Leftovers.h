@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CancellationFlag.h"
 #include "Candidate.h"
 #include "Date.h"
 #include "ScanRoot.h"
@@ -15,8 +16,9 @@ namespace sparvel {
 using InstalledAppCheck = std::function<bool(const std::string&)>;
 
 // Leftover roots under the five Library folders of `home`, in search order.
+// A request on `cancel` cuts the listings short; the caller checks the flag.
 std::vector<ScanRoot> leftoverRoots(const std::string& home, std::chrono::nanoseconds timeout,
-                                    const InstalledAppCheck& isInstalled);
+                                    const InstalledAppCheck& isInstalled, const CancellationFlag* cancel = nullptr);
 
 // The bundle identifier a folder name stands for, or none.
 std::optional<std::string> bundleIdentifier(std::string_view folderName);

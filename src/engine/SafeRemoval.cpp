@@ -6,36 +6,22 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <mutex>
 
 #include "Descriptor.h"
-#include "HomeFolder.h"
+#include "ItemMarks.h"
 #include "ParallelFor.h"
+#include "Path.h"
 #include "Trash.h"
 #include "UnicodeText.h"
 
 namespace sparvel {
 namespace {
 
-std::string parentOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return {};
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // True when no component of `folder` is, or has become, a symbolic link.
 bool resolvesToItself(const std::string& folder) {
-    char* resolved = ::realpath(folder.c_str(), nullptr);
-    if (!resolved) return false;
-    const bool same = text::equal(resolved, folder);
-    std::free(resolved);
-    return same;
+    const std::optional<std::string> resolved = resolvedPath(folder);
+    return resolved && text::equal(*resolved, folder);
 }
 
 bool freshStampMatches(const Candidate& candidate) {
@@ -55,14 +41,22 @@ std::optional<FileIdentity> identityAt(int folder, const std::string& name) {
     return identityOf(status);
 }
 
+// True when the marks taken just before the move still describe the scanned file.
+bool marksMatchStamp(const ItemMarks& marks, const FileStamp& stamp) {
+    return marks.device == stamp.device && marks.inode == stamp.inode && marks.size == stamp.logicalSize &&
+           marks.modified.seconds == stamp.modified.seconds && marks.modified.nanoseconds == stamp.modified.nanoseconds;
+}
+
 // Whatever landed in the Trash is the scanned file unless it is provably
 // another one: anything else there that can be examined, even a folder or a
-// link, is another item and must go back.
-bool landedAsScanned(const std::string& trashedPath, const FileIdentity& scanned) {
-    if (const auto stamp = fileStamp(trashedPath, true)) return identityOf(*stamp) == scanned;
-    struct stat status {};
-    if (::lstat(trashedPath.c_str(), &status) != 0) return true;
-    return identityOf(status) == scanned;
+// link, is another item and must go back. A file with content must match in
+// every mark (a re-created file can get the freed inode back); one left
+// without a stamp, emptied in place, in identity and birth.
+bool landedAsScanned(const std::string& trashedPath, const ItemMarks& scanned) {
+    const auto landed = itemMarks(trashedPath);
+    if (!landed) return true;
+    if (fileStamp(trashedPath, true)) return sameItem(scanned, *landed);
+    return sameIdentity(scanned, *landed);
 }
 
 std::string detachedName() {
@@ -86,50 +80,89 @@ bool unlinkIfStill(int folder, const std::string& name, const FileIdentity& expe
 bool deleteOneFromTrash(const Candidate& item, const std::string& trashPrefix) {
     if (item.stamp.linkCount != 1 || item.category != Category::trash) return false;
     if (!text::hasPrefix(item.url, trashPrefix)) return false;
-    const std::string parent = parentOf(item.url);
+    const std::string parent = parentPath(item.url);
     if (!resolvesToItself(parent)) return false;
     if (!freshStampMatches(item)) return false;
     const Descriptor folder = openFolderWithoutLinks(parent);
     if (!folder.valid()) return false;
-    const std::string name = nameOf(item.url);
+    const std::string name(lastPathComponent(item.url));
     if (identityAt(folder.get(), name) != identityOf(item.stamp)) return false;
     return unlinkIfStill(folder.get(), name, identityOf(item.stamp));
 }
 
 // A direct entry of an XDG trash's files/ folder takes its info file along.
 void removeInfoFileOfEntry(const std::string& path, const std::string& trashFolder) {
-    if (!text::equal(parentOf(path), trashFolder)) return;
-    if (const auto info = Trash::infoFileOf(path)) ::unlink(info->c_str());
+    if (text::equal(parentPath(path), trashFolder)) Trash::removeInfoFileOf(path);
+}
+
+// The names of the folders from the Trash folder down to the deleted item's
+// parent, outermost first; empty when the item lies directly in it.
+std::vector<std::string> foldersBetween(const std::string& trashFolder, const std::string& deletedPath) {
+    std::vector<std::string> names;
+    if (deletedPath.compare(0, trashFolder.size() + 1, trashFolder + "/") != 0) return names;
+    size_t start = trashFolder.size() + 1;
+    for (size_t slash; (slash = deletedPath.find('/', start)) != std::string::npos; start = slash + 1)
+        names.push_back(deletedPath.substr(start, slash - start));
+    return names;
 }
 
 // Removes the folders the deletion left empty, innermost first, never the
-// Trash folder itself (it does not begin with the prefix).
-void tidyFolders(const std::string& deletedPath, const std::string& trashFolder, const std::string& trashPrefix) {
-    for (std::string folder = parentOf(deletedPath); text::hasPrefix(folder, trashPrefix); folder = parentOf(folder)) {
-        if (::rmdir(folder.c_str()) != 0) return;
-        removeInfoFileOfEntry(folder, trashFolder);
+// Trash folder itself. The walk goes down from the Trash folder through
+// folders opened without following links, then back up by re-opening `..`,
+// which must be the folder it came from; each folder is removed relative to
+// that descriptor, so a folder swapped for a link never leads out of the Trash.
+void tidyFolders(const std::string& deletedPath, const std::string& trashFolder) {
+    const auto names = foldersBetween(trashFolder, deletedPath);
+    if (names.empty()) return;
+    std::vector<FolderIdentity> way;  // the Trash folder and each folder below it but the last
+    Descriptor current = openFolderWithoutLinks(trashFolder);
+    for (const auto& name : names) {
+        const auto identity = current.valid() ? folderIdentityOf(current.get()) : std::nullopt;
+        if (!identity) return;
+        way.push_back(*identity);
+        current = openSubfolder(current.get(), name);
     }
+    for (size_t level = names.size(); level-- > 0;) {
+        Descriptor parent = current.valid() ? openParentIfStill(current.get(), way[level]) : Descriptor();
+        if (!parent.valid() || ::unlinkat(parent.get(), names[level].c_str(), AT_REMOVEDIR) != 0) return;
+        if (level == 0) Trash::removeInfoFileOf(trashFolder + "/" + names[0]);
+        current = std::move(parent);
+    }
+}
+
+std::mutex tidyingHookMutex;
+std::function<void(const std::string&)> beforeTidyingHook;
+
+void runBeforeTidyingHook(const std::string& path) {
+    std::function<void(const std::string&)> hook;
+    {
+        std::lock_guard lock(tidyingHookMutex);
+        hook = beforeTidyingHook;
+    }
+    if (hook) hook(path);
 }
 
 }  // namespace
 
-bool trashIfUnchanged(const Candidate& candidate) {
+bool trashIfUnchanged(const Candidate& candidate, const std::string& home) {
     if (candidate.stamp.linkCount != 1) return false;
-    if (!resolvesToItself(parentOf(candidate.url))) return false;
+    if (!resolvesToItself(parentPath(candidate.url))) return false;
     if (!freshStampMatches(candidate)) return false;
-    const FileIdentity scanned = identityOf(candidate.stamp);
-    const auto check = [&scanned](const std::string& trashedPath) { return landedAsScanned(trashedPath, scanned); };
-    return Trash::moveItem(candidate.url, homeDirectory(), check).has_value();
+    // Marks the stamp lacks (the birth time) are taken now, while the file is still the scanned one.
+    const auto scanned = itemMarks(candidate.url);
+    if (!scanned || !marksMatchStamp(*scanned, candidate.stamp)) return false;
+    const auto check = [&scanned](const std::string& trashedPath) { return landedAsScanned(trashedPath, *scanned); };
+    return Trash::moveItem(candidate.url, home, check).has_value();
 }
 
-TrashMoveResult moveToTrash(const std::vector<Candidate>& candidates) {
+TrashMoveResult moveToTrash(const std::vector<Candidate>& candidates, const std::string& home) {
     struct Accumulator {
         std::mutex lock;
         TrashMoveResult result;
     } accumulator;
     parallelFor(candidates.size(), [&](size_t i) {
         const Candidate candidate = candidates[i];
-        const bool moved = trashIfUnchanged(candidate);
+        const bool moved = trashIfUnchanged(candidate, home);
         std::lock_guard hold(accumulator.lock);
         if (moved)
             accumulator.result.removed.insert(candidate.id());
@@ -140,15 +173,19 @@ TrashMoveResult moveToTrash(const std::vector<Candidate>& candidates) {
     return accumulator.result;
 }
 
+void setBeforeTidyingHookForTesting(std::function<void(const std::string& deletedPath)> hook) {
+    std::lock_guard lock(tidyingHookMutex);
+    beforeTidyingHook = std::move(hook);
+}
+
 TrashDeleteResult deleteFromTrash(const std::vector<Candidate>& items, const std::string& trashFolder) {
     TrashDeleteResult result;
-    char* resolved = ::realpath(trashFolder.c_str(), nullptr);
+    const std::optional<std::string> resolved = resolvedPath(trashFolder);
     if (!resolved) {
         for (const auto& item : items) result.failed.push_back(item.url);
         return result;
     }
-    const std::string trash = resolved;
-    std::free(resolved);
+    const std::string& trash = *resolved;
     const std::string trashPrefix = trash + "/";
     for (const auto& item : items) {
         if (!deleteOneFromTrash(item, trashPrefix)) {
@@ -157,7 +194,8 @@ TrashDeleteResult deleteFromTrash(const std::vector<Candidate>& items, const std
         }
         result.deleted.insert(item.url);
         removeInfoFileOfEntry(item.url, trash);
-        tidyFolders(item.url, trash, trashPrefix);
+        runBeforeTidyingHook(item.url);
+        tidyFolders(item.url, trash);
     }
     return result;
 }

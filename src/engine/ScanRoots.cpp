@@ -5,13 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 #include "DirectoryListing.h"
+#include "HomeFolder.h"
 #include "Leftovers.h"
-#include "../platform/HomeFolder.h"
-#include "../platform/UnicodeText.h"
+#include "Path.h"
+#include "UnicodeText.h"
 
 namespace sparvel {
 namespace {
@@ -29,27 +31,6 @@ constexpr std::string_view containersFolder = "Library/Containers";
 constexpr std::string_view containerCachesPath = "Data/Library/Caches";
 constexpr std::string_view containersLabel = "Containers";
 
-std::string_view withoutTrailingSlashes(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-    return path;
-}
-
-std::string parentPath(std::string_view path) {
-    path = withoutTrailingSlashes(path);
-    const auto slash = path.rfind('/');
-    if (slash == std::string_view::npos) return ".";
-    if (slash == 0) return "/";
-    return std::string(path.substr(0, slash));
-}
-
-std::optional<std::string> resolvedPath(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return std::nullopt;
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
-
 bool isExcludedExtraFolder(std::string_view name) {
     if (name == "Library" || name == "Applications" || name == cachesLabel || name == logsLabel) return true;
     return std::find(homeFolderLabels.begin(), homeFolderLabels.end(), name) != homeFolderLabels.end();
@@ -66,7 +47,7 @@ std::vector<DirectoryEntry> sortedByPath(std::vector<DirectoryEntry> entries) {
 // after "Pictures": each lands in front of the one before it.
 std::vector<std::string> extraHomeFolders(const ScanOptions& options) {
     std::vector<std::string> names;
-    DirectoryRead read = listDirectory(options.home, isDirectoryKey, options.timeout);
+    DirectoryRead read = listDirectory(options.home, isDirectoryKey, options.timeout, options.cancel);
     if (read.kind != DirectoryRead::Kind::contents) return names;
     for (const DirectoryEntry& entry : sortedByPath(std::move(read.entries))) {
         const std::string_view name = lastPathComponent(entry.url);
@@ -86,7 +67,7 @@ std::string rootURL(const ScanOptions& options, std::string_view label) {
 std::vector<ScanRoot> containerCacheRoots(const ScanOptions& options) {
     std::vector<ScanRoot> roots;
     DirectoryRead read =
-        listDirectory(appendingPathComponent(options.home, containersFolder), isDirectoryKey, options.timeout);
+        listDirectory(appendingPathComponent(options.home, containersFolder), isDirectoryKey, options.timeout, options.cancel);
     if (read.kind != DirectoryRead::Kind::contents) return roots;
     for (DirectoryEntry& entry : sortedByPath(std::move(read.entries))) {
         std::string url = appendingPathComponent(entry.url, containerCachesPath);
@@ -111,21 +92,6 @@ ScanRoot chosenFolderRoot(const std::string& folder) {
 
 }  // namespace
 
-std::string_view lastPathComponent(std::string_view path) {
-    path = withoutTrailingSlashes(path);
-    if (path == "/") return path;
-    const auto slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string appendingPathComponent(std::string_view base, std::string_view component) {
-    std::string result(base);
-    if (component.empty()) return result;
-    if (result.empty() || result.back() != '/') result += '/';
-    result += component;
-    return result;
-}
-
 std::vector<BaseEntry> baseList(const ScanOptions& options) {
     std::vector<BaseEntry> entries;
     for (std::string_view label : homeFolderLabels) entries.push_back({std::string(label), std::nullopt});
@@ -145,7 +111,7 @@ std::vector<ScanRoot> scanRoots(const ScanOptions& options) {
 
     std::vector<ScanRoot> roots;
     if (options.deepScan && options.isInstalled)
-        roots = leftoverRoots(options.home, options.timeout, options.isInstalled);
+        roots = leftoverRoots(options.home, options.timeout, options.isInstalled, options.cancel);
     for (BaseEntry& entry : baseList(options)) {
         if (options.maintenanceOnly && !entry.category) continue;
         std::string url = rootURL(options, entry.label);
@@ -154,6 +120,43 @@ std::vector<ScanRoot> scanRoots(const ScanOptions& options) {
     for (ScanRoot& root : containerCacheRoots(options)) roots.push_back(std::move(root));
     for (ScanRoot& root : systemCacheRoots(options)) roots.push_back(std::move(root));
     return roots;
+}
+
+namespace {
+
+// The check the pool runs; tests swap it.
+struct RootCheckSeam {
+    std::mutex lock;
+    std::shared_ptr<const RootChecker> check;
+};
+
+RootCheckSeam& rootCheckSeam() {
+    static auto* seam = new RootCheckSeam{{}, std::make_shared<const RootChecker>(checkRoot)};
+    return *seam;
+}
+
+std::shared_ptr<const RootChecker> currentRootCheck() {
+    RootCheckSeam& seam = rootCheckSeam();
+    const std::lock_guard guard(seam.lock);
+    return seam.check;
+}
+
+}  // namespace
+
+TimedRootCheck checkRootInTime(const std::string& rootURL, std::chrono::nanoseconds timeout,
+                               const CancellationFlag* cancel) {
+    RootCheck refused;
+    refused.outcome = RootCheck::Outcome::denied;
+    TimedAnswer<RootCheck> answer =
+        runTimed([rootURL, check = currentRootCheck()] { return (*check)(rootURL); }, refused, timeout, cancel);
+    return {answer.wait, std::move(answer.value)};
+}
+
+void setRootCheckForTesting(RootChecker check) {
+    auto replacement = std::make_shared<const RootChecker>(check ? std::move(check) : RootChecker(checkRoot));
+    RootCheckSeam& seam = rootCheckSeam();
+    const std::lock_guard guard(seam.lock);
+    seam.check = std::move(replacement);
 }
 
 RootCheck checkRoot(const std::string& rootURL) {

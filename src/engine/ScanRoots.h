@@ -1,11 +1,14 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "DirectoryListing.h"
+#include "ScanOptions.h"
 #include "ScanRoot.h"
-#include "Scanner.h"
 
 namespace sparvel {
 
@@ -13,12 +16,6 @@ namespace sparvel {
 inline constexpr std::string_view trashRootLabel = ".Trash";
 inline constexpr std::string_view systemRootLabel = "System";
 inline constexpr std::string_view downloadsRootLabel = "Downloads";
-
-// The last component of `path` (trailing slashes ignored); "/" for the root.
-std::string_view lastPathComponent(std::string_view path);
-
-// `base` + "/" + `component`, without doubling a slash that `base` ends with.
-std::string appendingPathComponent(std::string_view base, std::string_view component);
 
 // The labels of the base list in scan order, each with its category. A deep
 // scan lists `options.home` to add its other plain folders after "Pictures".
@@ -43,5 +40,21 @@ struct RootCheck {
 // Refuses a root that is missing (missing), cannot be examined (denied), is
 // not a folder or is reached through a link or resolves elsewhere (skipped).
 RootCheck checkRoot(const std::string& rootURL);
+
+// The same check run on the listing pool under one slot, so that a hung
+// volume at a root costs one time-out like a hung folder: `wait` says whether
+// a slot was found and the check answered in `timeout`, or the request on
+// `cancel` came first. `check` holds the outcome when `wait` is answered.
+struct TimedRootCheck {
+    PoolWait wait = PoolWait::stalled;
+    RootCheck check;
+};
+TimedRootCheck checkRootInTime(const std::string& rootURL, std::chrono::nanoseconds timeout,
+                               const CancellationFlag* cancel);
+
+// Test seam: replaces the check that `checkRootInTime` runs on the pool (the
+// real one when reset with an empty function), for example to hang it.
+using RootChecker = std::function<RootCheck(const std::string&)>;
+void setRootCheckForTesting(RootChecker check);
 
 }  // namespace sparvel

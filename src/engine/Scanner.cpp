@@ -1,14 +1,13 @@
 #include "Scanner.h"
 
-#include <algorithm>
-#include <numeric>
-
+#include "CandidateOrder.h"
 #include "DirectoryListing.h"
 #include "EntryRules.h"
 #include "IdenticalFiles.h"
+#include "LargestFirst.h"
 #include "Leftovers.h"
 #include "ScanRoots.h"
-#include "../platform/UnicodeText.h"
+#include "WalkReads.h"
 
 namespace sparvel {
 namespace {
@@ -16,12 +15,22 @@ namespace {
 // How the walk of one root ended.
 enum class WalkEnd { finished, stalled, cancelled };
 
+void markStep(const ScanOptions& options, std::string_view name) {
+    if (options.stepStarted) options.stepStarted(name);
+}
+
 class Scan {
 public:
-    explicit Scan(const ScanOptions& options) : options_(options) {}
+    explicit Scan(const ScanOptions& options) : options_(options) {
+        if (options_.deepScan) state_.poolDigests = std::make_unique<PoolDigests>(options_.cancel);
+    }
 
     ScanResult run() {
-        for (const ScanRoot& root : scanRoots(options_)) {
+        step("walk");
+        const std::vector<ScanRoot> roots = scanRoots(options_);
+        // The listings that build the roots end early on a request.
+        if (cancelled()) return ScanResult::cancelledResult();
+        for (const ScanRoot& root : roots) {
             const WalkEnd end = checkAndWalk(root);
             if (end == WalkEnd::cancelled) return ScanResult::cancelledResult();
             if (end == WalkEnd::stalled) break;
@@ -37,8 +46,20 @@ private:
         if (options_.progress) options_.progress(std::string(text));
     }
 
+    void step(std::string_view name) const { markStep(options_, name); }
+
+    // The root check runs on the listing pool, so a root on a hung volume
+    // costs one time-out (the root is reported as a timed-out folder) and a
+    // blocked machinery stalls the scan as a blocked listing does.
     WalkEnd checkAndWalk(const ScanRoot& root) {
-        RootCheck check = checkRoot(root.url);
+        TimedRootCheck timed = checkRootInTime(root.url, options_.timeout, options_.cancel);
+        switch (timed.wait) {
+            case PoolWait::answered: break;
+            case PoolWait::timedOut: state_.result.timedOutFolders.push_back(root.url); return WalkEnd::finished;
+            case PoolWait::stalled: recordStall(WalkItem{root.url, root.cacheFolder}, {}); return WalkEnd::stalled;
+            case PoolWait::cancelled: return WalkEnd::cancelled;
+        }
+        RootCheck& check = timed.check;
         switch (check.outcome) {
             case RootCheck::Outcome::missing: return WalkEnd::finished;
             case RootCheck::Outcome::denied: state_.result.recordDenied(root.url); return WalkEnd::finished;
@@ -50,15 +71,24 @@ private:
         return walk(walkRoot);
     }
 
-    // Lists the root's folders from an explicit stack, last pushed first.
+    // Lists the root's folders from an explicit stack, last pushed first,
+    // one at a time; their reads run ahead of it (WalkReads).
     WalkEnd walk(const WalkRoot& root) {
+        reads_.beginRoot(root.realURL);
+        const WalkEnd end = walkListing(root);
+        reads_.dropAhead();
+        return end;
+    }
+
+    WalkEnd walkListing(const WalkRoot& root) {
         std::vector<WalkItem> stack{{root.realURL, root.root.cacheFolder}};
         while (!stack.empty()) {
             const WalkItem item = std::move(stack.back());
             stack.pop_back();
             if (cancelled()) return WalkEnd::cancelled;
-            DirectoryRead read = listDirectory(item.url, walkResourceKeys, options_.timeout);
+            DirectoryRead read = reads_.consume(item.url);
             switch (read.kind) {
+                case DirectoryRead::Kind::cancelled: return WalkEnd::cancelled;
                 case DirectoryRead::Kind::timedOut: state_.result.timedOutFolders.push_back(item.url); break;
                 case DirectoryRead::Kind::denied: recordDeniedFolder(item, root); break;
                 case DirectoryRead::Kind::stalled: recordStall(item, stack); return WalkEnd::stalled;
@@ -86,51 +116,52 @@ private:
     }
 
     // Returns false when the scan was cancelled during the searches.
+    // The searches do not read the walk's files, so these are gathered into
+    // the result only afterwards, in one list of the size they all need.
     bool runDeepSteps() {
-        dropRecentLeftovers(state_.result.files, options_.now);
+        step("duplicates");
         report("duplicates");
-        std::vector<Candidate> duplicates = findDuplicates(state_.duplicatePool, options_.cancel);
+        const KnownDigests known = state_.poolDigests->finish();
+        std::vector<Candidate> duplicates = findDuplicates(state_.duplicatePool, options_.cancel, known);
+        step("versions");
         report("versions");
-        std::vector<Candidate> versions = findVersions(state_.versionMap, options_.cancel);
+        std::vector<Candidate> versions =
+            findVersions(state_.versionMap.lists(minimumVersions, maximumVersions), options_.cancel);
         if (cancelled()) return false;
         auto& files = state_.result.files;
+        files.reserve(state_.found.size() + duplicates.size() + versions.size());
+        gatherFound();
+        dropRecentLeftovers(files, options_.now);
         files.insert(files.end(), std::make_move_iterator(duplicates.begin()), std::make_move_iterator(duplicates.end()));
         files.insert(files.end(), std::make_move_iterator(versions.begin()), std::make_move_iterator(versions.end()));
         return true;
     }
 
-    ScanResult finish() {
-        sortCandidates(state_.result.files);
-        return std::move(state_.result);
-    }
+    void gatherFound() { state_.found.moveInto(state_.result.files); }
 
-    // Stable: effective bytes descending, then identifier ascending. The keys
-    // are computed once per candidate rather than once per comparison.
-    static void sortCandidates(std::vector<Candidate>& files) {
-        std::vector<int64_t> bytes(files.size());
-        std::vector<std::string> ids(files.size());
-        for (size_t i = 0; i < files.size(); ++i) {
-            bytes[i] = files[i].effectiveBytes();
-            ids[i] = files[i].id();
-        }
-        std::vector<size_t> order(files.size());
-        std::iota(order.begin(), order.end(), size_t{0});
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            if (bytes[a] != bytes[b]) return bytes[a] > bytes[b];
-            return text::less(ids[a], ids[b]);
-        });
-        std::vector<Candidate> sorted;
-        sorted.reserve(files.size());
-        for (size_t index : order) sorted.push_back(std::move(files[index]));
-        files = std::move(sorted);
+    ScanResult finish() {
+        gatherFound();  // a standard scan's files; a deep scan's are gathered already
+        step("final sort");
+        sortByBytesThenId(state_.result.files);
+        return std::move(state_.result);
     }
 
     const ScanOptions& options_;
     ScanState state_;
+    WalkReads reads_{walkResourceKeys, options_.timeout, options_.cancel};
 };
 
 }  // namespace
 
-ScanResult scanLocations(const ScanOptions& options) { return Scan(options).run(); }
+ScanResult scanLocations(const ScanOptions& options) {
+    ScanResult result;
+    {
+        Scan scan(options);
+        result = scan.run();
+        markStep(options, "teardown");
+    }
+    markStep(options, "done");
+    return result;
+}
 
 }  // namespace sparvel

@@ -80,22 +80,6 @@ std::optional<Device> decodeDevice(const nlohmann::json& value) {
     return device;
 }
 
-ReviewItem simulatorItem(const std::string& runtime, const Device& device, int64_t bytes, Date date) {
-    ReviewItem item;
-    item.id = "sim:" + device.udid;
-    item.kind = ItemKind::simulators;
-    item.title = device.name;
-    item.detail = runtimeDisplayName(runtime) + " · runtime not installed";
-    item.bytes = bytes;
-    item.date = date;
-    item.canRemove = true;
-    item.groupID = std::nullopt;
-    item.source = SimulatorSource{device.udid};
-    item.sharedBytes = 0;
-    item.cloneID = std::nullopt;
-    return item;
-}
-
 // Adds the allocated bytes of every regular file below `folder`, hidden ones
 // included; links are counted as themselves, never followed.
 int64_t allocatedBelow(const std::string& folder) {
@@ -179,24 +163,24 @@ std::optional<DeviceList> decodeDeviceList(const std::string& json) {
     return list;
 }
 
-std::vector<ReviewItem> unavailableSimulators(const std::string& home) {
+std::vector<UnavailableDevice> unavailableSimulators(const std::string& home) {
     const std::string folder = devicesFolder(home);
     if (!exists(folder) || !xcodeIsInstalled()) return {};
     const auto output = runXcrun({"simctl", "list", "devices", "--json"}, listTimeoutSeconds);
     if (!output) return {};
     const auto list = decodeDeviceList(*output);
     if (!list) return {};
-    std::vector<ReviewItem> items;
+    std::vector<UnavailableDevice> found;
     for (const auto& [runtime, devices] : list->devices) {
         for (const Device& device : devices) {
             if (device.isAvailable || !isPlainFolderName(device.udid)) continue;
             const std::string deviceFolder = folder + "/" + device.udid;
             const int64_t bytes = folderAllocatedSize(deviceFolder);
             if (bytes < 1) continue;
-            items.push_back(simulatorItem(runtime, device, bytes, modificationDate(deviceFolder)));
+            found.push_back({runtime, device, bytes, modificationDate(deviceFolder)});
         }
     }
-    return items;
+    return found;
 }
 
 std::unordered_set<std::string> deleteSimulators(const std::vector<std::string>& udids, const std::string& home) {

@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "ReviewItem.h"
+#include "Date.h"
 
 namespace sparvel::SimulatorScanner {
 
@@ -22,6 +22,14 @@ struct DeviceList {
     std::map<std::string, std::vector<Device>> devices;  // runtime identifier -> devices
 };
 
+// A device whose runtime is gone, with what its data folder holds.
+struct UnavailableDevice {
+    std::string runtime;  // the runtime identifier the device list files it under
+    Device device;
+    int64_t bytes = 0;  // allocated size of the device folder, at least 1
+    Date modified;      // the folder's content modification date; the distant past when unreadable
+};
+
 // Where the developer tools are looked for; tests point these at stand-ins.
 struct Environment {
     std::string xcrunPath = "/usr/bin/xcrun";
@@ -30,8 +38,8 @@ struct Environment {
 };
 void setEnvironmentForTesting(Environment environment);  // a default Environment restores the real one
 
-// Devices whose runtime is gone, as simulator items; empty when the tools or the devices folder are absent.
-std::vector<ReviewItem> unavailableSimulators(const std::string& home);
+// Devices whose runtime is gone and whose folder allocates bytes; empty when the tools or the devices folder are absent.
+std::vector<UnavailableDevice> unavailableSimulators(const std::string& home);
 // Deletes the devices; returns the udids whose folder is gone afterwards.
 std::unordered_set<std::string> deleteSimulators(const std::vector<std::string>& udids, const std::string& home);
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "../platform/AppLookup.h"
-#include "../platform/DirectoryContents.h"
-#include "../platform/UnicodeText.h"
-#include "../platform/UserFolders.h"
+#include "AppLookup.h"
+#include "DirectoryContents.h"
+#include "Path.h"
+#include "UnicodeText.h"
+#include "UserFolders.h"
 
 namespace sparvel {
 namespace {
@@ -20,18 +21,6 @@ bool isUuid(std::string_view name) {
         if (dashPlace ? name[i] != '-' : !isHexDigit(name[i])) return false;
     }
     return true;
-}
-
-std::string_view withoutTrailingSlashes(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-    return path;
-}
-
-std::string_view lastPathComponent(std::string_view path) {
-    path = withoutTrailingSlashes(path);
-    if (path == "/") return path;
-    const size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 bool hasThreeNonEmptyParts(std::string_view name) {

@@ -14,6 +14,7 @@
 
 #include "ChildProcess.h"
 #include "HomeFolder.h"
+#include "TrashScripts.h"
 
 namespace sparvel::TrashEmptier {
 namespace {
@@ -95,14 +96,14 @@ void run(const std::string& script, std::function<void(RunResult)> completion) {
 }
 
 void itemCount(std::function<void(CountResult)> completion) {
-    run(countScript, [completion = std::move(completion)](RunResult result) {
+    run(trashCountScript, [completion = std::move(completion)](RunResult result) {
         if (auto* failure = std::get_if<Failure>(&result)) return completion(std::move(*failure));
         completion(parseCount(std::get<std::string>(result)));
     });
 }
 
 void empty(std::function<void(EmptyResult)> completion) {
-    run(emptyScript, [completion = std::move(completion)](RunResult result) {
+    run(trashEmptyScript, [completion = std::move(completion)](RunResult result) {
         if (auto* failure = std::get_if<Failure>(&result)) return completion(std::move(*failure));
         completion(std::nullopt);
     });

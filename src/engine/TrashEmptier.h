@@ -19,9 +19,6 @@ using RunResult = std::variant<std::string, Failure>;  // trimmed standard outpu
 using CountResult = std::variant<int64_t, Failure>;
 using EmptyResult = std::optional<Failure>;  // none: success
 
-inline constexpr const char* countScript = "tell application \"Finder\" to count items of trash";
-inline constexpr const char* emptyScript = "tell application \"Finder\" to empty trash";
-
 // The script runner started as `<program> -e <script>`; tests point it at stand-ins.
 // An empty path restores the default (our helper beside the executable).
 void setScriptRunnerForTesting(std::string programPath);

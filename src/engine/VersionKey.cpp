@@ -1,3 +1,5 @@
+#include "VersionKey.h"
+
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/regex.h>
@@ -10,8 +12,7 @@
 #include <optional>
 #include <string_view>
 
-#include "IdenticalFiles.h"
-#include "IdenticalFilesDetail.h"
+#include "Path.h"
 #include "UnicodeText.h"
 
 namespace sparvel {
@@ -78,31 +79,10 @@ Matchers& threadMatchers() {
     return matchers;
 }
 
+// Bytes that are not UTF-8 travel as lone surrogates and come back as the
+// same bytes, so two names that differ only there never share a key.
 std::string toUTF8(const icu::UnicodeString& text) {
-    std::string result;
-    text.toUTF8String(result);
-    return result;
-}
-
-icu::UnicodeString lowercased(std::string_view utf8) {
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-    text.toLower(icu::Locale::getRoot());
-    return text;
-}
-
-// Most extensions are ASCII and need no Unicode lowercasing.
-std::string lowercasedExtension(std::string_view extension) {
-    std::string lower(extension);
-    for (char& c : lower) {
-        if (static_cast<unsigned char>(c) >= 0x80) return detail::lowercasedText(extension);
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
-
-std::string_view lastComponent(std::string_view path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return text::utf8KeepingBytes(std::u16string_view(text.getBuffer(), static_cast<size_t>(text.length())));
 }
 
 // Position of the dot that starts the name's extension; none when the name
@@ -257,17 +237,16 @@ bool hasAtLeastCharacters(const icu::UnicodeString& text, size_t wanted) {
 
 }  // namespace
 
-std::string detail::lowercasedText(std::string_view utf8) { return toUTF8(lowercased(utf8)); }
-
 std::optional<std::string> versionKey(const std::string& url) {
-    const std::string_view name = lastComponent(url);
+    const std::string_view name = lastPathComponent(url);
     const auto dot = extensionDot(name);
     if (!dot) return std::nullopt;
-    const std::string extension = lowercasedExtension(name.substr(*dot + 1));
+    const std::string extension = text::lowercased(name.substr(*dot + 1));
     if (!isDocumentExtension(extension)) return std::nullopt;
     if (isInExcludedFolder(url)) return std::nullopt;
 
-    icu::UnicodeString base = lowercased(name.substr(0, *dot));
+    const std::u16string lowered = text::utf16KeepingBytes(text::lowercased(name.substr(0, *dot)));
+    icu::UnicodeString base(lowered.data(), static_cast<int32_t>(lowered.size()));
     removeVersionSuffixes(base);
     trimWhitespace(base);
     if (!hasAtLeastCharacters(base, minimumBaseCharacters)) return std::nullopt;

@@ -6,7 +6,7 @@ namespace sparvel {
 namespace {
 
 // Glyphs of the Material Icons font, chosen to read like the symbols they stand for.
-constexpr std::array<SymbolGlyph, 43> table = {{
+constexpr std::array<SymbolGlyph, 44> table = {{
     // The item kinds.
     {"square.stack.3d.up.fill", U'\uE53B'},     // layers
     {"trash.fill", U'\uE872'},                  // delete
@@ -42,6 +42,7 @@ constexpr std::array<SymbolGlyph, 43> table = {{
     {"lock.fill", U'\uE897'},                   // lock
     {"lock.shield", U'\uE32A'},                 // security
     {"chevron.right", U'\uE5CC'},               // chevron_right
+    {"chevron.left", U'\uE5CB'},                // chevron_left
     {"rectangle.split.3x1", U'\uE8F3'},         // view_week
     {"info.circle", U'\uE88F'},                 // info_outline
     {"doc.richtext", U'\uEF42'},                // article

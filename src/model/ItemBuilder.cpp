@@ -1,60 +1,91 @@
 #include "ItemBuilder.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "CloneSizes.h"
 #include "ItemTotals.h"
-#include "ScanRoots.h"
+#include "LargestFirst.h"
+#include "Path.h"
 #include "SystemPlaces.h"
+#include "StringIndex.h"
 #include "UnicodeText.h"
 
 namespace sparvel::ItemBuilder {
 namespace {
 
-std::string parentPath(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return "";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Where the file lies: relative to the scope folder's name when it lies
-// under it (a plain prefix test), else its folder with "~" for the home.
+// under it (a plain prefix test), else its folder with "~" for the home. The
+// test and the cut use the same composed forms of both paths, whose lengths
+// may differ from the raw ones.
 std::string detailText(const std::string& path, const std::optional<std::string>& root, const std::string& home) {
     std::string parent = parentPath(path);
-    if (root && text::hasPrefix(parent, *root)) {
-        std::string composedParent = text::composed(parent);
-        return std::string(lastPathComponent(*root)) + composedParent.substr(text::composed(*root).size());
+    if (root) {
+        const std::string composedParent = text::composed(parent);
+        const std::string composedRoot = text::composed(*root);
+        if (composedParent.starts_with(composedRoot))
+            return std::string(lastPathComponent(*root)) + composedParent.substr(composedRoot.size());
     }
     return abbreviatingWithTilde(parent, home);
 }
 
-std::vector<ItemGroup> cacheKindGroups(const std::vector<Candidate>& files, Category category, ItemKind kind,
-                                       const std::optional<std::string>& root, const std::string& home) {
+// The cache groups of `kind` over built items: grouped by exact folder path
+// in order of first appearance, files in item order, then sorted by bytes
+// descending and folder path (as the engine's cacheGroups orders them).
+std::vector<ItemGroup> cacheKindGroups(const ItemList& items, ItemKind kind) {
     std::vector<ItemGroup> groups;
-    for (const CacheGroup& cache : cacheGroups(files, category)) {
-        ItemGroup group{cache.folder, kind, cacheFolderName(cache.folder), {}, cache.bytes};
-        for (const Candidate& file : cache.files) group.items.push_back(buildItem(file, root, home));
-        groups.push_back(std::move(group));
+    std::vector<std::vector<SizeEntry>> sizes;
+    StringIndex indexByFolder;
+    for (const ItemRef& item : items) {
+        if (item->kind != kind) continue;
+        const Candidate& file = std::get<FileSource>(item->source).candidate;
+        if (!file.cacheFolder) continue;
+        uint32_t index = indexByFolder.insert(*file.cacheFolder, static_cast<uint32_t>(groups.size()));
+        if (index == groups.size()) {
+            groups.push_back(ItemGroup{*file.cacheFolder, kind, {}, {}, 0});
+            sizes.emplace_back();
+        }
+        groups[index].items.push_back(item);
+        sizes[index].push_back({item->bytes, item->sharedBytes, item->cloneID});
     }
+    for (size_t i = 0; i < groups.size(); ++i) groups[i].bytes = uniqueAllocatedBytes(sizes[i]);
+    std::stable_sort(groups.begin(), groups.end(), LargestFirst{});
+    for (ItemGroup& group : groups) group.name = cacheFolderName(group.id);
     return groups;
 }
 
-std::vector<ItemGroup> copyKindGroups(const std::vector<Candidate>& files, Category category, ItemKind kind,
-                                      const std::optional<std::string>& root, const std::string& home) {
-    std::vector<std::string> keys;  // first-seen order
-    std::map<std::string, std::vector<Candidate>> byKey;
-    for (const Candidate& file : files) {
+// One group of copies over built items: newest first, bytes without the kept copy for duplicates.
+ItemGroup copyGroup(const std::string& key, ItemList items, ItemKind kind) {
+    ItemGroup group;
+    group.kind = kind;
+    group.id = std::string(rawValue(kind)) + ":" + key;
+    group.items = std::move(items);
+    std::stable_sort(group.items.begin(), group.items.end(),
+                     [](const ItemRef& a, const ItemRef& b) { return a->date > b->date; });
+    group.bytes = ItemTotals::groupBytes(kind, group.items);
+    if (!group.items.empty()) group.name = group.items.front()->title;
+    return group;
+}
+
+std::vector<ItemGroup> copyKindGroups(const ItemList& items, Category category, ItemKind kind) {
+    std::vector<std::string_view> keys;  // first-seen order
+    std::vector<ItemList> members;
+    StringIndex indexByKey;
+    for (const ItemRef& item : items) {
+        const Candidate& file = std::get<FileSource>(item->source).candidate;
         if (file.category != category || !file.duplicateKey) continue;
-        auto [slot, isNew] = byKey.try_emplace(*file.duplicateKey);
-        if (isNew) keys.push_back(*file.duplicateKey);
-        slot->second.push_back(file);
+        uint32_t index = indexByKey.insert(*file.duplicateKey, static_cast<uint32_t>(keys.size()));
+        if (index == keys.size()) {
+            keys.push_back(*file.duplicateKey);
+            members.emplace_back();
+        }
+        members[index].push_back(item);
     }
     std::vector<ItemGroup> groups;
-    for (const std::string& key : keys) groups.push_back(buildGroup(key, byKey[key], kind, root, home));
-    std::stable_sort(groups.begin(), groups.end(), [](const ItemGroup& a, const ItemGroup& b) {
-        if (a.bytes != b.bytes) return a.bytes > b.bytes;
-        return text::less(a.id, b.id);
-    });
+    groups.reserve(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) groups.push_back(copyGroup(std::string(keys[i]), std::move(members[i]), kind));
+    std::stable_sort(groups.begin(), groups.end(), LargestFirst{});
     return groups;
 }
 
@@ -85,7 +116,7 @@ std::string abbreviatingWithTilde(const std::string& path, const std::string& ho
     return path;
 }
 
-ReviewItem buildItem(const Candidate& candidate, const std::optional<std::string>& root, const std::string& home) {
+ReviewItem buildItem(Candidate candidate, const std::optional<std::string>& root, const std::string& home) {
     ReviewItem item;
     item.kind = kindOf(candidate.category);
     item.id = candidate.id();
@@ -95,39 +126,51 @@ ReviewItem buildItem(const Candidate& candidate, const std::optional<std::string
     item.bytes = candidate.effectiveBytes();
     item.sharedBytes = candidate.sharedBytes();
     item.canRemove = candidate.stamp.linkCount == 1;
-    if (candidate.duplicateKey)
-        item.groupID = candidate.duplicateKey;
-    else if (candidate.cacheFolder)
-        item.groupID = candidate.cacheFolder;
-    item.source = FileSource{candidate};
     item.cloneID = candidate.cloneID;
+    item.source = FileSource{std::move(candidate)};
+    return item;
+}
+
+Results buildResults(std::vector<Candidate> files, const std::optional<std::string>& root, const std::string& home) {
+    Results results;
+    results.items.reserve(files.size());
+    for (Candidate& file : files) results.items.push_back(share(buildItem(std::move(file), root, home)));
+    files = {};
+
+    GroupsByKind& groups = results.groups;
+    groups[ItemKind::caches] = cacheKindGroups(results.items, ItemKind::caches);
+    groups[ItemKind::leftovers] = cacheKindGroups(results.items, ItemKind::leftovers);
+    groups[ItemKind::duplicates] = copyKindGroups(results.items, Category::duplicates, ItemKind::duplicates);
+    groups[ItemKind::versions] = copyKindGroups(results.items, Category::versions, ItemKind::versions);
+    std::erase_if(groups, [](const auto& entry) { return entry.second.empty(); });
+    return results;
+}
+
+ReviewItem simulatorItem(const SimulatorScanner::UnavailableDevice& found) {
+    ReviewItem item;
+    item.id = "sim:" + found.device.udid;
+    item.kind = ItemKind::simulators;
+    item.title = found.device.name;
+    item.detail = SimulatorScanner::runtimeDisplayName(found.runtime) + " · runtime not installed";
+    item.bytes = found.bytes;
+    item.date = found.modified;
+    item.canRemove = true;
+    item.source = SimulatorSource{found.device.udid};
+    item.sharedBytes = 0;
+    item.cloneID = std::nullopt;
     return item;
 }
 
 GroupsByKind buildGroups(const std::vector<Candidate>& files, const std::optional<std::string>& root,
                          const std::string& home) {
-    GroupsByKind groups;
-    groups[ItemKind::caches] = cacheKindGroups(files, Category::caches, ItemKind::caches, root, home);
-    groups[ItemKind::leftovers] = cacheKindGroups(files, Category::leftovers, ItemKind::leftovers, root, home);
-    groups[ItemKind::duplicates] = copyKindGroups(files, Category::duplicates, ItemKind::duplicates, root, home);
-    groups[ItemKind::versions] = copyKindGroups(files, Category::versions, ItemKind::versions, root, home);
-    std::erase_if(groups, [](const auto& entry) { return entry.second.empty(); });
-    return groups;
+    return buildResults(files, root, home).groups;
 }
 
 ItemGroup buildGroup(const std::string& key, const std::vector<Candidate>& candidates, ItemKind kind,
                      const std::optional<std::string>& root, const std::string& home) {
-    ItemGroup group;
-    group.kind = kind;
-    group.id = std::string(rawValue(kind)) + ":" + key;
-    for (const Candidate& candidate : candidates) group.items.push_back(buildItem(candidate, root, home));
-    std::stable_sort(group.items.begin(), group.items.end(),
-                     [](const ReviewItem& a, const ReviewItem& b) { return a.date > b.date; });
-    group.bytes = ItemTotals::reclaimableBytes(group.items);
-    if (kind == ItemKind::duplicates && !group.items.empty())
-        group.bytes = std::max<int64_t>(0, group.bytes - group.items.front().bytes);
-    if (!group.items.empty()) group.name = group.items.front().title;
-    return group;
+    ItemList items;
+    for (const Candidate& candidate : candidates) items.push_back(share(buildItem(candidate, root, home)));
+    return copyGroup(key, std::move(items), kind);
 }
 
 }  // namespace sparvel::ItemBuilder

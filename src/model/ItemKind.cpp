@@ -62,5 +62,6 @@ std::optional<ItemKind> itemKindFromRawValue(std::string_view raw) {
 
 bool isEstimated(ItemKind kind) { return contains(estimatedKinds, kind); }
 bool isGrouped(ItemKind kind) { return contains(groupedKinds, kind); }
+bool isCopyKind(ItemKind kind) { return contains(copyKinds, kind); }
 
 }  // namespace sparvel

@@ -52,5 +52,6 @@ std::string_view symbol(ItemKind kind);                      // system symbol na
 std::string_view blurb(ItemKind kind);
 bool isEstimated(ItemKind kind);
 bool isGrouped(ItemKind kind);
+bool isCopyKind(ItemKind kind);  // duplicates and versions: groups of copies of one file
 
 }  // namespace sparvel

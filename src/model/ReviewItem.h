@@ -1,13 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <variant>
 #include <vector>
 
-#include "../engine/Candidate.h"
-#include "../engine/Date.h"
+#include "Candidate.h"
+#include "Date.h"
 #include "ItemKind.h"
 
 namespace sparvel {
@@ -36,25 +39,46 @@ struct ReviewItem {
     int64_t bytes = 0;
     Date date;
     bool canRemove = true;
-    std::optional<std::string> groupID;
     ItemSource source;
     int64_t sharedBytes = 0;
     std::optional<uint64_t> cloneID;
 
+    // The item's group key: the duplicate key of an identical copy or
+    // version, else the cache folder of a cache or leftover file, else none.
+    // Read from the scanned candidate, so the item does not carry it twice.
+    std::optional<std::string_view> groupID() const;
+
     // The file's path for a file source or a demo source with a URL; none otherwise.
     std::optional<std::string> fileURL() const;
+    // The same path without a copy; null when there is none. Valid while the item lives.
+    const std::string* filePath() const;
+    // The value by which two items count as one in a byte total: the file's
+    // path when there is one, otherwise the id. Valid while the item lives.
+    std::string_view reclaimKey() const;
 };
+
+// Items are built once and shared: the item list, the lists by kind, the
+// lookup by id and the groups all refer to the same immutable item.
+using ItemRef = std::shared_ptr<const ReviewItem>;
+using ItemList = std::vector<ItemRef>;
+
+inline ItemRef share(ReviewItem item) { return std::make_shared<const ReviewItem>(std::move(item)); }
+ItemList shareAll(std::vector<ReviewItem> items);
 
 // Items shown together under one name; identified by `id` only.
 struct ItemGroup {
     std::string id;
     ItemKind kind = ItemKind::caches;
     std::string name;
-    std::vector<ReviewItem> items;
+    ItemList items;
     int64_t bytes = 0;
 
-    bool isCopyGroup() const { return kind == ItemKind::duplicates || kind == ItemKind::versions; }
+    bool isCopyGroup() const { return isCopyKind(kind); }
 };
+
+// Items and groups by kind, in declaration order of the kinds.
+using ItemsByKind = std::map<ItemKind, ItemList>;
+using GroupsByKind = std::map<ItemKind, std::vector<ItemGroup>>;
 
 // The item ids of simulator devices: "sim:" + udid, in the set's iteration order.
 std::vector<std::string> simulatorIDs(const std::unordered_set<std::string>& udids);

@@ -3,21 +3,28 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <array>
+#include <utility>
 
 #include "ByteCount.h"
+#include "ContinuousClock.h"
+#include "ContinuousWait.h"
 #include "HomeFolder.h"
 #include "ItemTotals.h"
-#include "ScanRoots.h"
+#include "RemovalPlan.h"
+#include "LargestFirst.h"
+#include "Path.h"
 #include "SafeRemoval.h"
 #include "Scanner.h"
 #include "SimulatorScanner.h"
 #include "SystemPlaces.h"
-#include "UnicodeText.h"
 
 namespace sparvel {
 namespace {
@@ -47,18 +54,22 @@ QStringList toQStringList(const std::vector<std::string>& texts) {
 }
 
 // `path` with symbolic links resolved; `path` itself when it cannot be resolved.
-std::string resolvingLinks(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return path;
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
+std::string resolvingLinks(const std::string& path) { return resolvedPath(path).value_or(path); }
 
 // Runs `action` on the main thread, after the events already queued there.
 template <class Action>
 void postToMainThread(Action action) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(action), Qt::QueuedConnection);
+}
+
+// Releases a replaced collection of results on a worker thread: freeing a
+// hundred thousand items would hold the main thread for tens of milliseconds.
+// The items are immutable and reference-counted, so whichever thread lets go
+// of an item last frees it.
+template <class T>
+void releaseOffMainThread(T old) {
+    auto held = std::make_shared<T>(std::move(old));
+    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
 }
 
 const ReviewItemList& listOf(const ItemsByKind& map, ItemKind kind) {
@@ -74,17 +85,11 @@ const std::vector<ItemGroup>& groupsOf(const GroupsByKind& map, ItemKind kind) {
 }
 
 const ReviewItem* newestItem(const ReviewItemList& items) {
-    auto index = ItemTotals::newestIndex(items);
-    return index ? &items[*index] : nullptr;
+    return ItemTotals::newestItem(items);
 }
 
 std::optional<ItemKind> kindNamed(const QString& raw) {
     return itemKindFromRawValue(raw.toStdString());
-}
-
-std::string skippedSentence(int64_t skipped) {
-    return " " + std::to_string(skipped) + " changed or inaccessible " + (skipped == 1 ? "item was" : "items were") +
-           " skipped.";
 }
 
 }  // namespace
@@ -94,20 +99,40 @@ void ReviewModel::ScanTask::cancel() {
     if (flag) flag->requestCancellation();
 }
 
-// The working values of one removal, carried from step to step.
+// One removal's plan and what its steps report, carried from step to step.
 struct ReviewModel::Removal {
-    ReviewItemList list;
-    std::vector<Candidate> trashMoves;
-    std::vector<Candidate> trashDeletions;
-    std::vector<std::string> udids;
+    RemovalPlan plan;
     std::unordered_set<std::string> removed;
     int64_t skipped = 0;
     Completion done;
 };
 
-ReviewModel::ReviewModel(QObject* parent) : QObject(parent) {}
+// Where work that nothing awaits leaves its results: open while the model
+// lives. A result is posted to the model only under the lock, so nothing is
+// posted once the model has closed the mailbox on its way out.
+struct ReviewModel::Mailbox {
+    std::mutex lock;
+    bool open = true;
 
-ReviewModel::~ReviewModel() = default;
+    // Runs `action` on the model's thread, unless the model is gone.
+    template <class Action>
+    void deliver(ReviewModel* model, Action action) {
+        const std::lock_guard guard(lock);
+        // Posted to the model itself: a model destroyed before the action runs drops it.
+        if (open) QMetaObject::invokeMethod(model, std::move(action), Qt::QueuedConnection);
+    }
+};
+
+ReviewModel::ReviewModel(QObject* parent) : QObject(parent), mailbox_(std::make_shared<Mailbox>()) {}
+
+ReviewModel::~ReviewModel() {
+    {
+        const std::lock_guard guard(mailbox_->lock);
+        mailbox_->open = false;
+    }
+    // Nothing awaits the scan; asking it to stop lets its thread end soon.
+    if (scanTask_) scanTask_->cancel();
+}
 
 // ---- Setters ----
 
@@ -115,18 +140,21 @@ void ReviewModel::setPhase(Phase value) {
     store(*this, phase_, std::move(value), &ReviewModel::phaseChanged);
 }
 void ReviewModel::setItems(ReviewItemList value) {
-    items_ = std::move(value);
+    releaseOffMainThread(std::exchange(items_, std::move(value)));
     emit itemsChanged();
 }
 void ReviewModel::setItemsByKind(ItemsByKind value) {
-    itemsByKind_ = std::move(value);
+    releaseOffMainThread(std::exchange(itemsByKind_, std::move(value)));
     emit itemsByKindChanged();
 }
 void ReviewModel::setBytesByKind(BytesByKind value) {
     store(*this, bytesByKind_, std::move(value), &ReviewModel::bytesByKindChanged);
 }
 void ReviewModel::setGroupsByKind(GroupsByKind value) {
-    groupsByKind_ = std::move(value);
+    releaseOffMainThread(std::exchange(groupsByKind_, std::move(value)));
+    groupIndex_.clear();
+    for (const auto& [kind, groups] : groupsByKind_)
+        for (const ItemGroup& group : groups) groupIndex_.try_emplace(group.id, &group);
     emit groupsByKindChanged();
 }
 void ReviewModel::setTotalBytes(int64_t value) {
@@ -168,6 +196,7 @@ void ReviewModel::setCompletedScans(int64_t value) {
 void ReviewModel::setSelection(Selection value) {
     bool changed = selection_ != value;
     selection_ = std::move(value);
+    markSelectedEntries();
     ++selectionGeneration_;
     if (changed) emit selectionChanged();
 }
@@ -203,7 +232,8 @@ void ReviewModel::setFolderValue(std::optional<std::string> value) {
     emit scopeTitleChanged();
 }
 void ReviewModel::setItemsByID(ItemsByID value) {
-    itemsByID_ = std::move(value);
+    releaseOffMainThread(std::exchange(itemsByID_, std::move(value)));
+    markSelectedEntries();
     ++selectionGeneration_;
     clutterCache_.reset();
     emit itemsByIDChanged();
@@ -217,8 +247,29 @@ void ReviewModel::setScopedFolder(std::optional<std::string> value) {
 
 void ReviewModel::updateSelection(const std::function<void(Selection&)>& change) {
     change(selection_);
+    markSelectedEntries();
     ++selectionGeneration_;
     emit selectionChanged();
+}
+
+template <class Items, class IDOf>
+void ReviewModel::changeSelection(const Items& items, IDOf idOf, bool selected) {
+    for (const auto& element : items) {
+        const std::string& id = idOf(element);
+        if (selected)
+            selection_.insert(id);
+        else
+            selection_.erase(id);
+        if (auto entry = itemsByID_.slot(id)) selectedEntries_[*entry] = selected;
+    }
+    ++selectionGeneration_;
+    emit selectionChanged();
+}
+
+void ReviewModel::markSelectedEntries() {
+    selectedEntries_.assign(itemsByID_.items().size(), 0);
+    for (const std::string& id : selection_)
+        if (auto entry = itemsByID_.slot(id)) selectedEntries_[*entry] = 1;
 }
 
 // ---- Scan ----
@@ -251,42 +302,42 @@ void ReviewModel::startScan() {
     setPhase(Phase::scanning);
     setCurrentLocation("Getting ready");
 
-    ScanSnapshot snapshot;
-    snapshot.home = resolvingLinks(homeDirectory());
-    snapshot.folder = folder_;
-    snapshot.includeXcode = includeXcode_;
-    snapshot.deepScan = deepScan_;
-    snapshot.maintenanceOnly = maintenanceOnly_;
-    snapshot.previousPhase = previous;
-    snapshot.start = std::chrono::steady_clock::now();
-
     auto task = std::make_shared<ScanTask>();
+    task->options.home = resolvingLinks(homeDirectory());
+    task->options.folder = folder_;
+    task->options.includeXcode = includeXcode_;
+    task->options.deepScan = deepScan_;
+    task->options.maintenanceOnly = maintenanceOnly_;
+    task->options.timeout = std::chrono::seconds(8);
+    task->previousPhase = previous;
+    task->start = ContinuousClock::now();
     setScanTask(task);
     // The task starts from the event loop, so a cancel that arrives first skips the file scan.
     QPointer<ReviewModel> model(this);
-    postToMainThread([model, task, snapshot] {
-        if (model) model->runScanTask(task, snapshot);
+    postToMainThread([model, task] {
+        if (model) model->runScanTask(task);
     });
 }
 
-void ReviewModel::runScan(const std::shared_ptr<ScanTask>& task,
-                          std::function<ScanResult(const CancellationFlag&)> work,
-                          std::function<void(ScanResult)> then) {
+void ReviewModel::runScan(const std::shared_ptr<ScanTask>& task, std::function<void(ScanResult)> then) {
     auto flag = std::make_shared<CancellationFlag>();
     task->flag = flag;
     if (task->cancelled) flag->requestCancellation();
-    runBlocking([work = std::move(work), flag] { return work(*flag); },
-                [task, then = std::move(then)](ScanResult result) {
-                    task->flag.reset();
-                    then(std::move(result));
-                });
+    std::thread([this, mailbox = mailbox_, options = task->options, flag, task, then = std::move(then)]() mutable {
+        ScanResult result = scanFiles(std::move(options), *flag);
+        // Behind the progress reports the scan posted, the same way.
+        mailbox->deliver(this, [task, then = std::move(then), result = std::move(result)]() mutable {
+            task->flag.reset();
+            then(std::move(result));
+        });
+    }).detach();
 }
 
 template <class Work, class Then>
-void ReviewModel::runBlocking(Work work, Then then) {
-    // The result goes back through the main thread's queue behind the progress
-    // reports the work posted, and is dropped when the model is gone by then.
-    // The future is not needed: the work reports back itself.
+void ReviewModel::runOnGlobalQueue(Work work, Then then) {
+    // The result goes back through the main thread's queue and is dropped
+    // when the model is gone by then. The future is not needed: the work
+    // reports back itself.
     QPointer<ReviewModel> model(this);
     static_cast<void>(QtConcurrent::run([model, work = std::move(work), then = std::move(then)]() mutable {
         auto value = work();
@@ -296,115 +347,136 @@ void ReviewModel::runBlocking(Work work, Then then) {
     }));
 }
 
-std::function<ScanResult(const CancellationFlag&)> ReviewModel::scanFiles(const ScanSnapshot& snapshot) {
-    QPointer<ReviewModel> model(this);
-    return [snapshot, model](const CancellationFlag& flag) {
-        ScanOptions options;
-        options.home = snapshot.home;
-        options.now = std::chrono::system_clock::now();
-        options.folder = snapshot.folder;
-        options.includeXcode = snapshot.includeXcode;
-        options.maintenanceOnly = snapshot.maintenanceOnly;
-        options.timeout = std::chrono::seconds(8);
-        options.deepScan = snapshot.deepScan;
-        options.systemRoots = extraSystemRoots();
-        options.isInstalled = [](const std::string& bundleIdentifier) { return isAppInstalled(bundleIdentifier); };
-        options.cancel = &flag;
-        // One main-thread update per report, in the order the reports come.
-        options.progress = [model](const std::string& label) {
-            postToMainThread([model, label] {
-                if (model) model->setCurrentLocation(label);
-            });
-        };
-        return scanLocations(options);
+// Runs on the scan's thread: the settings that belong to it, then the engine.
+ScanResult ReviewModel::scanFiles(ScanOptions options, const CancellationFlag& flag) {
+    options.now = std::chrono::system_clock::now();
+    options.systemRoots = extraSystemRoots();
+    options.isInstalled = [](const std::string& bundleIdentifier) { return isAppInstalled(bundleIdentifier); };
+    options.cancel = &flag;
+    // One main-thread update per report, in the order the reports come.
+    options.progress = [this, mailbox = mailbox_](const std::string& label) {
+        mailbox->deliver(this, [this, label] { setCurrentLocation(label); });
     };
+    return scanLocations(options);
 }
 
-void ReviewModel::runScanTask(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot) {
+void ReviewModel::runScanTask(const std::shared_ptr<ScanTask>& task) {
     if (task->cancelled) {
-        finishFileScan(task, snapshot, ScanResult{});
+        finishFileScan(task, ScanResult{});
         return;
     }
-    runScan(task, scanFiles(snapshot),
-            [this, task, snapshot](ScanResult result) { finishFileScan(task, snapshot, std::move(result)); });
+    runScan(task, [this, task](ScanResult result) { finishFileScan(task, std::move(result)); });
 }
 
-void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot,
-                                 ScanResult result) {
-    ReviewItemList items;
-    items.reserve(result.files.size());
-    for (const Candidate& candidate : result.files)
-        items.push_back(ItemBuilder::buildItem(candidate, snapshot.folder, snapshot.home));
-    GroupsByKind groups = ItemBuilder::buildGroups(result.files, snapshot.folder, snapshot.home);
+void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, ScanResult result) {
+    const ScanOptions& options = task->options;
+    ItemBuilder::Results built = ItemBuilder::buildResults(std::move(result.files), options.folder, options.home);
+    ReviewItemList items = std::move(built.items);
+    GroupsByKind groups = std::move(built.groups);
 
-    bool listSimulators = !snapshot.folder && snapshot.includeXcode && !task->cancelled && !result.cancelled;
+    bool listSimulators = !options.folder && options.includeXcode && !task->cancelled && !result.cancelled;
     if (!listSimulators) {
-        publishScan(task, snapshot, result, std::move(groups), std::move(items));
+        publishScan(task, result, std::move(groups), std::move(items));
         return;
     }
     setCurrentLocation("Simulators");
     auto carried = std::make_shared<std::tuple<ScanResult, GroupsByKind, ReviewItemList>>(
         std::move(result), std::move(groups), std::move(items));
-    runBlocking([home = snapshot.home] { return SimulatorScanner::unavailableSimulators(home); },
-                [this, task, snapshot, carried](ReviewItemList simulators) {
-                    auto& [scanned, found, built] = *carried;
-                    for (ReviewItem& simulator : simulators) built.push_back(std::move(simulator));
-                    publishScan(task, snapshot, scanned, std::move(found), std::move(built));
-                });
+    runOnGlobalQueue([home = options.home] { return SimulatorScanner::unavailableSimulators(home); },
+                     [this, task, carried](std::vector<SimulatorScanner::UnavailableDevice> simulators) {
+                         auto& [scanned, found, built] = *carried;
+                         for (const auto& simulator : simulators)
+                             built.push_back(share(ItemBuilder::simulatorItem(simulator)));
+                         publishScan(task, scanned, std::move(found), std::move(built));
+                     });
 }
 
-void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot,
-                              const ScanResult& result, GroupsByKind groups, ReviewItemList items) {
+void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanResult& result, GroupsByKind groups,
+                              ReviewItemList items) {
     if (task->cancelled || result.cancelled) {
-        setPhase(snapshot.previousPhase);
+        setPhase(task->previousPhase);
         setNotice("Scan canceled.");
     } else {
-        setElapsed(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - snapshot.start));
+        setElapsed(std::chrono::duration_cast<std::chrono::nanoseconds>(ContinuousClock::now() - task->start));
         setInaccessible(result.inaccessible);
         setTimedOutFolders(result.timedOutFolders);
         setDeniedPaths(result.deniedPaths);
         setSkippedRoots(result.skippedRoots);
         setStalled(result.stalled);
         setTrashBlocked(result.trashBlocked);
-        setScannedHome(snapshot.home);
-        setGroupsByKind(std::move(groups));
-        apply(std::move(items));
+        setScannedHome(task->options.home);
+        publish(std::move(groups), std::move(items));
         setPhase(Phase::done);
         setCompletedScans(completedScans_ + 1);
     }
     setScanTask(nullptr);
 }
 
+void ReviewModel::publish(GroupsByKind groups, ReviewItemList items) {
+    setGroupsByKind(std::move(groups));
+    apply(std::move(items));
+}
+
 void ReviewModel::apply(ReviewItemList items) {
-    std::stable_sort(items.begin(), items.end(), [](const ReviewItem& a, const ReviewItem& b) {
-        if (a.bytes != b.bytes) return a.bytes > b.bytes;
-        return text::less(a.id, b.id);
-    });
-    setItems(items);
+    // Item order: larger bytes first, equal bytes by id. What the lookup and
+    // the totals read of each item is gathered first, in the order the items
+    // were made (which is their order in memory), so neither the sort nor the
+    // lookup has to chase items scattered in sorted order. The three lists
+    // that hold the items are copied in that order too, then moved into place.
+    const size_t count = items.size();
+    std::vector<ItemFacts> facts;
+    facts.reserve(count);
+    struct SortKey {
+        int64_t bytes;
+        std::string_view id;
+        uint32_t index;  // in `items`
+    };
+    std::vector<SortKey> keys;
+    keys.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        facts.push_back(ItemFacts::of(*items[i]));
+        keys.push_back({facts.back().size.bytes, facts.back().id, i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), LargestFirst{});
 
-    ItemsByID byID;
-    for (const ReviewItem& item : items) byID.try_emplace(item.id, item);
-    setItemsByID(std::move(byID));
-
+    ReviewItemList forList = items, forKinds = items;
+    ReviewItemList sorted(count), sortedList(count);
+    std::vector<ItemFacts> sortedFacts(count);
     ItemsByKind byKind;
-    for (const ReviewItem& item : items) byKind[item.kind].push_back(item);
-    setItemsByKind(byKind);
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t index = keys[k].index;
+        sorted[k] = std::move(items[index]);
+        sortedList[k] = std::move(forList[index]);
+        sortedFacts[k] = facts[index];
+        byKind[facts[index].kind].push_back(std::move(forKinds[index]));
+    }
+    keys = {};
+
+    setItems(std::move(sortedList));
+    setItemsByID(ItemsByID(std::move(sorted), sortedFacts));
+    setItemsByKind(std::move(byKind));
 
     // The newest copy of each set of identical files is kept, so it frees nothing.
-    std::unordered_set<std::string> kept;
+    // Items are matched with the kept ids through the lookup: the first item
+    // of each id, then every later item with the same id.
+    std::vector<uint8_t> kept(items_.size(), 0);
     for (const ItemGroup& group : groupsOf(groupsByKind_, ItemKind::duplicates))
-        if (const ReviewItem* newest = newestItem(group.items)) kept.insert(newest->id);
-    auto withoutKept = [&kept](const ReviewItemList& list) {
-        ReviewItemList rest;
-        for (const ReviewItem& item : list)
-            if (!kept.contains(item.id)) rest.push_back(item);
-        return rest;
-    };
+        if (const ReviewItem* newest = newestItem(group.items))
+            if (auto position = itemsByID_.slot(newest->id)) kept[*position] = 1;
+    for (const auto& [position, first] : itemsByID_.repeatedIDs()) kept[position] = kept[first];
+    std::map<ItemKind, std::vector<uint32_t>> countedByKind;
+    std::vector<uint32_t> counted;
+    counted.reserve(items_.size());
+    for (uint32_t position = 0; position < items_.size(); ++position) {
+        std::vector<uint32_t>& ofKind = countedByKind[itemsByID_.kind(position)];
+        if (kept[position]) continue;
+        ofKind.push_back(position);
+        counted.push_back(position);
+    }
     BytesByKind bytes;
-    for (const auto& [kind, list] : byKind) bytes[kind] = reclaimableBytes(withoutKept(list));
+    for (const auto& [kind, positions] : countedByKind) bytes[kind] = itemsByID_.reclaimableBytes(positions);
     setBytesByKind(std::move(bytes));
-    setTotalBytes(reclaimableBytes(withoutKept(items)));
+    setTotalBytes(itemsByID_.reclaimableBytes(counted));
 
     updateSelection([this](Selection& selection) {
         std::erase_if(selection, [this](const std::string& id) { return !itemsByID_.contains(id); });
@@ -415,47 +487,36 @@ void ReviewModel::apply(ReviewItemList items) {
 
 void ReviewModel::toggle(const ReviewItem& item) {
     if (!item.canRemove) return;
-    updateSelection([&item](Selection& selection) {
-        if (!selection.erase(item.id)) selection.insert(item.id);
-    });
+    const std::string* id = &item.id;
+    changeSelection(std::array{id}, [](const std::string* each) -> const std::string& { return *each; },
+                    !selection_.contains(item.id));
 }
 
 void ReviewModel::setSelected(const ReviewItemList& items, bool selected) {
-    updateSelection([&](Selection& selection) {
-        for (const ReviewItem& item : items) {
-            if (!item.canRemove) continue;
-            if (selected)
-                selection.insert(item.id);
-            else
-                selection.erase(item.id);
-        }
-    });
+    std::vector<const std::string*> ids;
+    ids.reserve(items.size());
+    for (const ItemRef& item : items)
+        if (item->canRemove) ids.push_back(&item->id);
+    changeSelection(ids, [](const std::string* id) -> const std::string& { return *id; }, selected);
+}
+
+void ReviewModel::setSelected(const std::vector<ReviewItem>& items, bool selected) {
+    std::vector<const std::string*> ids;
+    for (const ReviewItem& item : items)
+        if (item.canRemove) ids.push_back(&item.id);
+    changeSelection(ids, [](const std::string* id) -> const std::string& { return *id; }, selected);
 }
 
 void ReviewModel::selectAllButNewest(const ItemGroup& group) {
-    const ReviewItem* newest = newestItem(group.items);
-    if (!newest) return;
-    std::string newestID = newest->id;
-    updateSelection([&newestID](Selection& selection) { selection.erase(newestID); });
-    ReviewItemList others;
-    for (const ReviewItem& item : group.items)
-        if (item.id != newestID) others.push_back(item);
-    setSelected(others, true);
+    auto split = SelectionRules::allButNewest(group);
+    if (!split) return;
+    deselect({split->newestID});
+    setSelected(split->others, true);
 }
 
 const ReviewModel::SelectionCache& ReviewModel::selectionSummary() {
     if (selectionCache_ && selectionCache_->generation == selectionGeneration_) return *selectionCache_;
-    SelectionCache summary;
-    for (const std::string& id : selection_) {
-        auto found = itemsByID_.find(id);
-        if (found != itemsByID_.end() && found->second.canRemove) summary.items.push_back(found->second);
-    }
-    std::stable_sort(summary.items.begin(), summary.items.end(),
-                     [](const ReviewItem& a, const ReviewItem& b) { return a.bytes > b.bytes; });
-    summary.generation = selectionGeneration_;
-    summary.bytes = reclaimableBytes(summary.items);
-    summary.hasEstimates = std::any_of(summary.items.begin(), summary.items.end(),
-                                       [](const ReviewItem& item) { return isEstimated(item.kind); });
+    SelectionCache summary = SelectionRules::summary(itemsByID_, selectedEntries_, selectionGeneration_);
     selectionCache_ = std::move(summary);
     return *selectionCache_;
 }
@@ -478,111 +539,65 @@ bool ReviewModel::hasEstimatedItems() const {
 
 ReviewItemList ReviewModel::selectedPermanentItems() {
     ReviewItemList permanent;
-    for (const ReviewItem& item : selectionSummary().items)
-        if (item.kind == ItemKind::trash || item.kind == ItemKind::simulators) permanent.push_back(item);
+    for (uint32_t position : selectionSummary().positions) {
+        ItemKind kind = itemsByID_.kind(position);
+        if (kind == ItemKind::trash || kind == ItemKind::simulators) permanent.push_back(itemsByID_.item(position));
+    }
     return permanent;
 }
 
 const ReviewModel::Clutter& ReviewModel::clutter() {
-    if (clutterCache_) return *clutterCache_;
-    Clutter built;
-    for (ItemKind kind : clutterKinds) {
-        ReviewItemList items = clutterItems(kind);
-        built.items.insert(built.items.end(), items.begin(), items.end());
-    }
-    built.bytes = reclaimableBytes(built.items);
-    clutterCache_ = std::move(built);
+    if (!clutterCache_) clutterCache_ = SelectionRules::clutter(itemsByKind_, groupsByKind_);
     return *clutterCache_;
 }
 
 ReviewItemList ReviewModel::clutterItems(ItemKind kind) const {
-    std::unordered_set<std::string> newestIDs;
-    if (kind == ItemKind::duplicates || kind == ItemKind::versions)
-        for (const ItemGroup& group : groupsOf(groupsByKind_, kind))
-            if (const ReviewItem* newest = newestItem(group.items)) newestIDs.insert(newest->id);
-    ReviewItemList items;
-    for (const ReviewItem& item : listOf(itemsByKind_, kind))
-        if (item.canRemove && !newestIDs.contains(item.id)) items.push_back(item);
-    return items;
+    return SelectionRules::clutterItems(kind, listOf(itemsByKind_, kind), groupsOf(groupsByKind_, kind));
 }
 
 bool ReviewModel::clutterSelected() {
-    const Clutter& set = clutter();
-    if (set.items.empty() || selection_.size() < set.items.size()) return false;
-    return std::all_of(set.items.begin(), set.items.end(),
-                       [this](const ReviewItem& item) { return selection_.contains(item.id); });
+    return SelectionRules::clutterSelected(clutter(), selection_);
 }
 
 void ReviewModel::selectClutter(bool selected) {
     ReviewItemList items = clutter().items;
-    if (selected) {
-        for (ItemKind kind : copyKinds)
-            for (const ItemGroup& group : groupsOf(groupsByKind_, kind))
-                if (const ReviewItem* newest = newestItem(group.items)) {
-                    std::string id = newest->id;
-                    updateSelection([&id](Selection& selection) { selection.erase(id); });
-                }
-    }
+    if (selected)
+        for (const std::string& id : SelectionRules::newestCopyIDs(groupsByKind_)) deselect({id});
     setSelected(items, selected);
 }
 
 std::vector<ItemGroup> ReviewModel::fullySelectedGroups() {
-    std::unordered_set<std::string> selectedPaths;
-    for (const ReviewItem& item : selectionSummary().items)
-        if (auto path = item.fileURL()) selectedPaths.insert(*path);
-    std::vector<ItemGroup> full;
-    for (ItemKind kind : copyKinds)
-        for (const ItemGroup& group : groupsOf(groupsByKind_, kind)) {
-            bool all = std::all_of(group.items.begin(), group.items.end(), [&](const ReviewItem& item) {
-                auto path = item.fileURL();
-                return path && selectedPaths.contains(*path);
-            });
-            if (all) full.push_back(group);
-        }
-    return full;
+    return SelectionRules::fullySelectedGroups(selectionSummary(), itemsByID_, groupsByKind_);
 }
 
 // ---- Removal ----
 
 void ReviewModel::removeSelection(Completion done) {
-    std::unordered_set<std::string> keptPaths;
-    for (const ItemGroup& group : fullySelectedGroups())
-        if (const ReviewItem* newest = newestItem(group.items))
-            if (auto path = newest->fileURL()) keptPaths.insert(*path);
-
+    const std::vector<ItemGroup> fullySelected = fullySelectedGroups();
     auto removal = std::make_shared<Removal>();
     removal->done = std::move(done);
-    for (const ReviewItem& item : selectionSummary().items) {
-        auto path = item.fileURL();
-        if (!path || !keptPaths.contains(*path)) removal->list.push_back(item);
-    }
-    if (removal->list.empty() || busy_ || phase_ == Phase::scanning) {
+    const SelectionCache& summary = selectionSummary();
+    ItemList selected;
+    selected.reserve(summary.positions.size());
+    for (uint32_t position : summary.positions) selected.push_back(itemsByID_.item(position));
+    removal->plan = RemovalPlan::of(selected, fullySelected);
+    if (removal->plan.list.empty() || busy_ || phase_ == Phase::scanning) {
         if (removal->done) removal->done();
         return;
     }
     setBusy(true);
-
-    std::unordered_set<std::string> movedPaths;
-    for (const ReviewItem& item : removal->list) {
-        if (const auto* file = std::get_if<FileSource>(&item.source)) {
-            const Candidate& candidate = file->candidate;
-            if (candidate.category == Category::trash)
-                removal->trashDeletions.push_back(candidate);
-            else if (movedPaths.insert(candidate.url).second)
-                removal->trashMoves.push_back(candidate);
-        } else if (const auto* simulator = std::get_if<SimulatorSource>(&item.source)) {
-            removal->udids.push_back(simulator->udid);
-        }
-    }
     removeStepTrashMoves(std::move(removal));
 }
 
 void ReviewModel::removeStepTrashMoves(std::shared_ptr<Removal> removal) {
-    if (removal->trashMoves.empty()) {
+    if (removal->plan.trashMoves.empty()) {
         removeStepTrashDeletions(std::move(removal));
         return;
     }
-    runBlocking([moves = removal->trashMoves] { return moveToTrash(moves); },
+    // The Trash of the scanned home folder, as for the deletions inside it.
+    runOnGlobalQueue([moves = removal->plan.trashMoves, home = scannedHome_.value_or(homeDirectory())] {
+                    return moveToTrash(moves, home);
+                },
                 [this, removal](TrashMoveResult result) {
                     removal->removed.insert(result.removed.begin(), result.removed.end());
                     removal->skipped = static_cast<int64_t>(result.failed.size());
@@ -591,12 +606,12 @@ void ReviewModel::removeStepTrashMoves(std::shared_ptr<Removal> removal) {
 }
 
 void ReviewModel::removeStepTrashDeletions(std::shared_ptr<Removal> removal) {
-    if (removal->trashDeletions.empty() || !scannedHome_) {
+    if (removal->plan.trashDeletions.empty() || !scannedHome_) {
         removeStepSimulators(std::move(removal));
         return;
     }
     // The home folder's ".Trash" is the desktop trash's files folder here.
-    runBlocking([items = removal->trashDeletions,
+    runOnGlobalQueue([items = removal->plan.trashDeletions,
                  trash = homeTrashFiles(*scannedHome_)] { return deleteFromTrash(items, trash); },
                 [this, removal](TrashDeleteResult result) {
                     removal->removed.insert(result.deleted.begin(), result.deleted.end());
@@ -606,91 +621,29 @@ void ReviewModel::removeStepTrashDeletions(std::shared_ptr<Removal> removal) {
 }
 
 void ReviewModel::removeStepSimulators(std::shared_ptr<Removal> removal) {
-    if (removal->udids.empty() || !scannedHome_) {
+    if (removal->plan.udids.empty() || !scannedHome_) {
         finishRemoval(std::move(removal));
         return;
     }
-    runBlocking(
-        [udids = removal->udids, home = *scannedHome_] { return SimulatorScanner::deleteSimulators(udids, home); },
+    runOnGlobalQueue(
+        [udids = removal->plan.udids, home = *scannedHome_] { return SimulatorScanner::deleteSimulators(udids, home); },
         [this, removal](std::unordered_set<std::string> deleted) {
             for (const std::string& id : simulatorIDs(deleted)) removal->removed.insert(id);
-            removal->skipped += static_cast<int64_t>(removal->udids.size() - deleted.size());
+            removal->skipped += static_cast<int64_t>(removal->plan.udids.size() - deleted.size());
             finishRemoval(removal);
         });
 }
 
-GroupsByKind ReviewModel::groupsWithout(const std::unordered_set<std::string>& removed) const {
-    GroupsByKind rebuilt;
-    for (const auto& [kind, groups] : groupsByKind_) {
-        std::vector<ItemGroup> kept;
-        for (const ItemGroup& group : groups) {
-            ItemGroup remaining{group.id, group.kind, group.name, {}, 0};
-            for (const ReviewItem& item : group.items)
-                if (!removed.contains(item.id)) remaining.items.push_back(item);
-            bool isCopy = kind == ItemKind::duplicates || kind == ItemKind::versions;
-            if (remaining.items.empty() || (isCopy && remaining.items.size() == 1)) continue;
-            remaining.bytes = reclaimableBytes(remaining.items);
-            if (kind == ItemKind::duplicates)
-                remaining.bytes = std::max<int64_t>(0, remaining.bytes - newestItem(remaining.items)->bytes);
-            kept.push_back(std::move(remaining));
-        }
-        if (!kept.empty()) rebuilt[kind] = std::move(kept);
-    }
-    return rebuilt;
-}
-
 void ReviewModel::finishRemoval(std::shared_ptr<Removal> removal) {
-    std::unordered_set<std::string>& removed = removal->removed;
-    for (const ReviewItem& item : removal->list)
-        if (std::holds_alternative<DemoSource>(item.source)) removed.insert(item.id);
-
-    // A file listed under several kinds leaves all of them at once.
-    std::unordered_set<std::string> removedPaths;
-    for (const ReviewItem& item : items_)
-        if (removed.contains(item.id))
-            if (auto path = item.fileURL()) removedPaths.insert(*path);
-    for (const ReviewItem& item : items_)
-        if (auto path = item.fileURL(); path && removedPaths.contains(*path)) removed.insert(item.id);
-
-    ReviewItemList removedItems;
-    bool estimated = false;
-    for (const ReviewItem& item : removal->list)
-        if (removed.contains(item.id)) {
-            removedItems.push_back(item);
-            estimated = estimated || isEstimated(item.kind);
-        }
-    int64_t removedBytes = reclaimableBytes(removedItems);
-
-    setGroupsByKind(groupsWithout(removed));
-
-    // A copy that lost all its partners is no longer shown.
-    std::unordered_set<std::string> groupedCopies;
-    for (ItemKind kind : copyKinds)
-        for (const ItemGroup& group : groupsOf(groupsByKind_, kind))
-            for (const ReviewItem& item : group.items) groupedCopies.insert(item.id);
-    ReviewItemList remaining;
-    for (const ReviewItem& item : items_) {
-        if (removed.contains(item.id)) continue;
-        bool isCopy = item.kind == ItemKind::duplicates || item.kind == ItemKind::versions;
-        if (isCopy && !groupedCopies.contains(item.id)) continue;
-        remaining.push_back(item);
-    }
-    apply(std::move(remaining));
-    updateSelection([&removed](Selection& selection) {
-        std::erase_if(selection, [&removed](const std::string& id) { return removed.contains(id); });
+    const RemovalPlan& plan = removal->plan;
+    RemovalPlan::Outcome outcome = plan.outcome(std::move(removal->removed), items_);
+    setGroupsByKind(RemovalPlan::groupsWithout(groupsByKind_, outcome.removed));
+    apply(RemovalPlan::remainingItems(items_, outcome.removed, groupsByKind_));
+    updateSelection([&outcome](Selection& selection) {
+        std::erase_if(selection, [&outcome](const std::string& id) { return outcome.removed.contains(id); });
     });
-
-    std::string size = formatByteCount(removedBytes);
-    std::string text =
-        removed.empty() ? "Nothing was removed." : "Freed up " + std::string(estimated ? "≈ " : "") + size + ".";
-    bool movedAny = std::any_of(removal->trashMoves.begin(), removal->trashMoves.end(),
-                                [&removed](const Candidate& candidate) { return removed.contains(candidate.id()); });
-    if (movedAny) {
-        setTrashHasCleanup(true);
-        text = "Moved " + size + " to the Trash. Empty the Trash to get the space back.";
-    }
-    if (removal->skipped > 0) text += skippedSentence(removal->skipped);
-    setNotice(text);
+    if (outcome.movedToTrash) setTrashHasCleanup(true);
+    setNotice(RemovalPlan::notice(outcome, removal->skipped));
     setBusy(false);
     if (removal->done) removal->done();
 }
@@ -762,8 +715,9 @@ void ReviewModel::finishTrashEmptying(const TrashEmptier::EmptyResult& result, s
         return;
     }
     setTrashHasCleanup(false);
-    // The volume reports freed space a moment later; wait a second without blocking.
-    QTimer::singleShot(std::chrono::seconds(1), Qt::PreciseTimer, this, [this, before, done] {
+    // The volume reports freed space a moment later; wait a second (counting
+    // any system sleep) without blocking.
+    waitContinuously(this, std::chrono::seconds(1), [this, before, done] {
         std::optional<int64_t> after = availableCapacity();
         if (before && after && *after > *before)
             setNotice("Emptied the Trash and freed up " + formatByteCount(*after - *before) + ".");
@@ -772,6 +726,25 @@ void ReviewModel::finishTrashEmptying(const TrashEmptier::EmptyResult& result, s
         setEmptyingTrash(false);
         if (done) done();
     });
+}
+
+// ---- For the list models ----
+
+const ReviewItemList& ReviewModel::itemsOfKind(ItemKind kind) const {
+    return listOf(itemsByKind_, kind);
+}
+
+const std::vector<ItemGroup>& ReviewModel::groupsOfKind(ItemKind kind) const {
+    return groupsOf(groupsByKind_, kind);
+}
+
+const ItemGroup* ReviewModel::groupWithID(const std::string& id) const {
+    auto found = groupIndex_.find(id);
+    return found == groupIndex_.end() ? nullptr : found->second;
+}
+
+void ReviewModel::deselect(const std::vector<std::string>& ids) {
+    changeSelection(ids, [](const std::string& id) -> const std::string& { return id; }, false);
 }
 
 // ---- For the screens ----
@@ -797,8 +770,8 @@ bool ReviewModel::isSelected(const QString& id) const {
 }
 
 void ReviewModel::toggleID(const QString& id) {
-    auto found = itemsByID_.find(id.toStdString());
-    if (found != itemsByID_.end()) toggle(found->second);
+    auto entry = itemsByID_.slot(id.toStdString());
+    if (entry) toggle(*itemsByID_.item(*entry));
 }
 
 void ReviewModel::setKindSelected(const QString& kind, bool selected) {
@@ -806,13 +779,7 @@ void ReviewModel::setKindSelected(const QString& kind, bool selected) {
 }
 
 void ReviewModel::selectAllButNewestInGroup(const QString& groupID) {
-    std::string id = groupID.toStdString();
-    for (const auto& [kind, groups] : groupsByKind_)
-        for (const ItemGroup& group : groups)
-            if (group.id == id) {
-                selectAllButNewest(group);
-                return;
-            }
+    if (const ItemGroup* group = groupWithID(groupID.toStdString())) selectAllButNewest(*group);
 }
 
 qint64 ReviewModel::bytesForKind(const QString& kind) const {
@@ -829,6 +796,20 @@ int ReviewModel::itemCountForKind(const QString& kind) const {
 
 QString ReviewModel::formatBytes(qint64 bytes) {
     return toQString(formatByteCount(bytes));
+}
+
+void ReviewModel::clearSelection() {
+    setSelection({});
+}
+
+QString ReviewModel::kindBlurb(const QString& kind) {
+    auto value = kindNamed(kind);
+    return value ? toQString(std::string(blurb(*value))) : QString();
+}
+
+bool ReviewModel::kindIsGrouped(const QString& kind) {
+    auto value = kindNamed(kind);
+    return value && isGrouped(*value);
 }
 
 QStringList ReviewModel::timedOutFolderList() const {
@@ -900,6 +881,41 @@ QStringList ReviewModel::kindsWithItemsNames() const {
     QStringList names;
     for (ItemKind kind : kindsWithItems()) names.append(toQString(std::string(rawValue(kind))));
     return names;
+}
+
+QVariantMap ReviewModel::itemCountsByKind() const {
+    QVariantMap counts;
+    for (const auto& [kind, items] : itemsByKind_)
+        counts.insert(toQString(std::string(rawValue(kind))), static_cast<int>(items.size()));
+    return counts;
+}
+
+QVariantMap ReviewModel::bytesByKindMap() const {
+    QVariantMap bytes;
+    for (const auto& [kind, total] : bytesByKind_)
+        bytes.insert(toQString(std::string(rawValue(kind))), QVariant::fromValue<qint64>(total));
+    return bytes;
+}
+
+namespace {
+template <size_t N>
+QStringList kindNames(const std::array<ItemKind, N>& kinds) {
+    QStringList names;
+    for (ItemKind kind : kinds) names.append(QString::fromUtf8(rawValue(kind).data()));
+    return names;
+}
+}  // namespace
+
+QStringList ReviewModel::standardKindNames() {
+    return kindNames(standardKinds);
+}
+
+QStringList ReviewModel::deepScanKindNames() {
+    return kindNames(deepScanKinds);
+}
+
+int ReviewModel::clutterCount() {
+    return static_cast<int>(clutter().items.size());
 }
 
 int ReviewModel::selectionCount() {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -15,20 +17,20 @@
 #include <vector>
 
 #include "CancellationFlag.h"
+#include "ContinuousClock.h"
 #include "ItemBuilder.h"
+#include "ItemsByID.h"
 #include "ReviewItem.h"
 #include "Route.h"
+#include "ScanOptions.h"
 #include "ScanResult.h"
+#include "SelectionRules.h"
 #include "TrashEmptier.h"
 
 namespace sparvel {
 
-using ReviewItemList = std::vector<ReviewItem>;
-using ItemsByKind = std::map<ItemKind, ReviewItemList>;
+using ReviewItemList = ItemList;
 using BytesByKind = std::map<ItemKind, int64_t>;
-using GroupsByKind = ItemBuilder::GroupsByKind;
-using ItemsByID = std::unordered_map<std::string, ReviewItem>;
-using Selection = std::unordered_set<std::string>;
 
 // The one observable application model. Lives on the main thread; every read,
 // write and operation happens there. A setter given a value equal to the
@@ -36,14 +38,21 @@ using Selection = std::unordered_set<std::string>;
 // groupsByKind, itemsByID), which always emit. Every write of `selection` or
 // `itemsByID` increments selectionGeneration; every write of `itemsByID`
 // clears the clutter cache. The model owns its results; it hands out copies.
+//
+// In QML (module Sparvel.Model) the application's one instance is handed to
+// the views; the lists of items and groups are read through the list models
+// beside it (KindItemsModel, KindGroupsModel, GroupItemsModel,
+// ReviewSectionsModel), the rest through the properties and calls below.
 class ReviewModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
     Q_PROPERTY(QString phaseName READ phaseName NOTIFY phaseChanged)
-    Q_PROPERTY(sparvel::ReviewItemList items READ items NOTIFY itemsChanged)
-    Q_PROPERTY(sparvel::ItemsByKind itemsByKind READ itemsByKind NOTIFY itemsByKindChanged)
-    Q_PROPERTY(sparvel::BytesByKind bytesByKind READ bytesByKind NOTIFY bytesByKindChanged)
-    Q_PROPERTY(sparvel::GroupsByKind groupsByKind READ groupsByKind NOTIFY groupsByKindChanged)
+    Q_PROPERTY(int itemCount READ itemCount NOTIFY itemsChanged)
+    // Kind raw value → number of items, for the kinds that have items.
+    Q_PROPERTY(QVariantMap itemCountsByKind READ itemCountsByKind NOTIFY itemsByKindChanged)
+    // Kind raw value → reclaimable bytes, for the kinds that have items.
+    Q_PROPERTY(QVariantMap bytesByKind READ bytesByKindMap NOTIFY bytesByKindChanged)
     Q_PROPERTY(qint64 totalBytes READ totalBytes NOTIFY totalBytesChanged)
     Q_PROPERTY(qint64 inaccessible READ inaccessible NOTIFY inaccessibleChanged)
     Q_PROPERTY(QStringList timedOutFolders READ timedOutFolderList NOTIFY timedOutFoldersChanged)
@@ -56,7 +65,10 @@ class ReviewModel : public QObject {
     Q_PROPERTY(double elapsed READ elapsedSeconds NOTIFY elapsedChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(qint64 completedScans READ completedScans NOTIFY completedScansChanged)
+    // The selected ids as a list: built on every read, so views read the
+    // summary values below and the list models' `selected` role instead.
     Q_PROPERTY(QStringList selection READ selectionList WRITE setSelectionList NOTIFY selectionChanged)
+    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
     Q_PROPERTY(QString requestedRoute READ requestedRouteText WRITE setRequestedRouteText NOTIFY requestedRouteChanged)
     Q_PROPERTY(QString notice READ noticeText WRITE setNoticeText NOTIFY noticeChanged)
     Q_PROPERTY(QVariant trashToConfirm READ trashToConfirmValue WRITE setTrashToConfirmValue NOTIFY trashToConfirmChanged)
@@ -66,7 +78,6 @@ class ReviewModel : public QObject {
     Q_PROPERTY(bool deepScan READ deepScan WRITE setDeepScan NOTIFY deepScanChanged)
     Q_PROPERTY(bool maintenanceOnly READ maintenanceOnly WRITE setMaintenanceOnly NOTIFY maintenanceOnlyChanged)
     Q_PROPERTY(QString folder READ folderText NOTIFY folderChanged)
-    Q_PROPERTY(sparvel::ItemsByID itemsByID READ itemsByID NOTIFY itemsByIDChanged)
     Q_PROPERTY(bool hasScanTask READ hasScanTask NOTIFY scanTaskChanged)
     Q_PROPERTY(QString scopedFolder READ scopedFolderText NOTIFY scopedFolderChanged)
     // Derived values the screens show.
@@ -76,43 +87,33 @@ class ReviewModel : public QObject {
     Q_PROPERTY(int selectionCount READ selectionCount NOTIFY selectionChanged)
     Q_PROPERTY(qint64 selectionBytes READ selectionBytes NOTIFY selectionChanged)
     Q_PROPERTY(bool selectionHasEstimates READ selectionHasEstimates NOTIFY selectionChanged)
+    Q_PROPERTY(int clutterCount READ clutterCount NOTIFY selectionChanged)
     Q_PROPERTY(qint64 clutterBytes READ clutterBytes NOTIFY selectionChanged)
     Q_PROPERTY(bool clutterSelected READ clutterSelected NOTIFY selectionChanged)
+    // The fixed kind lists of the sidebar, the menu and the idle grid (raw values).
+    Q_PROPERTY(QStringList standardKinds READ standardKindNames CONSTANT)
+    Q_PROPERTY(QStringList deepScanKinds READ deepScanKindNames CONSTANT)
 
 public:
     enum class Phase { idle, scanning, done };
     Q_ENUM(Phase)
 
     // The summary of the selection and the generation it was built at.
-    struct SelectionCache {
-        int64_t generation = 0;
-        ReviewItemList items;  // selected removable known items, largest first
-        int64_t bytes = 0;
-        bool hasEstimates = false;
-    };
-
+    using SelectionCache = SelectionSummary;
     // The one-click clean-up set.
-    struct Clutter {
-        ReviewItemList items;
-        int64_t bytes = 0;
-    };
+    using Clutter = sparvel::Clutter;
 
-    // A running scan. Cancelling it sets the engine's flag while one is installed.
+    // A running scan: what it was started with, and how to stop it.
+    // Cancelling sets the engine's flag while one is installed.
     struct ScanTask {
+        // Built once by startScan; the scan's thread adds what belongs to it
+        // (the clock reading, the system roots, the checks and the reports).
+        ScanOptions options;
+        Phase previousPhase = Phase::idle;
+        ContinuousClock::time_point start;
         bool cancelled = false;
         std::shared_ptr<CancellationFlag> flag;
         void cancel();
-    };
-
-    // What a scan works with, taken when it starts.
-    struct ScanSnapshot {
-        std::string home;
-        std::optional<std::string> folder;
-        bool includeXcode = true;
-        bool maintenanceOnly = false;
-        bool deepScan = false;
-        Phase previousPhase = Phase::idle;
-        std::chrono::steady_clock::time_point start;
     };
 
     using Completion = std::function<void()>;
@@ -156,37 +157,16 @@ public:
     const std::shared_ptr<ScanTask>& scanTask() const { return scanTask_; }
     const std::optional<std::string>& scopedFolder() const { return scopedFolder_; }
 
-    // Setters. The screens write only selection, requestedRoute, notice,
-    // trashToConfirm and the three options; the rest belong to the operations.
-    void setPhase(Phase value);
-    void setItems(ReviewItemList value);
-    void setItemsByKind(ItemsByKind value);
-    void setBytesByKind(BytesByKind value);
-    void setGroupsByKind(GroupsByKind value);
-    void setTotalBytes(int64_t value);
-    void setInaccessible(int64_t value);
-    void setTimedOutFolders(std::vector<std::string> value);
-    void setDeniedPaths(std::vector<std::string> value);
-    void setSkippedRoots(std::vector<std::string> value);
-    void setStalled(bool value);
-    void setTrashBlocked(bool value);
-    void setScannedHome(std::optional<std::string> value);
-    void setCurrentLocation(std::string value);
-    void setElapsed(std::chrono::nanoseconds value);
-    void setBusy(bool value);
-    void setCompletedScans(int64_t value);
+    // Setters the screens use: the selection, the route request, the notice,
+    // the Trash confirmation and the three options. The rest of the state is
+    // written only by the operations (private setters below).
     void setSelection(Selection value);
     void setRequestedRoute(std::optional<Route> value);
     void setNotice(std::optional<std::string> value);
     void setTrashToConfirm(std::optional<int64_t> value);
-    void setEmptyingTrash(bool value);
-    void setTrashHasCleanup(bool value);
     void setIncludeXcode(bool value);
     void setDeepScan(bool value);
     void setMaintenanceOnly(bool value);
-    void setItemsByID(ItemsByID value);
-    void setScanTask(std::shared_ptr<ScanTask> value);
-    void setScopedFolder(std::optional<std::string> value);
 
     // ---- Scan ----
     // The chosen folder's name, else "Caches & logs" or "Your Mac".
@@ -199,12 +179,16 @@ public:
     Q_INVOKABLE void startScan();
     // Publishes a new item list (callers write groupsByKind first).
     void apply(ReviewItemList items);
+    // Publishes new results as a scan does: the groups first, then the items through apply.
+    void publish(GroupsByKind groups, ReviewItemList items);
+    void apply(std::vector<ReviewItem> items) { apply(shareAll(std::move(items))); }
 
     // ---- Selection ----
     // Each change of the selection below is announced and counted, also when
     // nothing changed; items that cannot be removed are never added.
     void toggle(const ReviewItem& item);  // nothing at all for an item that cannot be removed
     void setSelected(const ReviewItemList& items, bool selected);
+    void setSelected(const std::vector<ReviewItem>& items, bool selected);
     void selectAllButNewest(const ItemGroup& group);  // the newest item deselected, the rest selected
     // The cached summary, rebuilt when the selection generation moved on.
     const SelectionCache& selectionSummary();
@@ -238,6 +222,21 @@ public:
     // Test seam: where the home volume's free capacity is read (empty: the real reading).
     void setCapacityReaderForTesting(CapacityReader reader) { capacityReader_ = std::move(reader); }
 
+    // ---- For the list models ----
+    // A kind's items in item order (empty when it has none).
+    const ReviewItemList& itemsOfKind(ItemKind kind) const;
+    // A kind's groups (empty when it has none); valid until the next write of groupsByKind.
+    const std::vector<ItemGroup>& groupsOfKind(ItemKind kind) const;
+    // The first group with `id`, walking the kinds in declaration order; none when no group has it.
+    const ItemGroup* groupWithID(const std::string& id) const;
+    bool isSelected(const std::string& id) const { return selection_.contains(id); }
+    // Where `id` stands in itemsByID, to ask isSelectedAt without hashing the
+    // id again; valid until the next itemsByIDChanged. None for an unknown id.
+    std::optional<uint32_t> positionOf(std::string_view id) const { return itemsByID_.slot(id); }
+    bool isSelectedAt(uint32_t position) const { return selectedEntries_[position] != 0; }
+    // Takes `ids` out of the selection in one write (the review sheet's keep buttons).
+    void deselect(const std::vector<std::string>& ids);
+
     // ---- For the screens ----
     Q_INVOKABLE void setFolder(const QString& url);  // a file URL or a path; "" for the standard locations
     Q_INVOKABLE bool isSelected(const QString& id) const;
@@ -247,6 +246,9 @@ public:
     Q_INVOKABLE qint64 bytesForKind(const QString& kind) const;
     Q_INVOKABLE int itemCountForKind(const QString& kind) const;
     Q_INVOKABLE static QString formatBytes(qint64 bytes);
+    Q_INVOKABLE void clearSelection();
+    Q_INVOKABLE static QString kindBlurb(const QString& kind);
+    Q_INVOKABLE static bool kindIsGrouped(const QString& kind);
 
     QStringList timedOutFolderList() const;
     QStringList deniedPathList() const;
@@ -267,6 +269,13 @@ public:
     QString scopedFolderText() const;
     QString scopeTitleText() const;
     QStringList kindsWithItemsNames() const;
+    int itemCount() const { return static_cast<int>(items_.size()); }
+    QVariantMap itemCountsByKind() const;
+    QVariantMap bytesByKindMap() const;
+    bool hasSelection() const { return !selection_.empty(); }
+    static QStringList standardKindNames();
+    static QStringList deepScanKindNames();
+    int clutterCount();
     int selectionCount();
     qint64 selectionBytes();
     bool selectionHasEstimates();
@@ -306,30 +315,63 @@ signals:
     void scopeTitleChanged();
 
 private:
+    friend struct ReviewModelTesting;  // tests put the model into states its operations reach
     struct Removal;
 
+    // Setters of the state that only the operations write.
+    void setPhase(Phase value);
+    void setItems(ReviewItemList value);
+    void setItemsByKind(ItemsByKind value);
+    void setBytesByKind(BytesByKind value);
+    void setGroupsByKind(GroupsByKind value);
+    void setTotalBytes(int64_t value);
+    void setInaccessible(int64_t value);
+    void setTimedOutFolders(std::vector<std::string> value);
+    void setDeniedPaths(std::vector<std::string> value);
+    void setSkippedRoots(std::vector<std::string> value);
+    void setStalled(bool value);
+    void setTrashBlocked(bool value);
+    void setScannedHome(std::optional<std::string> value);
+    void setCurrentLocation(std::string value);
+    void setElapsed(std::chrono::nanoseconds value);
+    void setBusy(bool value);
+    void setCompletedScans(int64_t value);
+    void setEmptyingTrash(bool value);
+    void setTrashHasCleanup(bool value);
+    void setItemsByID(ItemsByID value);
+    void setScanTask(std::shared_ptr<ScanTask> value);
+    void setScopedFolder(std::optional<std::string> value);
+
     // Selection updates in place: always announced, always one increment.
+    // `change` may change anything; the marks of the lookup's entries are read again.
     void updateSelection(const std::function<void(Selection&)>& change);
+    // Adds or removes ids, marking their entries as it goes.
+    template <class Items, class IDOf>
+    void changeSelection(const Items& items, IDOf idOf, bool selected);
+    void markSelectedEntries();
     void setFolderValue(std::optional<std::string> value);
+
+    struct Mailbox;
 
     // Work off the main thread; `then` runs on the main thread, exactly once,
     // unless the model is gone by then.
-    void runScan(const std::shared_ptr<ScanTask>& task, std::function<ScanResult(const CancellationFlag&)> work,
-                 std::function<void(ScanResult)> then);
+    // The file scan, on a thread of its own that nothing awaits (quitting
+    // during a scan does not wait for it); it reacts to cancellation.
+    void runScan(const std::shared_ptr<ScanTask>& task, std::function<void(ScanResult)> then);
+    // Other blocking work, on the global queue (the thread pool).
     template <class Work, class Then>
-    void runBlocking(Work work, Then then);
+    void runOnGlobalQueue(Work work, Then then);
 
-    void runScanTask(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot);
-    std::function<ScanResult(const CancellationFlag&)> scanFiles(const ScanSnapshot& snapshot);
-    void finishFileScan(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot, ScanResult result);
-    void publishScan(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot, const ScanResult& result,
-                     GroupsByKind groups, ReviewItemList items);
+    void runScanTask(const std::shared_ptr<ScanTask>& task);
+    ScanResult scanFiles(ScanOptions options, const CancellationFlag& flag);
+    void finishFileScan(const std::shared_ptr<ScanTask>& task, ScanResult result);
+    void publishScan(const std::shared_ptr<ScanTask>& task, const ScanResult& result, GroupsByKind groups,
+                     ReviewItemList items);
 
     void removeStepTrashMoves(std::shared_ptr<Removal> removal);
     void removeStepTrashDeletions(std::shared_ptr<Removal> removal);
     void removeStepSimulators(std::shared_ptr<Removal> removal);
     void finishRemoval(std::shared_ptr<Removal> removal);
-    GroupsByKind groupsWithout(const std::unordered_set<std::string>& removed) const;
 
     void finishTrashCount(const TrashEmptier::CountResult& result);
     void finishTrashEmptying(const TrashEmptier::EmptyResult& result, std::optional<int64_t> before, Completion done);
@@ -363,13 +405,16 @@ private:
     bool maintenanceOnly_ = false;
     std::optional<std::string> folder_;
     ItemsByID itemsByID_;
+    std::vector<uint8_t> selectedEntries_;  // per position of itemsByID_: the first item of a selected id
     std::optional<Clutter> clutterCache_;
     int64_t selectionGeneration_ = 0;
     std::optional<SelectionCache> selectionCache_;
     std::shared_ptr<ScanTask> scanTask_;
     std::optional<std::string> scopedFolder_;
+    std::unordered_map<std::string, const ItemGroup*> groupIndex_;  // first group of each id
 
     CapacityReader capacityReader_;
+    std::shared_ptr<Mailbox> mailbox_;  // closed when the model goes
 };
 
 }  // namespace sparvel

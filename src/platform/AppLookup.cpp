@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "HomeFolder.h"
+#include "Path.h"
 
 namespace sparvel {
 namespace {
 
 constexpr std::string_view entrySuffix = ".desktop";
 constexpr std::streamsize longestEntryRead = 1 << 20;
-
-bool isAbsolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
 
 // $XDG_DATA_DIRS split at ":", relative and empty parts left out.
 std::vector<std::string> systemDataFolders() {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -61,6 +62,28 @@ Descriptor openFolder(const std::string& path) { return Descriptor(::open(path.c
 
 Descriptor openSubfolder(int folder, const std::string& name) {
     return Descriptor(::openat(folder, name.c_str(), folderFlags));
+}
+
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+std::optional<FolderIdentity> folderIdentityOf(int folder) {
+    struct stat status {};
+    if (::fstat(folder, &status) != 0) return std::nullopt;
+    return FolderIdentity{status.st_dev, status.st_ino};
+}
+
+Descriptor openParentIfStill(int folder, const FolderIdentity& expected) {
+    Descriptor parent = openSubfolder(folder, "..");
+    if (!parent.valid() || folderIdentityOf(parent.get()) != expected) return {};
+    return parent;
 }
 
 Descriptor openFolderWithoutLinks(const std::string& path) {

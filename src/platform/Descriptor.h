@@ -1,5 +1,9 @@
 #pragma once
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace sparvel {
 
@@ -35,5 +39,24 @@ Descriptor openFolder(const std::string& path);
 
 // Opens `name` inside the folder `folder` as a folder, never following a link.
 Descriptor openSubfolder(int folder, const std::string& name);
+
+// Writes all of `text` to `fd`, going on after interruptions and partial
+// writes; false when a write fails.
+bool writeAll(int fd, std::string_view text);
+
+// Device and inode of an open folder: what recognises it when it is reached again.
+struct FolderIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FolderIdentity&) const = default;
+};
+
+// The identity of the open `folder`; none when it cannot be examined.
+std::optional<FolderIdentity> folderIdentityOf(int folder);
+
+// Opens the parent (`..`) of the open `folder`, but only while it is still the
+// folder `expected`; invalid otherwise. Walking back up this way needs no
+// descriptor per level, and a folder moved elsewhere meanwhile is noticed.
+Descriptor openParentIfStill(int folder, const FolderIdentity& expected);
 
 }  // namespace sparvel

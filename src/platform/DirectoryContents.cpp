@@ -6,26 +6,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "Descriptor.h"
+#include "Path.h"
 
 namespace sparvel {
 namespace {
 
-// Closes the descriptor when the read leaves its scope, on every path.
-class OpenDirectory {
-public:
-    explicit OpenDirectory(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-    ~OpenDirectory() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    OpenDirectory(const OpenDirectory&) = delete;
-    OpenDirectory& operator=(const OpenDirectory&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
+// The folder to list, a final link followed; closed when the read leaves its scope.
+Descriptor openListedFolder(const std::string& path) {
+    return Descriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
 
 bool isDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
@@ -76,32 +67,21 @@ void readStatus(int fd, const char* name, DirectoryEntry& entry) {
         std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
 }
 
-std::string childPath(const std::string& folder, const char* name) {
-    const size_t nameLength = std::strlen(name);
-    const bool needsSlash = folder.empty() || folder.back() != '/';
-    std::string path;
-    path.reserve(folder.size() + (needsSlash ? 1 : 0) + nameLength);
-    path.append(folder);
-    if (needsSlash) path.push_back('/');
-    path.append(name, nameLength);
-    return path;
-}
-
 }  // namespace
 
 std::optional<std::vector<DirectoryEntry>> directoryContents(const std::string& path, ResourceKeys keys) {
-    const OpenDirectory folder(path);
-    if (folder.fd() < 0) return std::nullopt;
+    const Descriptor folder = openListedFolder(path);
+    if (!folder.valid()) return std::nullopt;
     std::vector<DirectoryEntry> entries;
-    const bool complete = forEachRecord(folder.fd(), [&](const dirent64& record) {
+    const bool complete = forEachRecord(folder.get(), [&](const dirent64& record) {
         if (record.d_name[0] == '.') return;
         DirectoryEntry& entry = entries.emplace_back();
-        entry.url = childPath(path, record.d_name);
+        entry.url = appendingPathComponent(path, record.d_name);
         if (typeAlone(keys, record.d_type)) {
             entry.valuesRead = true;
             setType(entry, record.d_type == DT_REG, record.d_type == DT_LNK, record.d_type == DT_DIR);
         } else {
-            readStatus(folder.fd(), record.d_name, entry);
+            readStatus(folder.get(), record.d_name, entry);
         }
     });
     if (!complete) return std::nullopt;
@@ -109,10 +89,10 @@ std::optional<std::vector<DirectoryEntry>> directoryContents(const std::string& 
 }
 
 std::optional<std::vector<std::string>> directoryNames(const std::string& path) {
-    const OpenDirectory folder(path);
-    if (folder.fd() < 0) return std::nullopt;
+    const Descriptor folder = openListedFolder(path);
+    if (!folder.valid()) return std::nullopt;
     std::vector<std::string> names;
-    const bool complete = forEachRecord(folder.fd(), [&](const dirent64& record) { names.emplace_back(record.d_name); });
+    const bool complete = forEachRecord(folder.get(), [&](const dirent64& record) { names.emplace_back(record.d_name); });
     if (!complete) return std::nullopt;
     return names;
 }

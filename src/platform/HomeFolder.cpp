@@ -6,26 +6,23 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Path.h"
+
 namespace sparvel {
-namespace {
-
-bool isAbsolute(const char* value) { return value && value[0] == '/'; }
-
-}  // namespace
 
 std::string homeDirectory() {
-    if (const char* home = std::getenv("HOME"); isAbsolute(home)) return home;
+    if (const char* home = std::getenv("HOME"); home && isAbsolute(home)) return home;
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd* found = nullptr;
     if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        isAbsolute(found->pw_dir))
+        found->pw_dir && isAbsolute(found->pw_dir))
         return found->pw_dir;
     return "/";
 }
 
 std::string dataHome(const std::string& home) {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); isAbsolute(data)) return data;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && isAbsolute(data)) return data;
     return home + "/.local/share";
 }
 
@@ -37,9 +34,8 @@ std::string executableDirectory() {
     std::vector<char> buffer(4096);
     const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     if (length <= 0) return ".";
-    std::string path(buffer.data(), static_cast<size_t>(length));
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
+    // The link's target is absolute, so its parent is too.
+    return parentPath(std::string_view(buffer.data(), static_cast<size_t>(length)));
 }
 
 }  // namespace sparvel

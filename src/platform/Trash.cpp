@@ -4,11 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <unicode/utf8.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 
 #include "Descriptor.h"
+#include "Path.h"
 #include "TrashDirectories.h"
 
 namespace sparvel::Trash {
@@ -17,6 +22,7 @@ namespace {
 constexpr std::string_view infoSuffix = ".trashinfo";
 constexpr size_t longestName = 255;   // NAME_MAX of the usual file systems
 constexpr size_t collisionRoom = 12;  // room for ".<number>" after a shortened name
+constexpr size_t longestExtension = 16;  // with its dot
 constexpr int attemptsAtAFreeName = 100000;
 
 std::mutex hookMutex;
@@ -36,10 +42,10 @@ struct SplitPath {
     std::string name;
 };
 
+// None for a path without a slash or ending in one.
 std::optional<SplitPath> split(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos || slash + 1 == path.size()) return std::nullopt;
-    return SplitPath{slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+    if (path.find('/') == std::string::npos || path.ends_with('/')) return std::nullopt;
+    return SplitPath{parentPath(path), std::string(lastPathComponent(path))};
 }
 
 // Path= is absolute for the home trash, else relative to the top directory.
@@ -50,14 +56,33 @@ std::optional<std::string> pathValue(const std::string& path, const TrashDirecto
     return path.substr(prefix.size());
 }
 
-// The item's name, shortened (never inside a UTF-8 sequence) so that
-// NAME.<number>.trashinfo still fits in one file name.
+// The longest beginning of `text` of at most `limit` bytes that ends on a
+// character boundary; a byte that is not part of valid UTF-8 counts as one
+// character. Never empty when `text` is not and `limit` is 4 or more.
+std::string_view cutOnCharacterBoundary(std::string_view text, size_t limit) {
+    const auto length = static_cast<int32_t>(std::min(text.size(), size_t{INT32_MAX}));
+    int32_t end = 0;
+    for (int32_t next = 0; next < length;) {
+        UChar32 character;
+        U8_NEXT(text.data(), next, length, character);
+        (void)character;
+        if (static_cast<size_t>(next) > limit) break;
+        end = next;
+    }
+    return text.substr(0, static_cast<size_t>(end));
+}
+
+// The item's name, shortened on a character boundary so that
+// NAME.<number>.trashinfo still fits in one file name. A short extension is
+// kept after the shortened stem, so the entry still shows its kind.
 std::string baseName(const std::string& name) {
     const size_t room = longestName - infoSuffix.size() - collisionRoom;
     if (name.size() <= room) return name;
-    size_t end = room;
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
-    return name.substr(0, end);
+    const auto dot = name.rfind('.');
+    const bool keepsExtension = dot != std::string::npos && dot > 0 && name.size() - dot <= longestExtension;
+    const std::string_view extension = keepsExtension ? std::string_view(name).substr(dot) : std::string_view();
+    const std::string_view stem = std::string_view(name).substr(0, name.size() - extension.size());
+    return std::string(cutOnCharacterBoundary(stem, room - extension.size())) + std::string(extension);
 }
 
 std::string candidateName(const std::string& base, int attempt) {
@@ -70,16 +95,6 @@ NameUse useOf(int folder, const std::string& name) {
     struct stat info {};
     if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return NameUse::taken;
     return errno == ENOENT ? NameUse::free : NameUse::unknown;
-}
-
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        text.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
 }
 
 // Writes `text` into a new file `name` of `folder`; false (and no file left)
@@ -117,6 +132,28 @@ std::optional<std::string> reserveEntry(int files, int info, const std::string& 
 
 bool renameWithoutReplacing(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
     return ::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+// The info file of a direct entry of a trash's files/ folder, with the info
+// folder open: it is opened without following a link in any component, so a
+// linked info/ never leads to a same-named file elsewhere.
+struct InfoPlace {
+    Descriptor folder;
+    std::string name;
+    std::string path;
+};
+
+std::optional<InfoPlace> infoPlaceOf(const std::string& entry) {
+    const auto item = split(entry);
+    const auto files = item ? split(item->folder) : std::nullopt;
+    if (!files || files->name != "files") return std::nullopt;
+    InfoPlace place{openFolderWithoutLinks(files->folder + "/info"), item->name + std::string(infoSuffix), {}};
+    struct stat status {};
+    if (!place.folder.valid() || ::fstatat(place.folder.get(), place.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(status.st_mode))
+        return std::nullopt;
+    place.path = files->folder + "/info/" + place.name;
+    return place;
 }
 
 }  // namespace
@@ -180,13 +217,14 @@ std::optional<TrashedItem> moveItem(const std::string& path, const std::string& 
 }
 
 std::optional<std::string> infoFileOf(const std::string& entry) {
-    const auto item = split(entry);
-    const auto files = item ? split(item->folder) : std::nullopt;
-    if (!files || files->name != "files") return std::nullopt;
-    const std::string infoFile = files->folder + "/info/" + item->name + std::string(infoSuffix);
-    struct stat status {};
-    if (::lstat(infoFile.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    return infoFile;
+    const auto place = infoPlaceOf(entry);
+    if (!place) return std::nullopt;
+    return place->path;
+}
+
+bool removeInfoFileOf(const std::string& entry) {
+    const auto place = infoPlaceOf(entry);
+    return place && ::unlinkat(place->folder.get(), place->name.c_str(), 0) == 0;
 }
 
 void setBeforeRenameHookForTesting(std::function<void(const std::string& path)> hook) {

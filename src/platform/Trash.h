@@ -30,8 +30,14 @@ std::optional<TrashedItem> moveItem(const std::string& path, const std::string& 
                                     const LandedCheck& landedAsExpected = {});
 
 // The info file of `entry`, a direct entry of a trash's files/ folder: the
-// existing <trash>/info/NAME.trashinfo. None for anything else.
+// existing <trash>/info/NAME.trashinfo, a regular file reached without a link
+// in any component of its path. None for anything else.
 std::optional<std::string> infoFileOf(const std::string& entry);
+
+// Deletes the info file that `infoFileOf(entry)` names, through a descriptor
+// of the info folder opened without links; false when there is none or the
+// deletion fails.
+bool removeInfoFileOf(const std::string& entry);
 
 // The Path= value for `path`: its bytes percent-encoded as RFC 2396 asks of a
 // URI path ("/" and the unreserved characters stay, every other byte is %XX).

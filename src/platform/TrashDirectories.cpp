@@ -4,11 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string_view>
 #include <fstream>
 #include <set>
 #include <utility>
 
+#include "BoundedAnswer.h"
 #include "HomeFolder.h"
+#include "Path.h"
 
 namespace sparvel {
 namespace {
@@ -46,20 +50,10 @@ bool isFolder(const std::string& path) {
 // is there afterwards.
 bool ensureFolderAndParents(const std::string& path) {
     if (isFolder(path)) return true;
-    const auto slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !ensureFolderAndParents(path.substr(0, slash))) return false;
+    const std::string parent = parentPath(path);
+    if (parent != "/" && parent != "." && !ensureFolderAndParents(parent)) return false;
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
     return isFolder(path);
-}
-
-std::string parentOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string joined(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
 std::string userIdText() { return std::to_string(::getuid()); }
@@ -73,21 +67,21 @@ bool ensureFilesAndInfo(const TrashDirectory& trash) {
 // $topdir/.Trash is shared by all users only when it is a real folder with
 // the sticky bit, so nobody can remove another user's folder in it.
 bool sharedTrashIsSafe(const std::string& topDirectory) {
-    const auto info = statusOf(joined(topDirectory, ".Trash"));
+    const auto info = statusOf(appendingPathComponent(topDirectory, ".Trash"));
     return info && S_ISDIR(info->st_mode) && (info->st_mode & S_ISVTX);
 }
 
 // The two top-directory trash locations of the user, in the order they are tried.
 std::vector<std::string> topDirectoryTrashCandidates(const std::string& topDirectory) {
     std::vector<std::string> candidates;
-    if (sharedTrashIsSafe(topDirectory)) candidates.push_back(joined(topDirectory, ".Trash/" + userIdText()));
-    candidates.push_back(joined(topDirectory, ".Trash-" + userIdText()));
+    if (sharedTrashIsSafe(topDirectory)) candidates.push_back(appendingPathComponent(topDirectory, ".Trash/" + userIdText()));
+    candidates.push_back(appendingPathComponent(topDirectory, ".Trash-" + userIdText()));
     return candidates;
 }
 
 // The device of the home trash, or of the nearest folder above it while it is missing.
 std::optional<dev_t> homeTrashDevice(const std::string& home) {
-    for (std::string folder = homeTrashDirectory(home);; folder = parentOf(folder)) {
+    for (std::string folder = homeTrashDirectory(home);; folder = parentPath(folder)) {
         struct stat info {};
         if (::stat(folder.c_str(), &info) == 0) return info.st_dev;
         if (folder == "/" || folder == ".") return std::nullopt;
@@ -120,10 +114,66 @@ std::vector<std::string> mountPoints() {
     return points;
 }
 
+// The home trash's folder: `homeTrashDirectory(home)` itself or, when that is
+// a link of the user's own, the folder it leads to, resolved here once, so
+// that filling the trash and emptying it work on one folder. None for a link
+// of another user's or one that leads nowhere.
+std::optional<std::string> homeTrashFolder(const std::string& home) {
+    const std::string directory = homeTrashDirectory(home);
+    const auto info = statusOf(directory);
+    if (!info || !S_ISLNK(info->st_mode)) return directory;
+    if (info->st_uid != ::getuid()) return std::nullopt;
+    return resolvedPath(directory);
+}
+
+std::optional<FoundTrash> usableHomeTrash(const std::string& home) {
+    const auto directory = homeTrashFolder(home);
+    struct stat info {};
+    if (!directory || ::stat(directory->c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        !hasFilesAndInfo(TrashDirectory{*directory, {}}))
+        return std::nullopt;
+    return FoundTrash{*directory, static_cast<int64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
+void appendNumber(std::string& text, uint64_t number) { text.append(reinterpret_cast<const char*>(&number), sizeof number); }
+
+bool readNumber(std::string_view& text, uint64_t& number) {
+    if (text.size() < sizeof number) return false;
+    std::memcpy(&number, text.data(), sizeof number);
+    text.remove_prefix(sizeof number);
+    return true;
+}
+
+// The found trashes as bytes, to pass them out of the process that looked.
+std::string encoded(const std::vector<FoundTrash>& found) {
+    std::string text;
+    for (const auto& trash : found) {
+        appendNumber(text, static_cast<uint64_t>(trash.device));
+        appendNumber(text, trash.inode);
+        appendNumber(text, trash.directory.size());
+        text += trash.directory;
+    }
+    return text;
+}
+
+std::optional<std::vector<FoundTrash>> decoded(std::string_view text) {
+    std::vector<FoundTrash> found;
+    while (!text.empty()) {
+        uint64_t device = 0, inode = 0, length = 0;
+        if (!readNumber(text, device) || !readNumber(text, inode) || !readNumber(text, length) || text.size() < length)
+            return std::nullopt;
+        found.push_back(FoundTrash{std::string(text.substr(0, length)), static_cast<int64_t>(device), inode});
+        text.remove_prefix(length);
+    }
+    return found;
+}
+
 }  // namespace
 
 std::optional<TrashDirectory> homeTrash(const std::string& home) {
-    TrashDirectory trash{homeTrashDirectory(home), {}};
+    const auto directory = homeTrashFolder(home);
+    if (!directory) return std::nullopt;
+    TrashDirectory trash{*directory, {}};
     if (!ensureFolderAndParents(trash.directory) || !ensureFilesAndInfo(trash)) return std::nullopt;
     return trash;
 }
@@ -139,11 +189,11 @@ std::optional<TrashDirectory> topDirectoryTrash(const std::string& topDirectory)
 std::optional<std::string> topDirectoryOf(const std::string& path) {
     const auto item = statusOf(path);
     if (!item || path.empty() || path[0] != '/') return std::nullopt;
-    std::string current = parentOf(path);
+    std::string current = parentPath(path);
     const auto first = statusOf(current);
     if (!first || first->st_dev != item->st_dev) return std::nullopt;  // the item is itself a mount point
     while (current != "/") {
-        const std::string parent = parentOf(current);
+        const std::string parent = parentPath(current);
         const auto above = statusOf(parent);
         if (!above || above->st_dev != item->st_dev) break;
         current = parent;
@@ -169,20 +219,39 @@ std::optional<TrashDirectory> trashForItem(const std::string& path, const std::s
     return std::nullopt;
 }
 
-std::vector<std::string> usableTrashDirectories(const std::string& home) {
+std::vector<FoundTrash> topDirectoryTrashesOf(const std::string& topDirectory) {
+    std::vector<FoundTrash> found;
+    for (const auto& directory : topDirectoryTrashCandidates(topDirectory)) {
+        const auto info = statusOf(directory);
+        if (info && info->st_uid == ::getuid() && S_ISDIR(info->st_mode) && hasFilesAndInfo(TrashDirectory{directory, {}}))
+            found.push_back(FoundTrash{directory, static_cast<int64_t>(info->st_dev), static_cast<uint64_t>(info->st_ino)});
+    }
+    return found;
+}
+
+MountSurvey systemMountSurvey() { return MountSurvey{mountPoints(), topDirectoryTrashesOf, std::chrono::seconds(3)}; }
+
+std::vector<std::string> usableTrashDirectories(const std::string& home, const MountSurvey& survey) {
     std::vector<std::string> directories;
-    std::set<std::pair<dev_t, ino_t>> seen;  // a bind mount shows one trash under two paths
-    auto add = [&](const std::string& directory, const std::optional<struct stat>& info) {
-        if (!info || !S_ISDIR(info->st_mode) || !hasFilesAndInfo(TrashDirectory{directory, {}})) return;
-        if (seen.insert({info->st_dev, info->st_ino}).second) directories.push_back(directory);
+    std::set<std::pair<int64_t, uint64_t>> seen;  // a bind mount shows one trash under two paths
+    auto add = [&](const FoundTrash& trash) {
+        if (seen.insert({trash.device, trash.inode}).second) directories.push_back(trash.directory);
     };
-    const std::string homeTrashFolder = homeTrashDirectory(home);
-    struct stat homeInfo {};
-    add(homeTrashFolder, ::stat(homeTrashFolder.c_str(), &homeInfo) == 0 ? std::optional(homeInfo) : std::nullopt);
-    for (const auto& point : mountPoints())
-        for (const auto& directory : topDirectoryTrashCandidates(point))
-            if (const auto info = statusOf(directory); info && info->st_uid == ::getuid()) add(directory, info);
+    if (const auto own = usableHomeTrash(home)) add(*own);
+    std::set<std::string> looked;
+    for (const auto& top : survey.topDirectories) {
+        if (!looked.insert(top).second) continue;
+        // A mount that does not answer in time is skipped.
+        const auto answer = answerWithin(survey.patience, [&] { return encoded(survey.look(top)); });
+        const auto found = answer ? decoded(*answer) : std::nullopt;
+        if (found)
+            for (const auto& trash : *found) add(trash);
+    }
     return directories;
+}
+
+std::vector<std::string> usableTrashDirectories(const std::string& home) {
+    return usableTrashDirectories(home, systemMountSurvey());
 }
 
 }  // namespace sparvel

@@ -19,12 +19,13 @@ struct Failure {
 // first files/ folder that could not be read.
 std::variant<int64_t, Failure> countItems(const std::vector<std::string>& trashDirectories);
 
-// Deletes every entry of each trash's files/ (folders recursively through
-// descriptors, never following a link; a folder of the user's own that lacks
-// the owner's write permission is given it first), then that entry's info file, and
-// removes each trash's `directorysizes`. An entry that cannot be deleted keeps
-// its info file; the others are still deleted. None on success, else the
-// first error met.
+// Deletes every entry of each trash's files/ (folders recursively, through
+// descriptors, never following a link, with a few descriptors open at any
+// depth; a folder of the user's own that lacks the owner's write or search
+// permission is given both first, even one that cannot be opened), then that
+// entry's info file where one can exist, and removes each trash's
+// `directorysizes`. An entry that cannot be deleted keeps its info file; the
+// others are still deleted. None on success, else the first error met.
 std::optional<Failure> emptyAll(const std::vector<std::string>& trashDirectories);
 
 }  // namespace sparvel::TrashEmptying

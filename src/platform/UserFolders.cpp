@@ -6,20 +6,16 @@
 #include <cstdlib>
 
 #include "HomeFolder.h"
+#include "Path.h"
 #include "UnicodeText.h"
 
 namespace sparvel {
 namespace {
 
-bool isAbsolute(const char* value) { return value && value[0] == '/'; }
-
 std::optional<std::string> realFolder(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return std::nullopt;
-    std::string real(resolved);
-    std::free(resolved);
+    std::optional<std::string> real = resolvedPath(path);
     struct stat status {};
-    if (::stat(real.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
+    if (!real || ::stat(real->c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
     return real;
 }
 
@@ -44,7 +40,7 @@ bool isSharedTemporaryFolder(const std::string& folder) { return folder == "/tmp
 
 std::optional<std::string> resolveUserCacheFolder() {
     const char* configured = std::getenv("XDG_CACHE_HOME");
-    const std::string path = isAbsolute(configured) ? std::string(configured) : homeDirectory() + "/.cache";
+    const std::string path = configured && isAbsolute(configured) ? std::string(configured) : homeDirectory() + "/.cache";
     std::optional<std::string> folder = realFolder(path);
     if (!folder || holdsTheHomeFolder(*folder)) return std::nullopt;
     return folder;
@@ -52,7 +48,7 @@ std::optional<std::string> resolveUserCacheFolder() {
 
 std::optional<std::string> resolveUserTemporaryFolder() {
     const char* configured = std::getenv("TMPDIR");
-    if (!isAbsolute(configured)) return std::nullopt;
+    if (!configured || !isAbsolute(configured)) return std::nullopt;
     std::optional<std::string> folder = realFolder(configured);
     if (!folder || isSharedTemporaryFolder(*folder) || !isPrivateToTheUser(*folder) || holdsTheHomeFolder(*folder))
         return std::nullopt;

@@ -180,6 +180,71 @@ TEST_F(DirectoryListingTest, HungReadsKeepTheirSlotsSoTheTwentyFifthCallStallsUn
     EXPECT_EQ(listDirectory("fast:full", walkResourceKeys, 50ms).kind, Kind::stalled);
 }
 
+// Requests cancellation from another thread once `delay` has passed.
+class CancelLater {
+public:
+    CancelLater(CancellationFlag& flag, std::chrono::milliseconds delay)
+        : thread_([&flag, delay] {
+              std::this_thread::sleep_for(delay);
+              flag.requestCancellation();
+          }) {}
+    ~CancelLater() { thread_.join(); }
+
+private:
+    std::thread thread_;
+};
+
+// Lists `url` with a deadline far beyond a cancellation requested after
+// 100 ms, so only the request can end the waits in time.
+void expectCancelledAtOnce(const std::string& url) {
+    constexpr auto longTimeout = 60s;
+    CancellationFlag flag;
+    const CancelLater cancel(flag, 100ms);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(listDirectory(url, walkResourceKeys, longTimeout, &flag).kind, Kind::cancelled) << url;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, longTimeout / 2) << url;
+}
+
+TEST_F(DirectoryListingTest, ACancellationRequestEndsTheAnswerWaitAndTheSlotWaitAtOnce) {
+    expectCancelledAtOnce("hang:answer");
+    for (int i = 0; i < 23; ++i)  // with the one above, every slot is held
+        ASSERT_EQ(listDirectory("hang:" + std::to_string(i), walkResourceKeys, 20ms).kind, Kind::timedOut) << i;
+    expectCancelledAtOnce("fast:slot");
+    EXPECT_EQ(reads_->startedCount(), 24) << "a cancelled slot wait must not start a read";
+
+    // A request made before the call starts nothing, even with slots free.
+    reads_->letThrough(24);
+    reads_->waitUntilFinished(24);
+    CancellationFlag early;
+    early.requestCancellation();
+    EXPECT_EQ(listDirectory("fast:early", walkResourceKeys, 2s, &early).kind, Kind::cancelled);
+    EXPECT_EQ(reads_->startedCount(), 24);
+    // Without a request the flag changes nothing.
+    CancellationFlag quiet;
+    EXPECT_EQ(listDirectory("fast:quiet", walkResourceKeys, 2s, &quiet).kind, Kind::contents);
+    EXPECT_EQ(listDirectory("hang:quiet", walkResourceKeys, 20ms, &quiet).kind, Kind::timedOut);
+}
+
+TEST_F(DirectoryListingTest, ListingsStartedAheadAreAwaitedInAnyOrderAndUnawaitedOnesGoOnUnread) {
+    std::vector<PoolJob<DirectoryRead>> started;
+    for (const char* url : {"fast:1", "hang:ahead", "fast:2"})
+        started.push_back(startListing(url, walkResourceKeys, ListingClock::now() + 2s, nullptr));
+    for (const auto& listing : started) ASSERT_EQ(listing.start, PoolWait::answered);
+
+    EXPECT_EQ(urlsOf(awaitListing(started[2], ListingClock::now() + 2s, nullptr)), std::vector<std::string>{"fast:2/entry"});
+    EXPECT_EQ(urlsOf(awaitListing(started[0], ListingClock::now() + 2s, nullptr)), std::vector<std::string>{"fast:1/entry"});
+    EXPECT_EQ(awaitListing(started[1], ListingClock::now() + 20ms, nullptr).kind, Kind::timedOut);
+    started.clear();  // the hung read keeps its slot; nobody waits for it
+
+    // With every slot taken, a start that may not wait stalls at once.
+    for (int i = 0; i < 23; ++i)
+        started.push_back(startListing("hang:" + std::to_string(i), walkResourceKeys, ListingClock::now() + 2s, nullptr));
+    const PoolJob<DirectoryRead> ahead = startListing("fast:ahead", walkResourceKeys, ListingClock::now(), nullptr);
+    EXPECT_EQ(ahead.start, PoolWait::stalled);
+    EXPECT_FALSE(ahead.reply) << "nothing was started";
+    EXPECT_EQ(awaitListing(ahead, ListingClock::now() + 2s, nullptr).kind, Kind::stalled);
+}
+
 TEST(DirectoryListing, NeverRunsMoreThanTwentyFourReadsAtOnce) {
     auto inFlight = std::make_shared<std::atomic<int>>(0);
     auto most = std::make_shared<std::atomic<int>>(0);

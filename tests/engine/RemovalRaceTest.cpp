@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "FixtureTree.h"
+#include "HomeFolder.h"
 #include "SafeRemoval.h"
 #include "Trash.h"
 #include "TrashFixture.h"
@@ -192,7 +193,7 @@ TEST_F(RemovalRaceTest, TrashMovesNeverTakeAnyFileButTheScannedOnes) {
         std::this_thread::sleep_for(std::chrono::microseconds(delaySeed.fetch_add(7919) % 80));
     });
     const auto move = [](const Round& round, const TrashFixture&) {
-        const auto result = moveToTrash(round.candidates);
+        const auto result = moveToTrash(round.candidates, homeDirectory());
         return Outcome{result.removed.size(), result.failed.size()};
     };
     const auto check = [](const FixtureTree& tree, const TrashFixture& trash, const Round& round) {
@@ -224,6 +225,52 @@ TEST_F(RemovalRaceTest, DeletionsInsideTheTrashNeverTakeAnyFileButTheScannedOnes
     const Outcome total = raceRounds(seed, "data/Trash/files", Category::trash, remove, check);
     RecordProperty("deleted", static_cast<int>(total.done));
     RecordProperty("refused", static_cast<int>(total.refused));
+}
+
+// Each scanned file is alone in a folder of its own inside the Trash, so
+// deleting it leaves folders to tidy; meanwhile other programs swap those
+// folders for links to look-alike empty folders outside the Trash, which
+// tidying must never remove.
+TEST_F(RemovalRaceTest, TidyingNeverRemovesAFolderOutsideTheTrash) {
+    for (int r = 0; r < rounds && !HasFatalFailure(); ++r) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(r));
+        FixtureTree tree;
+        TrashFixture trash(tree);
+        std::vector<Candidate> candidates;
+        for (int k = 0; k < targetsPerRound; ++k) {
+            const std::string folder = "t" + std::to_string(k);
+            Candidate candidate;
+            candidate.url = tree.writeText("data/Trash/files/" + folder + "/inner/target.bin", markedContent(scannedMark(k)));
+            candidate.category = Category::trash;
+            candidate.stamp = *fileStamp(candidate.url, false);
+            candidates.push_back(candidate);
+            tree.makeDir("home/" + folder + "/inner");
+        }
+        std::atomic<bool> swapped[targetsPerRound] = {};
+        std::latch start(attackers + 1);
+        std::atomic<bool> done{false};
+        {
+            std::vector<std::jthread> threads;
+            for (int a = 0; a < attackers; ++a)
+                threads.emplace_back([&, a] {
+                    std::mt19937 random(seed + r * 31 + a);
+                    start.arrive_and_wait();
+                    for (int step = 0; step < 40 && !done.load(); ++step) {
+                        std::this_thread::sleep_for(std::chrono::microseconds(random() % 60));
+                        const int k = static_cast<int>(random() % targetsPerRound);
+                        if (swapped[k].exchange(true)) continue;
+                        const std::string folder = trash.files() + "/t" + std::to_string(k);
+                        if (::rename(folder.c_str(), (folder + ".away").c_str()) == 0)
+                            ::symlink(tree.path("home/t" + std::to_string(k)).c_str(), folder.c_str());
+                    }
+                });
+            start.arrive_and_wait();
+            deleteFromTrash(candidates, trash.files());
+            done = true;
+        }
+        for (int k = 0; k < targetsPerRound; ++k)
+            ASSERT_TRUE(fs::is_directory(tree.path("home/t" + std::to_string(k) + "/inner"))) << "t" << k;
+    }
 }
 
 }  // namespace

@@ -122,14 +122,5 @@ TEST_F(RootListTest, RootChecksRefuseLinksAndNonFolders) {
     EXPECT_EQ(checkRoot(tree.path("Link/Inner")).realURL, tree.path("Real/Inner"));
 }
 
-TEST(PathComponentTest, LastComponentAndAppend) {
-    EXPECT_EQ(lastPathComponent("/a/b"), "b");
-    EXPECT_EQ(lastPathComponent("/a/b/"), "b");
-    EXPECT_EQ(lastPathComponent("/"), "/");
-    EXPECT_EQ(appendingPathComponent("/a", "b"), "/a/b");
-    EXPECT_EQ(appendingPathComponent("/a/", "b"), "/a/b");
-    EXPECT_EQ(appendingPathComponent("/", "b"), "/b");
-}
-
 }  // namespace
 }  // namespace sparvel

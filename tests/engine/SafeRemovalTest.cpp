@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "FixtureTree.h"
+#include "ScopedVariable.h"
 #include "TrashFixture.h"
 #include "Trash.h"
 
@@ -85,9 +86,13 @@ std::vector<Change> changesAfterTheScan() {
 
 class SafeRemovalTest : public ::testing::Test {
 protected:
-    void TearDown() override { Trash::setBeforeRenameHookForTesting({}); }
+    void TearDown() override {
+        Trash::setBeforeRenameHookForTesting({});
+        setBeforeTidyingHookForTesting({});
+    }
     std::string trashFiles() const { return trash.files(); }
     std::string trashInfo() const { return trash.info(); }
+    std::string home() const { return tree.root(); }
 
     FixtureTree tree;
     TrashFixture trash{tree};
@@ -97,7 +102,7 @@ TEST_F(SafeRemovalTest, MovesUnchangedFilesAndReportsTheirIds) {
     const auto plain = scanned(tree.writeFile("docs/a.txt", 5000, 1), Category::old);
     const auto copy = scanned(tree.writeFile("docs/b.txt", 5000, 2), Category::duplicates);
     const auto version = scanned(tree.writeFile("docs/c v2.txt", 5000, 3), Category::versions);
-    const auto result = moveToTrash({plain, copy, version});
+    const auto result = moveToTrash({plain, copy, version}, home());
     EXPECT_TRUE(result.failed.empty());
     EXPECT_EQ(result.removed, (std::unordered_set<std::string>{plain.url, "dup:" + copy.url, "ver:" + version.url}));
     EXPECT_EQ(sortedNames(trashFiles()), (std::vector<std::string>{"a.txt", "b.txt", "c v2.txt"}));
@@ -111,8 +116,8 @@ TEST_F(SafeRemovalTest, EveryChangeAfterTheScanRefusesTheMove) {
         Candidate candidate = scanned(tree.writeFile(folder + "/file.bin", 8192, 7));
         change.apply(tree, candidate, folder);
         const std::string before = fileContent(candidate.url);
-        EXPECT_FALSE(trashIfUnchanged(candidate)) << change.what;
-        const auto result = moveToTrash({candidate});
+        EXPECT_FALSE(trashIfUnchanged(candidate, home())) << change.what;
+        const auto result = moveToTrash({candidate}, home());
         EXPECT_TRUE(result.removed.empty()) << change.what;
         EXPECT_EQ(result.failed, std::vector<std::string>{candidate.url}) << change.what;
         EXPECT_EQ(fileContent(candidate.url), before) << change.what;
@@ -127,7 +132,7 @@ TEST_F(SafeRemovalTest, AnotherFileMovedInPlaceGoesBackAndCountsAsNotMoved) {
     Trash::setBeforeRenameHookForTesting([&](const std::string& path) {
         fs::rename(tree.path("decoy.pdf"), path);  // the scanned file is replaced at the last moment
     });
-    const auto result = moveToTrash({candidate});
+    const auto result = moveToTrash({candidate}, home());
     EXPECT_TRUE(result.removed.empty());
     EXPECT_EQ(result.failed, std::vector<std::string>{candidate.url});
     EXPECT_EQ(fileContent(candidate.url), "decoy content");
@@ -142,7 +147,7 @@ TEST_F(SafeRemovalTest, AFolderOrLinkMovedInPlaceAlsoGoesBack) {
         fs::remove(path);
         fs::rename(tree.path("decoyFolder"), path);
     });
-    EXPECT_FALSE(trashIfUnchanged(candidate));
+    EXPECT_FALSE(trashIfUnchanged(candidate, home()));
     EXPECT_EQ(fileContent(candidate.url + "/keep.txt"), "keep");
     EXPECT_TRUE(sortedNames(trashFiles()).empty());
 }
@@ -151,13 +156,58 @@ TEST_F(SafeRemovalTest, TheSameFileWithoutAStampInTheTrashCountsAsMoved) {
     const auto candidate = scanned(tree.writeFile("docs/emptied.log", 4096, 1));
     // Emptied in place at the last moment: the same file, but no blocks left to stamp.
     Trash::setBeforeRenameHookForTesting([](const std::string& path) { ::truncate(path.c_str(), 0); });
-    EXPECT_TRUE(trashIfUnchanged(candidate));
+    EXPECT_TRUE(trashIfUnchanged(candidate, home()));
     EXPECT_FALSE(pathExists(candidate.url));
     EXPECT_EQ(sortedNames(trashFiles()), std::vector<std::string>{"emptied.log"});
 }
 
+TEST(SafeRemovalHome, MovesIntoTheTrashOfTheScannedHomeNotTheProcesses) {
+    FixtureTree tree;
+    ScopedVariable data("XDG_DATA_HOME", nullptr);
+    ScopedVariable processHome("HOME", tree.path("process-home"));
+    const auto candidate = scanned(tree.writeFile("home/docs/a.txt", 5000, 1));
+    EXPECT_TRUE(trashIfUnchanged(candidate, tree.path("home")));
+    EXPECT_EQ(sortedNames(tree.path("home/.local/share/Trash/files")), std::vector<std::string>{"a.txt"});
+    EXPECT_FALSE(pathExists(tree.path("process-home")));
+}
+
+// Ways the scanned file is replaced at the last moment by another file that
+// keeps, or may get back, its inode; `path` is the scanned file's.
+struct LastMomentReplacement {
+    const char* what;
+    std::function<void(const std::string& path)> apply;
+};
+
+TEST_F(SafeRemovalTest, AFileThatKeepsOrGetsBackTheInodeButIsAnotherGoesBack) {
+    const LastMomentReplacement replacements[] = {
+        {"grown in place", [](const std::string& path) { appendByte(path); }},
+        {"rewritten in place at the same size",
+         [](const std::string& path) { std::ofstream(path, std::ios::binary) << std::string(8192, 'n'); }},
+        {"deleted and re-created at the same size and time",
+         [](const std::string& path) {
+             struct stat old {};
+             ::lstat(path.c_str(), &old);
+             ::unlink(path.c_str());
+             std::ofstream(path, std::ios::binary) << std::string(8192, 'n');
+             const timespec times[2] = {old.st_atim, old.st_mtim};
+             ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+         }},
+    };
+    for (const auto& replacement : replacements) {
+        const std::string folder = std::string("case ") + replacement.what;
+        const std::string path = tree.writeFile(folder + "/file.bin", 8192, 7);
+        tree.setAge(folder + "/file.bin", 40);
+        const auto candidate = scanned(path);
+        Trash::setBeforeRenameHookForTesting(replacement.apply);
+        EXPECT_FALSE(trashIfUnchanged(candidate, home())) << replacement.what;
+        EXPECT_TRUE(pathExists(path)) << replacement.what << ": the other file goes back";
+        EXPECT_TRUE(sortedNames(trashFiles()).empty()) << replacement.what;
+        EXPECT_TRUE(sortedNames(trashInfo()).empty()) << replacement.what;
+    }
+}
+
 TEST_F(SafeRemovalTest, EmptyInputsGiveEmptyResults) {
-    const auto moved = moveToTrash({});
+    const auto moved = moveToTrash({}, home());
     EXPECT_TRUE(moved.removed.empty() && moved.failed.empty());
     const auto deleted = deleteFromTrash({}, tree.root());
     EXPECT_TRUE(deleted.deleted.empty() && deleted.failed.empty());
@@ -168,7 +218,7 @@ TEST_F(SafeRemovalTest, ManyFilesMoveInParallelEachOnce) {
     for (int i = 0; i < 64; ++i) candidates.push_back(scanned(tree.writeFile("many/f" + std::to_string(i), 100, i)));
     candidates.push_back(scanned(tree.writeFile("many/changed", 100)));
     appendByte(candidates.back().url);
-    const auto result = moveToTrash(candidates);
+    const auto result = moveToTrash(candidates, home());
     EXPECT_EQ(result.removed.size(), 64u);
     EXPECT_EQ(result.failed, std::vector<std::string>{tree.path("many/changed")});
     EXPECT_EQ(sortedNames(trashFiles()).size(), 64u);
@@ -258,6 +308,48 @@ TEST_F(DeleteFromTrashTest, ATrashFolderReachedThroughALinkIsResolved) {
     EXPECT_EQ(result.deleted, std::unordered_set<std::string>{item.url});
     EXPECT_TRUE(fs::is_directory(trashFiles()));
     EXPECT_TRUE(sortedNames(trashFiles()).empty());
+}
+
+TEST_F(DeleteFromTrashTest, AnInfoFolderThatIsALinkNeverLeadsToFilesOutsideTheTrash) {
+    const auto direct = scanned(trashed("old.zip"), Category::trash);
+    const auto deep = scanned(trashed("A/B/last.bin"), Category::trash);
+    tree.makeDir("outside");
+    fs::rename(trashInfo(), tree.path("outside/info"));
+    tree.symlink(tree.path("outside/info"), "data/Trash/info");
+    const auto result = deleteFromTrash({direct, deep}, trashFiles());
+    EXPECT_EQ(result.deleted, (std::unordered_set<std::string>{direct.url, deep.url}));
+    EXPECT_TRUE(sortedNames(trashFiles()).empty());
+    EXPECT_EQ(sortedNames(tree.path("outside/info")),
+              (std::vector<std::string>{"A.trashinfo", "old.zip.trashinfo"}));
+    EXPECT_FALSE(Trash::removeInfoFileOf(trashFiles() + "/A"));
+}
+
+// Folders of the Trash swapped for a link to a look-alike tree outside it
+// right after the deletion: tidying must not remove the outside folders.
+TEST_F(DeleteFromTrashTest, TidyingNeverFollowsAFolderSwappedForALink) {
+    struct Swap {
+        const char* what;
+        std::string folder;  // swapped for a link to outside/<folder>
+    };
+    const Swap swaps[] = {{"the item's grandparent", "data/Trash/files/A"},
+                          {"the item's parent", "data/Trash/files/A/B"},
+                          {"the Trash's files folder", "data/Trash/files"}};
+    for (const auto& swap : swaps) {
+        FixtureTree fresh;
+        TrashFixture freshTrash(fresh);
+        const std::string path = fresh.writeFile("data/Trash/files/A/B/last.bin", 4096);
+        fresh.writeText("data/Trash/info/A.trashinfo", "[Trash Info]\nPath=/x/A\nDeletionDate=2024-01-01T00:00:00\n");
+        fresh.makeDir("outside/data/Trash/files/A/B");
+        const auto item = scanned(path, Category::trash);
+        setBeforeTidyingHookForTesting([&](const std::string&) {
+            fs::rename(fresh.path(swap.folder), fresh.path(swap.folder + ".away"));
+            fresh.symlink(fresh.path("outside/" + swap.folder), swap.folder);
+        });
+        const auto result = deleteFromTrash({item}, freshTrash.files());
+        EXPECT_EQ(result.deleted, std::unordered_set<std::string>{item.url}) << swap.what;
+        EXPECT_TRUE(fs::is_directory(fresh.path("outside/data/Trash/files/A/B"))) << swap.what;
+        setBeforeTidyingHookForTesting({});
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "DirectoryListing.h"
 #include "EntryRules.h"
 #include "FixtureTree.h"
+#include "HungMount.h"
+#include "ScanRoots.h"
 #include "Scanner.h"
 #include "ScopedVariable.h"
 #include "UnicodeText.h"
@@ -44,7 +47,10 @@ protected:
         options.timeout = 5s;
         options.progress = [this](const std::string& label) { reported.push_back(label); };
     }
-    void TearDown() override { setDirectoryReaderForTesting({}); }
+    void TearDown() override {
+        setDirectoryReaderForTesting({});
+        setRootCheckForTesting({});
+    }
 
     void file(const std::string& relative, int64_t size, double days, uint32_t seed = 0) {
         tree.writeFile(relative, size, seed);
@@ -423,6 +429,135 @@ TEST_F(ScannerTest, StallOnSecondRootEndsTheWalkButKeepsDeepSteps) {
     EXPECT_EQ(reported, (std::vector<std::string>{"Downloads", "Desktop", "duplicates", "versions"}));
     EXPECT_EQ(unordered(found(result)), unordered({{"dup:~/Downloads/one.bin", Category::duplicates},
                                                    {"dup:~/Downloads/two.bin", Category::duplicates}}));
+}
+
+// Waits at the gate, then answers as the real check does.
+RootChecker hangingCheck(std::shared_ptr<Gate> gate, std::string hungRoot) {
+    return [gate, hungRoot](const std::string& url) {
+        if (hungRoot.empty() || url == hungRoot) {
+            std::unique_lock guard(gate->lock);
+            gate->opened.wait(guard, [&] { return gate->open; });
+        }
+        return checkRoot(url);
+    };
+}
+
+TEST_F(ScannerTest, ARootWhoseCheckHangsTimesOutAndTheWalkMovesOn) {
+    file("Library/Caches/app/blob", 10, 0);
+    for (const char* folder : {"Downloads", "Music", "Pictures"}) tree.makeDir(folder);
+    auto gate = std::make_shared<Gate>();
+    setRootCheckForTesting(hangingCheck(gate, tree.path("Music")));
+    options.timeout = 200ms;
+
+    const ScanResult result = scanLocations(options);
+    gate->release();
+
+    EXPECT_EQ(result.timedOutFolders, std::vector<std::string>{tree.path("Music")});
+    EXPECT_FALSE(result.stalled);
+    EXPECT_EQ(found(result), (Found{{"~/Library/Caches/app/blob", Category::caches}}));
+    EXPECT_EQ(reported, (std::vector<std::string>{"Downloads", "Pictures", "Library/Caches"}));
+}
+
+TEST_F(ScannerTest, AHungRootCheckWithEverySlotHeldStallsTheScan) {
+    file("Downloads/Setup.dmg", 2 * MB, 40);
+    std::vector<PoolWait> held;
+    for (int i = 0; i < 24; ++i) held.push_back(takeListingSlot(ListingClock::now() + 5s, nullptr));
+    options.timeout = 100ms;
+
+    const ScanResult result = scanLocations(options);
+    for (PoolWait wait : held)
+        if (wait == PoolWait::answered) runHoldingSlot({});  // gives the slot back
+
+    ASSERT_EQ(held, std::vector<PoolWait>(24, PoolWait::answered));
+    EXPECT_TRUE(result.stalled);
+    EXPECT_EQ(result.timedOutFolders, std::vector<std::string>{tree.path("Downloads")});
+    EXPECT_TRUE(result.files.empty());
+    EXPECT_TRUE(reported.empty());
+}
+
+// Hung volumes at every stage of a deep scan: the request ends the scan at
+// once wherever it waits, with listing deadlines far beyond it.
+TEST_F(ScannerTest, CancellingWhileEveryWaitHangsReturnsAtOnce) {
+    file("Downloads/Setup.dmg", 2 * MB, 40);
+    file("Library/Application Support/com.example.gone/data", 10, 100);
+    constexpr auto longTimeout = 30s;
+    const std::string downloads = tree.path("Downloads");
+    const DirectoryReader real = directoryContents;
+    struct Case {
+        const char* name;
+        bool holdEverySlot;
+        std::string hungRootCheck;
+        std::string hungListing;
+    };
+    for (const Case& hung : {Case{"every slot held", true, "", ""}, Case{"a hung root check", false, downloads, ""},
+                             Case{"a hung folder", false, "", downloads}}) {
+        SCOPED_TRACE(hung.name);
+        auto gate = std::make_shared<Gate>();
+        setRootCheckForTesting(hangingCheck(gate, hung.hungRootCheck.empty() ? "-" : hung.hungRootCheck));
+        setDirectoryReaderForTesting([gate, real, path = hung.hungListing](const std::string& url, ResourceKeys keys) {
+            if (url == path) {
+                std::unique_lock guard(gate->lock);
+                gate->opened.wait(guard, [&] { return gate->open; });
+            }
+            return real(url, keys);
+        });
+        int held = 0;
+        while (hung.holdEverySlot && held < 24 && takeListingSlot(ListingClock::now() + 5s, nullptr) == PoolWait::answered)
+            ++held;
+        CancellationFlag flag;
+        ScanOptions cancelling = options;
+        cancelling.timeout = longTimeout;
+        cancelling.deepScan = true;
+        cancelling.includeXcode = true;
+        cancelling.isInstalled = [](const std::string&) { return false; };
+        cancelling.cancel = &flag;
+
+        const auto start = std::chrono::steady_clock::now();
+        std::thread canceller([&flag] {
+            std::this_thread::sleep_for(300ms);
+            flag.requestCancellation();
+        });
+        const ScanResult result = scanLocations(cancelling);
+        const auto took = std::chrono::steady_clock::now() - start;
+        canceller.join();
+        gate->release();
+        for (int i = 0; i < held; ++i) runHoldingSlot({});
+
+        expectCancelled(result);
+        EXPECT_LT(took, longTimeout / 2);
+    }
+}
+
+// A real dead volume at a root: its check never returns by itself.
+TEST_F(ScannerTest, AHungMountAtARootTimesOutAndCancellingReturnsAtOnce) {
+    file("Downloads/Setup.dmg", 2 * MB, 40);
+    file("Library/Caches/app/blob", 10, 0);
+    const testing::HungMount music(tree.makeDir("Music"));
+    if (!music.mounted()) GTEST_SKIP() << "no hung volume here: " << music.whyNot();
+    options.timeout = 300ms;
+
+    const ScanResult result = scanLocations(options);
+    EXPECT_EQ(result.timedOutFolders, std::vector<std::string>{tree.path("Music")});
+    EXPECT_FALSE(result.stalled);
+    EXPECT_EQ(unordered(found(result)), unordered({{"~/Downloads/Setup.dmg", Category::installers},
+                                                   {"~/Library/Caches/app/blob", Category::caches}}));
+    EXPECT_EQ(reported, (std::vector<std::string>{"Downloads", "Library/Caches"}));
+
+    // A deep scan lists the home folder, whose entry for the mount hangs too.
+    constexpr auto longTimeout = 30s;
+    CancellationFlag flag;
+    options.cancel = &flag;
+    options.deepScan = true;
+    options.timeout = longTimeout;
+    const auto start = std::chrono::steady_clock::now();
+    std::thread canceller([&flag] {
+        std::this_thread::sleep_for(300ms);
+        flag.requestCancellation();
+    });
+    const ScanResult cancelled = scanLocations(options);
+    canceller.join();
+    expectCancelled(cancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, longTimeout / 2);
 }
 
 TEST_F(ScannerTest, CancellationReturnsTheCancelledResult) {

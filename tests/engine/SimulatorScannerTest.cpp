@@ -234,29 +234,23 @@ TEST(SimulatorScannerList, OffersUnavailableDevicesWithAFolderThatAllocatesBytes
     tools.tree.writeFile(std::string(devicesPath) + "/EEEE-5/.device.plist", 100);
     tools.tree.setAge(std::string(devicesPath) + "/EEEE-5", 40);
 
-    auto items = unavailableSimulators(tools.home());
+    auto found = unavailableSimulators(tools.home());
     EXPECT_EQ(tools.calls(), "simctl list devices --json\n");
-    ASSERT_EQ(items.size(), 2u);
-    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    ASSERT_EQ(found.size(), 2u);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.device.udid < b.device.udid; });
 
-    const ReviewItem& phone = items[0];
-    EXPECT_EQ(phone.id, "sim:AAAA-1");
-    EXPECT_EQ(phone.kind, ItemKind::simulators);
-    EXPECT_EQ(phone.title, "iPhone 14");
-    EXPECT_EQ(phone.detail, "iOS 16.4 · runtime not installed");
+    const UnavailableDevice& phone = found[0];
+    EXPECT_EQ(phone.device.udid, "AAAA-1");
+    EXPECT_EQ(phone.device.name, "iPhone 14");
+    EXPECT_FALSE(phone.device.isAvailable);
+    EXPECT_EQ(phone.runtime, "com.apple.CoreSimulator.SimRuntime.iOS-16-4");
     EXPECT_EQ(phone.bytes, folderAllocatedSize(tools.devices("AAAA-1")));
     EXPECT_GE(phone.bytes, 40000);
-    EXPECT_TRUE(phone.canRemove);
-    EXPECT_EQ(phone.groupID, std::nullopt);
-    ASSERT_TRUE(std::holds_alternative<SimulatorSource>(phone.source));
-    EXPECT_EQ(std::get<SimulatorSource>(phone.source).udid, "AAAA-1");
-    EXPECT_EQ(phone.sharedBytes, 0);
-    EXPECT_EQ(phone.cloneID, std::nullopt);
 
-    const ReviewItem& watch = items[1];
-    EXPECT_EQ(watch.id, "sim:EEEE-5");
-    EXPECT_EQ(watch.detail, "watchOS 9 · runtime not installed");
-    const double ageDays = ageInDays(std::chrono::system_clock::now(), watch.date);
+    const UnavailableDevice& watch = found[1];
+    EXPECT_EQ(watch.device.udid, "EEEE-5");
+    EXPECT_EQ(watch.runtime, "com.apple.CoreSimulator.SimRuntime.watchOS-9");
+    const double ageDays = ageInDays(std::chrono::system_clock::now(), watch.modified);
     EXPECT_NEAR(ageDays, 40.0, 0.01);
 }
 

@@ -17,6 +17,7 @@
 #include "SafeRemoval.h"
 #include "ScopedVariable.h"
 #include "TrashDirectories.h"
+#include "TrashScripts.h"
 
 // The built helper program, given by the build.
 #ifndef SPARVEL_TRASH_HELPER
@@ -73,20 +74,20 @@ TEST(TrashEmptierExecute, ClassifiesTheOutcome) {
     };
     for (const ScriptCase& testCase : cases) {
         StandIn runner(testCase.body);
-        EXPECT_EQ(execute(countScript), testCase.expected) << testCase.name;
+        EXPECT_EQ(execute(trashCountScript), testCase.expected) << testCase.name;
     }
 }
 
 TEST(TrashEmptierExecute, PassesTheScriptAsOneArgumentAfterDashE) {
     StandIn runner("printf '%s|' \"$#\" \"$1\" \"$2\"");
-    EXPECT_EQ(execute(emptyScript), RunResult(std::string("2|-e|tell application \"Finder\" to empty trash|")));
+    EXPECT_EQ(execute(trashEmptyScript), RunResult(std::string("2|-e|tell application \"Finder\" to empty trash|")));
 }
 
 TEST(TrashEmptierExecute, ReadsBothStreamsWithoutStalling) {
     // Far more than a pipe holds, on standard error first: reading one stream
     // to its end before the other would never finish.
     StandIn runner("head -c 3000000 /dev/zero | tr '\\000' e >&2; head -c 3000000 /dev/zero | tr '\\000' o; exit 2");
-    const RunResult result = execute(countScript);
+    const RunResult result = execute(trashCountScript);
     ASSERT_TRUE(std::holds_alternative<Failure>(result));
     const Failure& failure = std::get<Failure>(result);
     EXPECT_EQ(failure.kind, Failure::Kind::failed);
@@ -96,11 +97,11 @@ TEST(TrashEmptierExecute, ReadsBothStreamsWithoutStalling) {
 TEST(TrashEmptierExecute, ALaunchFailureCarriesTheSystemsDescription) {
     FixtureTree tree;
     setScriptRunnerForTesting(tree.path("missing"));
-    EXPECT_EQ(execute(countScript), RunResult(failed(std::strerror(ENOENT))));
+    EXPECT_EQ(execute(trashCountScript), RunResult(failed(std::strerror(ENOENT))));
     tree.writeText("not-executable", "#!/bin/sh\necho 1\n");
     tree.chmod("not-executable", 0644);
     setScriptRunnerForTesting(tree.path("not-executable"));
-    EXPECT_EQ(execute(countScript), RunResult(failed(std::strerror(EACCES))));
+    EXPECT_EQ(execute(trashCountScript), RunResult(failed(std::strerror(EACCES))));
     setScriptRunnerForTesting("");
 }
 
@@ -218,9 +219,9 @@ TEST(TrashEmptierWithHelper, CountsAndEmptiesTheHomeTrash) {
         GTEST_SKIP() << "this machine has other trashes, which the helper would count and empty too";
     setScriptRunnerForTesting(SPARVEL_TRASH_HELPER);
 
-    EXPECT_EQ(execute(countScript), RunResult(std::string("4")));
-    EXPECT_EQ(execute(emptyScript), RunResult(std::string()));
-    EXPECT_EQ(execute(countScript), RunResult(std::string("0")));
+    EXPECT_EQ(execute(trashCountScript), RunResult(std::string("4")));
+    EXPECT_EQ(execute(trashEmptyScript), RunResult(std::string()));
+    EXPECT_EQ(execute(trashCountScript), RunResult(std::string("0")));
     EXPECT_TRUE(std::filesystem::is_empty(tree.path("data/Trash/files")));
     EXPECT_TRUE(std::filesystem::is_empty(tree.path("data/Trash/info")));
     EXPECT_FALSE(isThere(tree.path("data/Trash/directorysizes")));
@@ -232,31 +233,38 @@ TEST(TrashEmptierWithHelper, CountsAndEmptiesTheHomeTrash) {
     setScriptRunnerForTesting("");
 }
 
+// The home trash is a real folder, or a link of the user's own to a folder
+// elsewhere (`trashFolder`): what the removal fills, the helper empties.
 TEST(TrashEmptierWithHelper, CountsAndEmptiesWhatTheRemovalMovedToTheTrash) {
-    FixtureTree tree;
-    ScopedVariable home("HOME", tree.path("home"));
-    ScopedVariable data("XDG_DATA_HOME", tree.path("data"));
-    tree.makeDir("data/Trash/files");
-    tree.makeDir("data/Trash/info");
-    if (usableTrashDirectories(tree.path("home")) != std::vector<std::string>{tree.path("data/Trash")})
-        GTEST_SKIP() << "this machine has other trashes, which the helper would count and empty too";
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a linked trash folder" : "a real trash folder");
+        FixtureTree tree;
+        ScopedVariable home("HOME", tree.path("home"));
+        ScopedVariable data("XDG_DATA_HOME", tree.path("data"));
+        const std::string trashFolder = linked ? "elsewhere/Trash" : "data/Trash";
+        tree.makeDir(trashFolder + "/files");
+        tree.makeDir(trashFolder + "/info");
+        if (linked) tree.symlink(tree.path(trashFolder), "data/Trash");
+        if (usableTrashDirectories(tree.path("home")).size() != 1)
+            GTEST_SKIP() << "this machine has other trashes, which the helper would count and empty too";
 
-    Candidate scanned;
-    scanned.url = tree.writeFile("home/Downloads/Setup.dmg", 50000);
-    scanned.category = Category::installers;
-    scanned.stamp = *sparvel::fileStamp(scanned.url, false);
-    const TrashMoveResult moved = moveToTrash({scanned});
-    ASSERT_EQ(moved.removed.count(scanned.url), 1u);
-    ASSERT_TRUE(isThere(tree.path("data/Trash/files/Setup.dmg")));
-    ASSERT_TRUE(isThere(tree.path("data/Trash/info/Setup.dmg.trashinfo")));
+        Candidate scanned;
+        scanned.url = tree.writeFile("home/Downloads/Setup.dmg", 50000);
+        scanned.category = Category::installers;
+        scanned.stamp = *sparvel::fileStamp(scanned.url, false);
+        const TrashMoveResult moved = moveToTrash({scanned}, tree.path("home"));
+        ASSERT_EQ(moved.removed.count(scanned.url), 1u);
+        ASSERT_TRUE(isThere(tree.path(trashFolder + "/files/Setup.dmg")));
+        ASSERT_TRUE(isThere(tree.path(trashFolder + "/info/Setup.dmg.trashinfo")));
 
-    setScriptRunnerForTesting(SPARVEL_TRASH_HELPER);
-    EXPECT_EQ(execute(countScript), RunResult(std::string("1")));
-    EXPECT_EQ(execute(emptyScript), RunResult(std::string()));
-    EXPECT_FALSE(isThere(tree.path("data/Trash/files/Setup.dmg")));
-    EXPECT_FALSE(isThere(tree.path("data/Trash/info/Setup.dmg.trashinfo")));
-    EXPECT_EQ(execute(countScript), RunResult(std::string("0")));
-    setScriptRunnerForTesting("");
+        setScriptRunnerForTesting(SPARVEL_TRASH_HELPER);
+        EXPECT_EQ(execute(trashCountScript), RunResult(std::string("1")));
+        EXPECT_EQ(execute(trashEmptyScript), RunResult(std::string()));
+        EXPECT_FALSE(isThere(tree.path(trashFolder + "/files/Setup.dmg")));
+        EXPECT_FALSE(isThere(tree.path(trashFolder + "/info/Setup.dmg.trashinfo")));
+        EXPECT_EQ(execute(trashCountScript), RunResult(std::string("0")));
+        setScriptRunnerForTesting("");
+    }
 }
 }  // namespace
 }  // namespace sparvel::TrashEmptier

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "IdenticalFiles.h"
+#include "VersionKey.h"
 
 namespace sparvel {
 namespace {
@@ -106,6 +106,18 @@ TEST(VersionKey, CountsCharactersNotBytesAndLowercasesUnicode) {
 TEST(VersionKey, CanonicallyEquivalentNamesGiveEqualKeys) {
     EXPECT_EQ(versionKey("/u/Docs/Re\xCC\x81sume\xCC\x81 v2.pdf"), versionKey("/u/Docs/R\xC3\xA9sum\xC3\xA9.pdf"));
     EXPECT_EQ(versionKey("/u/Docs/R\xC3\xA9sum\xC3\xA9.pdf"), "r\xC3\xA9sum\xC3\xA9|pdf");
+}
+
+TEST(VersionKey, BytesThatAreNotUtf8StayDistinctInTheKey) {
+    expectKeys({
+        {"/u/Docs/Report\xFF (2).docx", "report\xFF|docx"},
+        {"/u/Docs/Report\xFE (3).docx", "report\xFE|docx"},
+        {"/u/Docs/report\xFF final.docx", "report\xFF|docx"},
+        {"/u/Docs/\xC3\x89T\xC3\x89\xE0\xA4 copy.txt", "\xC3\xA9t\xC3\xA9\xE0\xA4|txt"},  // a cut-off character
+        {"/u/Docs/\xFF\xFE (2).txt", std::nullopt},  // two stray bytes are two characters
+        {"/u/Docs/\xFF\xFE\xFD (2).txt", "\xFF\xFE\xFD|txt"},
+    });
+    EXPECT_NE(versionKey("/u/Docs/Report\xFF (2).docx"), versionKey("/u/Docs/Report\xEF\xBF\xBD (3).docx"));
 }
 
 TEST(VersionKey, GivesTheSameKeysOnManyThreadsAtOnce) {

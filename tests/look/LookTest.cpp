@@ -41,7 +41,7 @@ namespace {
 constexpr std::string_view symbolsInUse[] = {
     "checkmark", "sparkle", "sparkles", "magnifyingglass", "sparkle.magnifyingglass", "magnifyingglass.circle.fill",
     "slider.horizontal.3", "checklist", "checkmark.seal.fill", "checkmark.seal", "checkmark.circle", "xmark.circle",
-    "xmark.circle.fill", "folder", "trash", "lock.fill", "lock.shield", "chevron.right", "rectangle.split.3x1",
+    "xmark.circle.fill", "folder", "trash", "lock.fill", "lock.shield", "chevron.right", "chevron.left", "rectangle.split.3x1",
     "info.circle", "doc.richtext", "eye", "exclamationmark.triangle.fill", "circle.fill", "house", "stop.fill",
     "bolt.fill", "scope",
 };

@@ -55,6 +55,7 @@ TEST(ItemKindTest, CasesTextsAndLookups) {
         EXPECT_EQ(isGrouped(kind), grouped) << rawValue(kind);
         bool estimated = kind == ItemKind::videos || kind == ItemKind::screenshots || kind == ItemKind::similar;
         EXPECT_EQ(isEstimated(kind), estimated) << rawValue(kind);
+        EXPECT_EQ(isCopyKind(kind), kind == ItemKind::duplicates || kind == ItemKind::versions) << rawValue(kind);
         EXPECT_EQ(itemKindFromRawValue(rawValue(kind)), kind);
     }
     EXPECT_TRUE((ItemGroup{"g", ItemKind::versions, "", {}, 0}.isCopyGroup()));
@@ -96,8 +97,23 @@ TEST(ItemTotalsTest, NewestIsFirstOfTheLatestDate) {
     std::vector<ReviewItem> items = {demoItem("a", ItemKind::duplicates, 1, 10),
                                      demoItem("b", ItemKind::duplicates, 1, 30),
                                      demoItem("c", ItemKind::duplicates, 1, 30)};
-    EXPECT_EQ(ItemTotals::newestIndex(items), 1u);
+    EXPECT_EQ(ItemTotals::newestIndex(shareAll(items)), 1u);
     EXPECT_EQ(ItemTotals::newestIndex({}), std::nullopt);
+}
+
+TEST(ItemTotalsTest, GroupBytesLeaveOutOnlyTheKeptDuplicate) {
+    // The newest copy stands in the middle: it is found by date, not by place.
+    const ItemList copies = shareAll({demoItem("a", ItemKind::duplicates, 300, 10),
+                                      demoItem("b", ItemKind::duplicates, 200, 30),
+                                      demoItem("c", ItemKind::duplicates, 300, 20)});
+    EXPECT_EQ(ItemTotals::groupBytes(ItemKind::duplicates, copies), 600);
+    EXPECT_EQ(ItemTotals::groupBytes(ItemKind::versions, copies), 800);
+    EXPECT_EQ(ItemTotals::groupBytes(ItemKind::caches, copies), 800);
+    EXPECT_EQ(ItemTotals::groupBytes(ItemKind::duplicates, ItemList{}), 0);
+    // Two items of one file count once, so the kept copy takes all there is.
+    const ItemList oneFile = shareAll({fileItem("/h/f", ItemKind::duplicates, 500),
+                                       fileItem("/h/f", ItemKind::duplicates, 500)});
+    EXPECT_EQ(ItemTotals::groupBytes(ItemKind::duplicates, oneFile), 0);
 }
 
 TEST(ItemBuilderTest, BuildItemFieldsAndDetail) {
@@ -114,7 +130,7 @@ TEST(ItemBuilderTest, BuildItemFieldsAndDetail) {
     EXPECT_EQ(item.bytes, 4096);
     EXPECT_EQ(item.sharedBytes, 4096);
     EXPECT_EQ(item.cloneID, 3u);
-    EXPECT_EQ(item.groupID, "abc");
+    EXPECT_EQ(item.groupID(), "abc");
     EXPECT_TRUE(item.canRemove);
     EXPECT_EQ(item.date, Date(std::chrono::seconds(42)));
 
@@ -130,6 +146,13 @@ TEST(ItemBuilderTest, BuildItemFieldsAndDetail) {
         {"/Users/u/a.txt", Category::versions, std::nullopt, "ver:/Users/u/a.txt", "~"},
         {"/Users/uv/a.txt", Category::old, std::nullopt, "/Users/uv/a.txt", "/Users/uv"},
         {"/Volumes/x/m.eml", Category::mailAttachments, "/Users/u/Projects", "/Volumes/x/m.eml", "/Volumes/x"},
+        // A scope folder whose name grows under NFC (U+0958 is U+0915 U+093C),
+        // above a subfolder whose name is not UTF-8.
+        {"/u/\u0958/\xFF/a.bin", Category::old, "/u/\u0958", "/u/\u0958/\xFF/a.bin", "\u0958/\xFF"},
+        {"/u/\u0958/a.bin", Category::old, "/u/\u0958", "/u/\u0958/a.bin", "\u0958"},
+        // Decomposed and composed spellings of one scope folder.
+        {"/u/Cafe\u0301/x/a.bin", Category::old, "/u/Caf\u00e9", "/u/Cafe\u0301/x/a.bin", "Caf\u00e9/x"},
+        {"/u/Caf\u00e9/\xFE/a.bin", Category::old, "/u/Cafe\u0301", "/u/Caf\u00e9/\xFE/a.bin", "Cafe\u0301/\xFE"},
     };
     for (const Case& k : cases) {
         ReviewItem built = ItemBuilder::buildItem(candidate(k.path, k.category, 4096), k.root, "/Users/u");
@@ -143,8 +166,30 @@ TEST(ItemBuilderTest, BuildItemFieldsAndDetail) {
     ReviewItem cacheItem = ItemBuilder::buildItem(linked, std::nullopt, "/Users/u");
     EXPECT_FALSE(cacheItem.canRemove);
     EXPECT_EQ(cacheItem.kind, ItemKind::caches);
-    EXPECT_EQ(cacheItem.groupID, "/Users/u/Library/Caches/x");
+    EXPECT_EQ(cacheItem.groupID(), "/Users/u/Library/Caches/x");
     EXPECT_EQ(ItemBuilder::kindOf(Category::mailAttachments), ItemKind::mail);
+}
+
+TEST(ItemBuilderTest, SimulatorItemNamesTheDeviceAndItsMissingRuntime) {
+    SimulatorScanner::UnavailableDevice found{"com.apple.CoreSimulator.SimRuntime.iOS-16-4",
+                                              {"AAAA-1", "iPhone 14", false, std::nullopt}, 40960,
+                                              Date(std::chrono::seconds(42))};
+    const ReviewItem item = ItemBuilder::simulatorItem(found);
+    EXPECT_EQ(item.id, "sim:AAAA-1");
+    EXPECT_EQ(item.kind, ItemKind::simulators);
+    EXPECT_EQ(item.title, "iPhone 14");
+    EXPECT_EQ(item.detail, "iOS 16.4 · runtime not installed");
+    EXPECT_EQ(item.bytes, 40960);
+    EXPECT_EQ(item.date, Date(std::chrono::seconds(42)));
+    EXPECT_TRUE(item.canRemove);
+    EXPECT_EQ(item.groupID(), std::nullopt);
+    ASSERT_TRUE(std::holds_alternative<SimulatorSource>(item.source));
+    EXPECT_EQ(std::get<SimulatorSource>(item.source).udid, "AAAA-1");
+    EXPECT_EQ(item.sharedBytes, 0);
+    EXPECT_EQ(item.cloneID, std::nullopt);
+
+    found.runtime = "com.apple.CoreSimulator.SimRuntime.watchOS-9";
+    EXPECT_EQ(ItemBuilder::simulatorItem(found).detail, "watchOS 9 · runtime not installed");
 }
 
 TEST(ItemBuilderTest, CopyGroupsKeepOneCopyOutOfTheirBytes) {
@@ -155,7 +200,7 @@ TEST(ItemBuilderTest, CopyGroupsKeepOneCopyOutOfTheirBytes) {
     EXPECT_EQ(duplicates.bytes, 3'000'000);
     EXPECT_EQ(duplicates.name, "new.bin");
     ASSERT_EQ(duplicates.items.size(), 2u);
-    EXPECT_EQ(duplicates.items[0].id, "dup:/h/new.bin");
+    EXPECT_EQ(duplicates.items[0]->id, "dup:/h/new.bin");
 
     for (Candidate& c : pair) c.category = Category::versions;
     ItemGroup versions = ItemBuilder::buildGroup("k", pair, ItemKind::versions, std::nullopt, "/h");
@@ -166,7 +211,7 @@ TEST(ItemBuilderTest, CopyGroupsKeepOneCopyOutOfTheirBytes) {
     std::vector<Candidate> tied = {candidate("/h/b", Category::duplicates, 100, 5),
                                    candidate("/h/a", Category::duplicates, 100, 5)};
     ItemGroup tiedGroup = ItemBuilder::buildGroup("t", tied, ItemKind::duplicates, std::nullopt, "/h");
-    EXPECT_EQ(tiedGroup.items[0].title, "b");
+    EXPECT_EQ(tiedGroup.items[0]->title, "b");
 }
 
 TEST(ItemBuilderTest, BuildGroupsOrdersByBytesThenID) {

@@ -8,6 +8,7 @@
 #include "ItemBuilder.h"
 #include "ModelFixture.h"
 #include "ReviewModel.h"
+#include "ReviewModelTesting.h"
 
 using namespace sparvel;
 using namespace sparvel::testing;
@@ -18,12 +19,11 @@ constexpr int64_t copySize = 1'000'000;
 
 // Publishes `files` the way a finished scan does.
 void publish(ReviewModel& model, const std::vector<Candidate>& files, const std::string& home) {
-    ReviewItemList items;
-    for (const Candidate& file : files) items.push_back(ItemBuilder::buildItem(file, std::nullopt, home));
-    model.setGroupsByKind(ItemBuilder::buildGroups(files, std::nullopt, home));
-    model.apply(std::move(items));
-    model.setScannedHome(home);
-    model.setPhase(ReviewModel::Phase::done);
+    ItemBuilder::Results built = ItemBuilder::buildResults(files, std::nullopt, home);
+    ReviewModelTesting::setGroupsByKind(model, std::move(built.groups));
+    model.apply(std::move(built.items));
+    ReviewModelTesting::setScannedHome(model, home);
+    ReviewModelTesting::setPhase(model, ReviewModel::Phase::done);
 }
 
 // Runs the removal and waits for it to end.
@@ -39,7 +39,7 @@ Selection selectionOf(std::initializer_list<std::string> ids) {
 
 std::vector<std::string> idsOf(const ReviewItemList& items) {
     std::vector<std::string> result;
-    for (const ReviewItem& item : items) result.push_back(item.id);
+    for (const ItemRef& item : items) result.push_back(item->id);
     std::sort(result.begin(), result.end());
     return result;
 }
@@ -115,7 +115,7 @@ TEST(RemovalTest, OnePathUnderTwoKindsGoesOnceAndLeavesBoth) {
     ASSERT_EQ(model.groupsByKind().at(ItemKind::duplicates).size(), 1u);
     const ItemGroup& group = model.groupsByKind().at(ItemKind::duplicates)[0];
     EXPECT_EQ(group.items.size(), 2u);
-    EXPECT_EQ(group.bytes, group.items[1].bytes);  // one of two copies is always kept
+    EXPECT_EQ(group.bytes, group.items[1]->bytes);  // one of two copies is always kept
     EXPECT_EQ(model.notice(),
               "Moved " + formatByteCount(bytes) + " to the Trash. Empty the Trash to get the space back.");
 }
@@ -182,9 +182,9 @@ TEST(RemovalTest, ItemsInsideTheTrashAreDeletedForGood) {
         std::string inTrash = home.writeFile(".local/share/Trash/files/old.bin", 8192, 3);
         ReviewModel model;
         publish(model, {candidateFor(inTrash, Category::trash)}, home.home());
-        model.setTrashHasCleanup(hadCleanup);
+        ReviewModelTesting::setTrashHasCleanup(model, hadCleanup);
         model.setSelected(model.items(), true);
-        int64_t bytes = model.items().front().bytes;
+        int64_t bytes = model.items().front()->bytes;
 
         removeAndWait(model);
 
@@ -205,7 +205,7 @@ TEST(RemovalTest, DemoItemsAndCacheGroupsAreRebuilt) {
                                     candidateFor(second, Category::caches, std::nullopt, folder)};
     publish(model, files, home.home());
     ReviewItemList items = model.items();
-    items.push_back(demoItem("demo", ItemKind::videos, 5000));
+    items.push_back(share(demoItem("demo", ItemKind::videos, 5000)));
     model.apply(items);
     model.setSelection(selectionOf({first, "demo"}));
 
@@ -214,8 +214,8 @@ TEST(RemovalTest, DemoItemsAndCacheGroupsAreRebuilt) {
     ASSERT_EQ(model.groupsByKind().at(ItemKind::caches).size(), 1u);
     const ItemGroup& group = model.groupsByKind().at(ItemKind::caches)[0];
     ASSERT_EQ(group.items.size(), 1u);
-    EXPECT_EQ(group.items[0].id, second);
-    EXPECT_EQ(group.bytes, group.items[0].bytes);
+    EXPECT_EQ(group.items[0]->id, second);
+    EXPECT_EQ(group.bytes, group.items[0]->bytes);
     EXPECT_EQ(idsOf(model.items()), (std::vector<std::string>{second}));
     EXPECT_TRUE(model.notice()->starts_with("Moved "));
 }
@@ -230,10 +230,10 @@ TEST(RemovalTest, RefusedWhileBusyScanningOrEmpty) {
     QSignalSpy notice(&model, &ReviewModel::noticeChanged);
     removeAndWait(model);  // nothing selected
     model.setSelected(model.items(), true);
-    model.setBusy(true);
+    ReviewModelTesting::setBusy(model, true);
     removeAndWait(model);
-    model.setBusy(false);
-    model.setPhase(ReviewModel::Phase::scanning);
+    ReviewModelTesting::setBusy(model, false);
+    ReviewModelTesting::setPhase(model, ReviewModel::Phase::scanning);
     removeAndWait(model);
 
     EXPECT_TRUE(pathExists(path));
@@ -247,7 +247,7 @@ TEST(RemovalTest, DemoAndPhotoItemsTouchNoDisk) {
     photo.source = PhotoSource{"local-1"};
     struct Case {
         const char* name;
-        ReviewItemList items;
+        std::vector<ReviewItem> items;
         std::string notice;
         size_t left;
     };

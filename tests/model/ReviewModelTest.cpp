@@ -4,6 +4,7 @@
 
 #include "ModelFixture.h"
 #include "ReviewModel.h"
+#include "ReviewModelTesting.h"
 
 using namespace sparvel;
 using sparvel::testing::demoItem;
@@ -18,7 +19,8 @@ ReviewItem pathItem(std::string id, std::string path, ItemKind kind, int64_t byt
 }
 
 ItemGroup groupOf(std::string id, ItemKind kind, std::vector<ReviewItem> items) {
-    return ItemGroup{std::move(id), kind, items.empty() ? "" : items.front().title, std::move(items), 0};
+    std::string name = items.empty() ? "" : items.front().title;
+    return ItemGroup{std::move(id), kind, std::move(name), shareAll(std::move(items)), 0};
 }
 
 Selection ids(std::initializer_list<const char*> list) {
@@ -29,7 +31,7 @@ Selection ids(std::initializer_list<const char*> list) {
 
 std::vector<std::string> idsOf(const ReviewItemList& items) {
     std::vector<std::string> result;
-    for (const ReviewItem& item : items) result.push_back(item.id);
+    for (const ItemRef& item : items) result.push_back(item->id);
     return result;
 }
 
@@ -52,7 +54,7 @@ struct Results {
         GroupsByKind groups;
         groups[ItemKind::duplicates] = {groupOf("duplicates:k", ItemKind::duplicates, {copyC, copyB, copyA})};
         groups[ItemKind::versions] = {groupOf("versions:r", ItemKind::versions, {version2, version1})};
-        model.setGroupsByKind(groups);
+        ReviewModelTesting::setGroupsByKind(model, groups);
         model.apply({log, copyA, copyB, copyC, largeC, cache, old, version1, version2});
     }
 };
@@ -88,16 +90,16 @@ TEST(ReviewModelTest, EqualWritesAreSilentAndChangesAnnounced) {
     auto add = [&](const char* name, auto signal, std::function<void()> write) {
         cases.push_back(std::unique_ptr<Case>(new Case{name, QSignalSpy(&model, signal), std::move(write)}));
     };
-    add("phase", &ReviewModel::phaseChanged, [&] { model.setPhase(ReviewModel::Phase::done); });
+    add("phase", &ReviewModel::phaseChanged, [&] { ReviewModelTesting::setPhase(model, ReviewModel::Phase::done); });
     add("notice", &ReviewModel::noticeChanged, [&] { model.setNotice("Hello"); });
-    add("currentLocation", &ReviewModel::currentLocationChanged, [&] { model.setCurrentLocation("Downloads"); });
+    add("currentLocation", &ReviewModel::currentLocationChanged, [&] { ReviewModelTesting::setCurrentLocation(model, "Downloads"); });
     add("requestedRoute", &ReviewModel::requestedRouteChanged,
         [&] { model.setRequestedRoute(Route::of(ItemKind::logs)); });
     add("deepScan", &ReviewModel::deepScanChanged, [&] { model.setDeepScan(true); });
     add("includeXcode", &ReviewModel::includeXcodeChanged, [&] { model.setIncludeXcode(false); });
     add("trashToConfirm", &ReviewModel::trashToConfirmChanged, [&] { model.setTrashToConfirm(3); });
-    add("timedOutFolders", &ReviewModel::timedOutFoldersChanged, [&] { model.setTimedOutFolders({"/x"}); });
-    add("bytesByKind", &ReviewModel::bytesByKindChanged, [&] { model.setBytesByKind({{ItemKind::logs, 5}}); });
+    add("timedOutFolders", &ReviewModel::timedOutFoldersChanged, [&] { ReviewModelTesting::setTimedOutFolders(model, {"/x"}); });
+    add("bytesByKind", &ReviewModel::bytesByKindChanged, [&] { ReviewModelTesting::setBytesByKind(model, {{ItemKind::logs, 5}}); });
     for (auto& c : cases) {
         c->write();
         EXPECT_EQ(c->spy.count(), 1) << c->name << " first write";
@@ -119,9 +121,9 @@ TEST(ReviewModelTest, ItemWritesAlwaysAnnounceAndCountGenerations) {
     QSignalSpy byKind(&model, &ReviewModel::itemsByKindChanged);
     QSignalSpy selection(&model, &ReviewModel::selectionChanged);
 
-    model.setItems({});
-    model.setItems({});
-    model.setGroupsByKind({});
+    ReviewModelTesting::setItems(model, ItemList{});
+    ReviewModelTesting::setItems(model, ItemList{});
+    ReviewModelTesting::setGroupsByKind(model, {});
     EXPECT_EQ(items.count(), 2);
     EXPECT_EQ(groups.count(), 1);
 
@@ -133,17 +135,17 @@ TEST(ReviewModelTest, ItemWritesAlwaysAnnounceAndCountGenerations) {
     EXPECT_EQ(selection.count(), 1);
     EXPECT_EQ(model.selectionGeneration(), generation + 2);
 
-    model.setItemsByID({{"x", demoItem("x", ItemKind::logs, 1)}});
+    ReviewModelTesting::setItemsByID(model, ItemsByID(shareAll({demoItem("x", ItemKind::logs, 1)})));
     model.clutter();
     ASSERT_TRUE(model.hasClutterCache());
-    model.setItemsByID(model.itemsByID());  // equal content still announced and counted
+    ReviewModelTesting::setItemsByID(model, model.itemsByID());  // equal content still announced and counted
     EXPECT_EQ(byID.count(), 2);
     EXPECT_EQ(model.selectionGeneration(), generation + 4);
     EXPECT_FALSE(model.hasClutterCache());
 
     // apply writes every collection once and prunes the selection in an announced write.
     int before = selection.count();
-    model.apply({});
+    model.apply(ItemList{});
     EXPECT_EQ(items.count(), 3);
     EXPECT_EQ(byKind.count(), 1);
     EXPECT_EQ(selection.count(), before + 1);
@@ -182,7 +184,7 @@ TEST(ReviewModelTest, SelectionSummaryIsCachedPerGeneration) {
     const ReviewModel::SelectionCache& summary = model.selectionSummary();
     EXPECT_EQ(summary.items.size(), 3u);  // cache is not removable, unknown is not an item
     EXPECT_EQ(summary.bytes, 2'000'500);  // one path under two kinds counts once
-    EXPECT_EQ(summary.items.back().id, "/h/log");
+    EXPECT_EQ(summary.items.back()->id, "/h/log");
     EXPECT_TRUE(model.selection().contains("unknown"));
     int64_t generation = summary.generation;
     EXPECT_EQ(model.selectionSummary().generation, generation);
@@ -191,7 +193,7 @@ TEST(ReviewModelTest, SelectionSummaryIsCachedPerGeneration) {
     EXPECT_EQ(model.selectionGeneration(), generation);
     model.toggle(r.log);
     EXPECT_EQ(model.selectionSummary().items.size(), 2u);
-    model.setSelected({}, true);
+    model.setSelected(ReviewItemList{}, true);
     EXPECT_EQ(model.selectionGeneration(), generation + 2);
     EXPECT_TRUE(model.selectedPermanentItems().empty());
 }

@@ -12,6 +12,7 @@
 #include "DirectoryListing.h"
 #include "ModelFixture.h"
 #include "ReviewModel.h"
+#include "ReviewModelTesting.h"
 #include "SimulatorScanner.h"
 
 using namespace sparvel;
@@ -172,8 +173,8 @@ TEST(ScanFlowTest, ScanSelectClutterRemoveOnAFixtureHome) {
     EXPECT_EQ(model.notice(),
               "Moved " + formatByteCount(clutterBytes) + " to the Trash. Empty the Trash to get the space back.");
     ASSERT_EQ(model.items().size(), 1u);  // the newer copy, as an older file, no longer a copy
-    EXPECT_EQ(model.items()[0].id, fixture.newerCopy);
-    EXPECT_EQ(model.items()[0].kind, ItemKind::old);
+    EXPECT_EQ(model.items()[0]->id, fixture.newerCopy);
+    EXPECT_EQ(model.items()[0]->kind, ItemKind::old);
     EXPECT_TRUE(model.groupsByKind().empty());
     EXPECT_TRUE(model.selection().empty());
     EXPECT_TRUE(model.trashHasCleanup());
@@ -210,13 +211,35 @@ TEST(ScanFlowTest, CancellingTheFirstScanReturnsToIdle) {
     EXPECT_EQ(model.notice(), "Scan canceled.");
 }
 
+// With every listing slot held by hung reads, each listing would wait its
+// full 8 seconds; the button must still end the scan at once.
+TEST(ScanFlowTest, CancellingADeepScanStalledOnHungReadsEndsItAtOnce) {
+    ScannedHome fixture;
+    ReviewModel model;
+    model.setDeepScan(true);
+    int held = 0;
+    while (held < 24 && takeListingSlot(ListingClock::now() + std::chrono::seconds(5), nullptr) == PoolWait::answered)
+        ++held;
+    ASSERT_EQ(held, 24);
+
+    model.startScan();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the engine now waits for a slot
+    model.toggleScan();
+    const bool ended = waitFor([&] { return !model.scanTask(); }, std::chrono::seconds(4));
+    for (int i = 0; i < held; ++i) runHoldingSlot({});  // gives the slots back
+    if (!ended) waitFor([&] { return !model.scanTask(); }, std::chrono::seconds(120));
+    EXPECT_TRUE(ended) << "the scan went on after the button was pressed";
+    EXPECT_EQ(model.phase(), ReviewModel::Phase::idle);
+    EXPECT_EQ(model.notice(), "Scan canceled.");
+}
+
 TEST(ScanFlowTest, CancellingARescanKeepsTheEarlierResults) {
     ScannedHome fixture;
     ReviewModel model;
     scanAndWait(model);
     ASSERT_EQ(model.phase(), ReviewModel::Phase::done);
     std::vector<std::string> before;
-    for (const ReviewItem& item : model.items()) before.push_back(item.id);
+    for (const ItemRef& item : model.items()) before.push_back(item->id);
     ASSERT_FALSE(before.empty());
     model.setSelected(model.items(), true);
     ASSERT_FALSE(model.selection().empty());
@@ -232,9 +255,24 @@ TEST(ScanFlowTest, CancellingARescanKeepsTheEarlierResults) {
     EXPECT_EQ(model.notice(), "Scan canceled.");
     EXPECT_EQ(model.completedScans(), 1);
     std::vector<std::string> after;
-    for (const ReviewItem& item : model.items()) after.push_back(item.id);
+    for (const ItemRef& item : model.items()) after.push_back(item->id);
     EXPECT_EQ(after, before);
     EXPECT_TRUE(model.selection().empty());
+}
+
+TEST(ScanFlowTest, QuittingDuringAScanAwaitsNothingAndPublishesNothing) {
+    ScannedHome fixture;
+    SlowListings slow;
+    auto model = std::make_unique<ReviewModel>();
+    model->startScan();
+    ASSERT_TRUE(waitFor([&] { return model->currentLocation() != "Getting ready"; }));
+    // The application awaits the global thread pool when it quits; the scan is not on it.
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(0));
+    model.reset();  // asks the scan to stop and returns
+    int readsAtQuit = slow.reads();
+    // What the scan still posts finds no model.
+    waitFor([] { return false; }, std::chrono::milliseconds(800));
+    EXPECT_LE(slow.reads(), readsAtQuit + 1);
 }
 
 TEST(ScanFlowTest, FolderScanListsNoSimulatorsAndNamesTheFolder) {
@@ -249,16 +287,33 @@ TEST(ScanFlowTest, FolderScanListsNoSimulatorsAndNamesTheFolder) {
 
     EXPECT_EQ(model.phase(), ReviewModel::Phase::done);
     ASSERT_EQ(model.items().size(), 1u);
-    EXPECT_EQ(model.items()[0].id, old);
-    EXPECT_EQ(model.items()[0].detail, "Projects/app");
+    EXPECT_EQ(model.items()[0]->id, old);
+    EXPECT_EQ(model.items()[0]->detail, "Projects/app");
     EXPECT_EQ(model.scannedHome(), fixture.home.home());
     EXPECT_FALSE(announced.sawLocation("Simulators"));
+}
+
+// U+0958 grows under NFC; the subfolder's name is not UTF-8. Building the
+// item's detail from the two paths must neither throw nor cut mid-character.
+TEST(ScanFlowTest, AFolderWhoseNameGrowsUnderNfcAboveANonUtf8Folder) {
+    ScannedHome fixture;
+    const std::string folder = "\u0958";
+    std::string old = fixture.home.writeFile(folder + "/\xFF/old.bin", megabyte + 100'000, 5);
+    fixture.home.setAge(folder + "/\xFF/old.bin", 200);
+    ReviewModel model;
+    model.setFolder(fixture.home.path(folder));
+    scanAndWait(model);
+
+    EXPECT_EQ(model.phase(), ReviewModel::Phase::done);
+    ASSERT_EQ(model.items().size(), 1u);
+    EXPECT_EQ(model.items()[0]->id, old);
+    EXPECT_EQ(model.items()[0]->detail, folder + "/\xFF");
 }
 
 TEST(ScanFlowTest, StartIsRefusedWhileBusyOrScanning) {
     FixtureHome home;
     ReviewModel model;
-    model.setBusy(true);
+    ReviewModelTesting::setBusy(model, true);
     model.setNotice("Still here");
     model.setSelection({"x"});
     model.startScan();
@@ -267,8 +322,8 @@ TEST(ScanFlowTest, StartIsRefusedWhileBusyOrScanning) {
     EXPECT_EQ(model.selection().size(), 1u);
     EXPECT_FALSE(model.scanTask());
 
-    model.setBusy(false);
-    model.setPhase(ReviewModel::Phase::scanning);
+    ReviewModelTesting::setBusy(model, false);
+    ReviewModelTesting::setPhase(model, ReviewModel::Phase::scanning);
     model.startScan();
     EXPECT_EQ(model.notice(), "Still here");
     EXPECT_FALSE(model.scanTask());

@@ -1,7 +1,11 @@
 #include "TrashEmptying.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -141,6 +145,84 @@ TEST(TrashEmptying, ReadOnlyFoldersOfTheUsersOwnAreEmptiedToo) {
 
     const std::string answer = emptyingAsOrdinaryUser(tree, tree.path("trash"));
     EXPECT_EQ(answer, "no failure");
+    EXPECT_EQ(entriesIn(tree.path("trash/files")), 0u);
+    EXPECT_EQ(entriesIn(tree.path("trash/info")), 0u);
+}
+
+TEST(TrashEmptying, EntriesWhoseInfoFileCannotExistAreNoFailure) {
+    FixtureTree tree;
+    // NAME.trashinfo would be longer than a file name may be, from 246 bytes of NAME on.
+    for (const size_t length : {245u, 246u, 250u, 255u}) tree.writeFile("trash/files/" + std::string(length, 'n'), 10);
+    tree.makeDir("trash/info");
+    trashFile(tree, "trash", "short");
+    EXPECT_EQ(emptyAll({tree.path("trash")}), std::nullopt);
+    EXPECT_EQ(entriesIn(tree.path("trash/files")), 0u);
+    EXPECT_EQ(entriesIn(tree.path("trash/info")), 0u);
+}
+
+TEST(TrashEmptying, FoldersOfTheUsersOwnWithoutAnyPermissionAreEmptiedToo) {
+    FixtureTree tree;
+    tree.writeFile("trash/files/sealed/inner/file.txt", 100);
+    tree.writeFile("trash/files/sealed/other.txt", 100);
+    trashInfo(tree, "trash", "sealed");
+    tree.writeFile("trash/files/searchOnly/file.txt", 100);
+    trashInfo(tree, "trash", "searchOnly");
+    tree.chmod("trash/files/sealed/inner", 0000);
+    tree.chmod("trash/files/sealed", 0000);
+    tree.chmod("trash/files/searchOnly", 0100);
+
+    const std::string answer = emptyingAsOrdinaryUser(tree, tree.path("trash"));
+    EXPECT_EQ(answer, "no failure");
+    EXPECT_EQ(entriesIn(tree.path("trash/files")), 0u);
+    EXPECT_EQ(entriesIn(tree.path("trash/info")), 0u);
+}
+
+// Empties `trash` in a child process allowed `openFiles` descriptors; the
+// failure message, or "no failure".
+std::string emptyingWithFewDescriptors(const std::string& trash, rlim_t openFiles) {
+    int channel[2];
+    if (::pipe(channel) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const rlimit limit{openFiles, openFiles};
+        const auto failure = ::setrlimit(RLIMIT_NOFILE, &limit) == 0 ? emptyAll({trash}) : Failure{"no limit"};
+        const std::string text = failure ? failure->message : "no failure";
+        const bool passed = ::write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::_exit(passed ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;) text.append(buffer, count);
+    ::close(channel[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child failed";
+    return text;
+}
+
+TEST(TrashEmptying, FoldersDeeperThanTheDescriptorLimitAreEmptied) {
+    FixtureTree tree;
+    constexpr int depth = 1500;
+    tree.makeDir("trash/files/deep");
+    trashInfo(tree, "trash", "deep");
+    int folder = ::open(tree.path("trash/files/deep").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    for (int level = 0; level < depth; ++level) {
+        const char* name = "d";
+        ASSERT_EQ(::mkdirat(folder, name, 0700), 0);
+        const int file = ::openat(folder, "file", O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(file, 0);
+        ::close(file);
+        const int next = ::openat(folder, name, O_RDONLY | O_DIRECTORY);
+        ::close(folder);
+        folder = next;
+        ASSERT_GE(folder, 0);
+    }
+    ::close(folder);
+
+    EXPECT_EQ(emptyingWithFewDescriptors(tree.path("trash"), 1024), "no failure");
     EXPECT_EQ(entriesIn(tree.path("trash/files")), 0u);
     EXPECT_EQ(entriesIn(tree.path("trash/info")), 0u);
 }

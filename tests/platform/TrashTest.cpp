@@ -20,6 +20,7 @@
 #include "TrashFixture.h"
 #include "HomeFolder.h"
 #include "TrashDirectories.h"
+#include "TrashEmptying.h"
 
 namespace sparvel {
 namespace {
@@ -210,6 +211,46 @@ TEST_F(TrashTest, LongestNamesStillGetAnInfoFile) {
     EXPECT_EQ(entry, std::string(232, 'a'));
 }
 
+// True when `name` is `original` shortened: a beginning of its stem, then its extension when it has a short one.
+bool isShortenedFrom(const std::string& name, const std::string& original, const std::string& extension) {
+    const std::string stem = name.substr(0, name.size() - extension.size());
+    return name.size() > extension.size() && name.compare(name.size() - extension.size(), extension.size(), extension) == 0 &&
+           original.compare(0, stem.size(), stem) == 0;
+}
+
+TEST_F(TrashTest, EveryLongestNameCanBeTrashedUnderAShortenedNonEmptyName) {
+    struct Case {
+        const char* what;
+        std::string name;       // 255 bytes
+        std::string extension;  // kept at the end of the shortened name
+        std::string entry;      // the entry's expected name, when it is known exactly
+    };
+    const std::string euro = "\xE2\x82\xAC";
+    std::string euros;
+    for (int i = 0; i < 85; ++i) euros += euro;
+    const Case cases[] = {
+        {"Latin-1 bytes, none of them starting a character", std::string(255, '\xA9'), "", std::string(233, '\xA9')},
+        {"Latin-1 bytes with an extension", std::string(251, '\xE9') + ".pdf", ".pdf", std::string(229, '\xE9') + ".pdf"},
+        {"three-byte characters", euros, "", euros.substr(0, 231)},
+        {"three-byte characters with an extension", euros.substr(0, 249) + "x.docx", ".docx", euros.substr(0, 228) + ".docx"},
+        {"a long last part is no extension", std::string(20, 'a') + "." + std::string(234, 'b'), "",
+         std::string(20, 'a') + "." + std::string(212, 'b')},
+    };
+    int seed = 1;
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.name.size(), 255u) << c.what;
+        const std::string path = tree.writeFile("long/" + c.name, 10, seed++);
+        const auto moved = Trash::moveItem(path, home);
+        ASSERT_TRUE(moved) << c.what;
+        EXPECT_FALSE(pathExists(path)) << c.what;
+        EXPECT_EQ(parsedInfo(moved->infoPath)->path, path) << c.what;
+        const std::string entry = fs::path(moved->filesPath).filename().string();
+        EXPECT_LE(entry.size() + std::string(".trashinfo").size(), 255u) << c.what;
+        EXPECT_TRUE(isShortenedFrom(entry, c.name, c.extension)) << c.what;
+        EXPECT_EQ(entry, c.entry) << c.what;
+    }
+}
+
 TEST_F(TrashTest, AFailedRenameRemovesTheInfoFile) {
     const std::string path = tree.writeFile("gone.txt", 10);
     Trash::setBeforeRenameHookForTesting([](const std::string& item) { ::unlink(item.c_str()); });
@@ -384,6 +425,61 @@ TEST_F(TrashTest, OpeningAFolderWithoutLinksRefusesALinkInAnyComponent) {
     EXPECT_FALSE(openFolderWithoutLinks(tree.path("link/inner")).valid());
     EXPECT_FALSE(openFolderWithoutLinks(tree.path("real/innerLink")).valid());
     EXPECT_FALSE(openFolderWithoutLinks("relative/path").valid());
+}
+
+// No other mount is looked at: only the home trash counts.
+MountSurvey noMounts() { return MountSurvey{{}, topDirectoryTrashesOf, std::chrono::seconds(1)}; }
+
+TEST_F(TrashTest, ATrashFolderThatIsALinkOfTheUsersOwnIsFilledAndEmptiedAlike) {
+    tree.makeDir("elsewhere/MyTrash");
+    tree.symlink(tree.path("elsewhere/MyTrash"), "data/Trash");
+    const std::string path = tree.writeFile("docs/a.txt", 10);
+    const auto moved = Trash::moveItem(path, home);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->filesPath, tree.path("elsewhere/MyTrash/files/a.txt"));
+    EXPECT_EQ(parsedInfo(moved->infoPath)->path, path);
+
+    const auto usable = usableTrashDirectories(home, noMounts());
+    EXPECT_EQ(usable, std::vector<std::string>{tree.path("elsewhere/MyTrash")});
+    EXPECT_EQ(TrashEmptying::emptyAll(usable), std::nullopt);
+    EXPECT_TRUE(sortedNames(tree.path("elsewhere/MyTrash/files")).empty());
+    EXPECT_TRUE(sortedNames(tree.path("elsewhere/MyTrash/info")).empty());
+}
+
+TEST_F(TrashTest, ATrashFolderThatIsALinkOfAnotherUsersIsNeitherFilledNorEmptied) {
+    if (!permissionsAreMoot()) GTEST_SKIP() << "needs root to give a link to another user";
+    tree.makeDir("elsewhere/TheirTrash/files");
+    tree.makeDir("elsewhere/TheirTrash/info");
+    const std::string kept = tree.writeFile("elsewhere/TheirTrash/files/kept.txt", 10);
+    tree.symlink(tree.path("elsewhere/TheirTrash"), "data/Trash");
+    ASSERT_EQ(::lchown(tree.path("data/Trash").c_str(), 65534, 65534), 0);
+    const std::string path = tree.writeFile("docs/a.txt", 10);
+    EXPECT_FALSE(Trash::moveItem(path, home));
+    EXPECT_TRUE(pathExists(path));
+    EXPECT_TRUE(usableTrashDirectories(home, noMounts()).empty());
+    EXPECT_EQ(sortedNames(tree.path("elsewhere/TheirTrash/files")), std::vector<std::string>{"kept.txt"});
+}
+
+TEST_F(TrashTest, AMountThatDoesNotAnswerIsSkippedAndTheOthersStillCount) {
+    const std::string own = ".Trash-" + std::to_string(::getuid());
+    FixtureTree first;
+    FixtureTree second;
+    for (FixtureTree* top : {&first, &second}) {
+        top->makeDir(own + "/files");
+        top->makeDir(own + "/info");
+    }
+    ASSERT_TRUE(homeTrash(home));
+    const std::string hung = "/a mount that hangs";
+    MountSurvey survey;
+    survey.topDirectories = {first.root(), hung, second.root()};
+    survey.look = [&](const std::string& top) {
+        // As a look at a hung network or FUSE mount does, this never returns.
+        while (top == hung) ::pause();
+        return topDirectoryTrashesOf(top);
+    };
+    survey.patience = std::chrono::milliseconds(300);
+    EXPECT_EQ(usableTrashDirectories(home, survey),
+              (std::vector<std::string>{homeTrashDirectory(home), first.path(own), second.path(own)}));
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 #include "HomeFolder.h"
 #include "TrashDirectories.h"
-#include "TrashEmptier.h"
 #include "TrashEmptying.h"
+#include "TrashScripts.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
         return usageStatus;
     }
     const std::string_view script = argv[2];
-    if (script == sparvel::TrashEmptier::countScript) return countTrash();
-    if (script == sparvel::TrashEmptier::emptyScript) return emptyTrash();
+    if (script == sparvel::trashCountScript) return countTrash();
+    if (script == sparvel::trashEmptyScript) return emptyTrash();
     std::fprintf(stderr, "Unknown script: %s\n", argv[2]);
     return usageStatus;
 }

@@ -1,0 +1,188 @@
+// Runs the real window on a home folder and measures what a person feels while it scans: the longest
+// gap between two frames during the scan and around the publish of its results, the publish itself
+// (the main thread's time from the scan's end to the home screen's first frame after it), and the
+// process's CPU use while idle and while the scan animation runs with the engine paused.
+//   sparvel-window-frames HOME [--deep]   (run under a display, e.g. xvfb-run)
+#include <sys/resource.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QThread>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "DirectoryContents.h"
+#include "DirectoryListing.h"
+#include "LookStartup.h"
+#include "MainWindow.h"
+#include "ReviewModel.h"
+
+Q_IMPORT_QML_PLUGIN(Sparvel_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Sparvel_LookPlugin)
+Q_IMPORT_QML_PLUGIN(Sparvel_ModelPlugin)
+
+namespace {
+
+std::atomic<bool> pausedListings{false};
+
+double cpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs the event loop for `milliseconds` without spinning.
+void spin(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Process CPU time over wall time while the event loop runs for `milliseconds`, in cores.
+double cores(int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    const double before = cpuSeconds();
+    spin(milliseconds);
+    return (cpuSeconds() - before) / (double(clock.nsecsElapsed()) / 1e9);
+}
+
+// Times of the frames the window shows, in milliseconds since the clock started.
+class FrameLog {
+public:
+    explicit FrameLog(QQuickWindow* window) {
+        clock_.start();
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] { record(); }, Qt::DirectConnection);
+    }
+    void record() {
+        const std::lock_guard guard(lock_);
+        times_.push_back(double(clock_.nsecsElapsed()) / 1e6);
+    }
+    double now() const { return double(clock_.nsecsElapsed()) / 1e6; }
+    // The longest gap between frames shown from `from` to `to` (ms), counting the edges.
+    double longestGap(double from, double to) {
+        const std::lock_guard guard(lock_);
+        double longest = 0, last = from;
+        for (double t : times_) {
+            if (t < from) continue;
+            if (t > to) break;
+            longest = std::max(longest, t - last);
+            last = t;
+        }
+        return std::max(longest, to - last);
+    }
+    // Gaps longer than `least` ms from `from` to `to`, as "start+length" texts.
+    std::string longGaps(double from, double to, double least) {
+        const std::lock_guard guard(lock_);
+        std::string text;
+        double last = from;
+        for (double t : times_) {
+            if (t < from) continue;
+            if (t > to) break;
+            if (t - last >= least) {
+                char gap[48];
+                std::snprintf(gap, sizeof gap, " %d+%d", int(last - from), int(t - last));
+                text.append(gap);
+            }
+            last = t;
+        }
+        return text;
+    }
+    size_t framesBetween(double from, double to) {
+        const std::lock_guard guard(lock_);
+        size_t n = 0;
+        for (double t : times_) n += (t >= from && t <= to) ? 1 : 0;
+        return n;
+    }
+
+private:
+    QElapsedTimer clock_;
+    std::mutex lock_;
+    std::vector<double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s HOME [--deep]\n", argv[0]);
+        return 2;
+    }
+    const std::string home = argv[1];
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+    ::setenv("TMPDIR", (home + "/.tmp").c_str(), 1);
+    sparvel::setDirectoryReaderForTesting([](const std::string& path, sparvel::ResourceKeys keys) {
+        while (pausedListings) QThread::msleep(20);
+        return sparvel::directoryContents(path, keys);
+    });
+
+    sparvel::setLookSurfaceFormat();
+    QGuiApplication app(argc, argv);
+    sparvel::prepareApplication();
+    auto* model = new sparvel::ReviewModel(&app);
+    model->setDeepScan(argc > 2 && std::string(argv[2]) == "--deep");
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = sparvel::loadMainWindow(engine, model);
+    if (!window) return 1;
+    FrameLog frames(window);
+    spin(3000);
+
+    const double idleFrom = frames.now();
+    const double idle = cores(4000);
+    const size_t idleFrames = frames.framesBetween(idleFrom, frames.now());
+
+    // The scanning screen with the engine held still: what the animation alone costs.
+    pausedListings = true;
+    model->startScan();
+    spin(1000);
+    const double animatingFrom = frames.now();
+    const double animating = cores(5000);
+    const size_t animatingFrames = frames.framesBetween(animatingFrom, frames.now());
+    pausedListings = false;
+
+    // A real scan from its start to its results on screen.
+    spin(200);
+    model->toggleScan();
+    while (model->phase() == sparvel::ReviewModel::Phase::scanning) spin(20);
+    spin(1000);
+    double scanEnded = 0, published = 0;
+    QObject::connect(model, &sparvel::ReviewModel::phaseChanged, model, [&] {
+        if (model->phase() == sparvel::ReviewModel::Phase::done) published = frames.now();
+    });
+    QObject::connect(model, &sparvel::ReviewModel::currentLocationChanged, model, [&] { scanEnded = frames.now(); });
+    const double start = frames.now();
+    const double cpuBefore = cpuSeconds();
+    model->startScan();
+    while (model->phase() == sparvel::ReviewModel::Phase::scanning) spin(5);
+    const double scanCpu = cpuSeconds() - cpuBefore;
+    const double end = frames.now();
+    spin(1500);
+    const double after = frames.now();
+
+    std::printf("items found: %lld\n", static_cast<long long>(model->items().size()));
+    std::printf("scan: %.2f s on the clock, %.2f cores on average\n", (end - start) / 1000, scanCpu / ((end - start) / 1000));
+    std::printf("longest frame gap while scanning: %.1f ms (%zu frames)\n",
+                frames.longestGap(start + 100, scanEnded), frames.framesBetween(start, scanEnded));
+    std::printf("longest frame gap from the last progress report to 1.5 s after the results: %.1f ms\n",
+                frames.longestGap(scanEnded, after));
+    std::printf("gaps of 30 ms or more after the last progress report (start+length):%s\n",
+                frames.longGaps(scanEnded, after, 30).c_str());
+    std::printf("last progress report to phase done (main thread: items, groups, publish): %.1f ms\n",
+                published - scanEnded);
+    std::printf("CPU idle: %.3f cores (%zu frames in 4 s); scanning animation with the engine paused: %.2f cores "
+                "(%.1f frames a second)\n", idle, idleFrames, animating, double(animatingFrames) / 5.0);
+    return 0;
+}

@@ -1,0 +1,175 @@
+import QtQuick
+import QtQuick.Templates as T
+import Sparvel.Look
+import Sparvel.App
+
+// The card of one kind on the home screen. Found: a button with the size, the count and the kind's
+// share of everything found, opening the kind. Idle: what the kind is, and nothing to press.
+T.AbstractButton {
+    id: tile
+
+    required property string kind
+    property string blurb
+    property bool found: false
+    property real bytes: 0
+    property real count: 0
+    property real share: 0
+    // Position in its grid: tiles appear one after another.
+    property int position: 0
+
+    property bool hovering: false
+    readonly property bool reduceMotion: AccessibilitySettings.reduceMotion
+    readonly property bool lifted: hovering && !reduceMotion
+    readonly property color light: Look.kindLight(kind)
+    readonly property color deep: Look.kindDeep(kind)
+
+    objectName: "tile." + kind
+    focusPolicy: found ? Qt.StrongFocus : Qt.NoFocus
+    hoverEnabled: true
+    onHoveredChanged: hovering = hovered
+
+    padding: 18
+    implicitWidth: 230
+    implicitHeight: Math.max(found ? 0 : 128, cardContent.implicitHeight + 2 * padding)
+
+    Accessible.role: found ? Accessible.Button : Accessible.StaticText
+    Accessible.name: found ? Shell.kindTileLabel(kind, bytes, count)
+                           : Look.kindTitle(kind) + ", " + blurb
+
+    // Only the found form opens its kind.
+    signal opened()
+    onClicked: if (found) opened()
+
+    // Lifted by the pointer; a spring, held still under Reduce Motion.
+    scale: lifted ? 1.02 : 1
+    Behavior on scale {
+        enabled: !tile.reduceMotion
+        SpringNumberAnimation { response: 0.3; dampingFraction: 0.75 }
+    }
+
+    // Entrance: a fade with a scale from 0.92, one tile after another.
+    opacity: 1
+    Component.onCompleted: {
+        if (reduceMotion) return
+        tile.opacity = 0
+        entranceScale.xScale = 0.92
+        entranceScale.yScale = 0.92
+        entrance.start()
+    }
+    transform: Scale {
+        id: entranceScale
+        origin.x: tile.width / 2
+        origin.y: tile.height / 2
+    }
+    SequentialAnimation {
+        id: entrance
+        PauseAnimation { duration: tile.position * 50 }
+        ParallelAnimation {
+            SpringNumberAnimation { target: tile; property: "opacity"; to: 1; response: 0.5; dampingFraction: 0.8 }
+            SpringNumberAnimation { target: entranceScale; property: "xScale"; to: 1; response: 0.5; dampingFraction: 0.8 }
+            SpringNumberAnimation { target: entranceScale; property: "yScale"; to: 1; response: 0.5; dampingFraction: 0.8 }
+        }
+    }
+
+    background: Item {
+        SoftShadow {
+            color: Look.faded(tile.deep, tile.hovering ? 0.18 : 0)
+            shadowRadius: 18
+            offsetY: 10
+            shapeRadius: 24
+            Behavior on color { enabled: !tile.reduceMotion; ColorAnimation { duration: 250 } }
+        }
+        GlassCard {
+            anchors.fill: parent
+            radius: 24
+            padding: 18
+        }
+        FocusRing { radius: 27; visible: tile.visualFocus }
+    }
+
+    contentItem: Column {
+        id: cardContent
+        spacing: 14
+
+        Item {
+            width: parent.width
+            height: badge.height
+            IconBadge {
+                id: badge
+                symbol: Look.kindSymbol(tile.kind)
+                light: tile.light
+                deep: tile.deep
+                size: 46
+                rowHovered: tile.hovering
+            }
+            SymbolText {
+                objectName: "chevron"
+                anchors.right: parent.right
+                visible: tile.found
+                symbol: "chevron.right"
+                size: 18
+                font.bold: true
+                color: Look.faded(Look.palette.inkSoft, 0.7)
+            }
+        }
+
+        Column {
+            width: parent.width
+            spacing: 4
+            Text {
+                objectName: "tileTitle"
+                width: parent.width
+                text: Look.kindTitle(tile.kind)
+                elide: Text.ElideRight
+                font: Look.roundedFont(16, Font.DemiBold)
+                color: Look.palette.ink
+            }
+            Text {
+                objectName: "tileSize"
+                visible: tile.found
+                width: parent.width
+                text: Look.byteCount(tile.bytes, Look.kindIsEstimated(tile.kind))
+                elide: Text.ElideRight
+                font: Look.roundedFont(26, Font.Bold)
+                color: Look.palette.ink
+            }
+            Text {
+                objectName: "tileCount"
+                visible: tile.found
+                text: Shell.itemCount(tile.count)
+                font: TextStyles.caption
+                color: Look.palette.inkSoft
+            }
+            Text {
+                objectName: "tileBlurb"
+                visible: !tile.found
+                width: parent.width
+                text: tile.blurb
+                wrapMode: Text.Wrap
+                font: TextStyles.callout
+                color: Look.palette.inkSoft
+            }
+        }
+
+        // The kind's share of all found bytes; never narrower than its 6-point stub.
+        Item {
+            objectName: "shareBar"
+            visible: tile.found
+            width: parent.width
+            height: 6
+            Accessible.ignored: true
+            GradientShape {
+                anchors.fill: parent
+                capsule: true
+                fill: [Look.faded(tile.light, 0.45)]
+            }
+            GradientShape {
+                objectName: "shareFill"
+                height: parent.height
+                width: Math.max(parent.width * tile.share, 6)
+                capsule: true
+                fill: [tile.light, tile.deep]
+            }
+        }
+    }
+}

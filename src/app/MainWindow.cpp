@@ -1,0 +1,27 @@
+#include "MainWindow.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+#include "LookStartup.h"
+#include "ReviewModel.h"
+
+namespace sparvel {
+
+void prepareApplication() {
+    QGuiApplication::setApplicationName(QStringLiteral("Sparvel"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Sparvel"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(SPARVEL_VERSION));
+    registerLookFonts();
+}
+
+QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, ReviewModel* model) {
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setInitialProperties({{QStringLiteral("reviewModel"), QVariant::fromValue<QObject*>(model)}});
+    engine.load(QUrl(QStringLiteral("qrc:/Sparvel/App/Main.qml")));
+    const QList<QObject*> roots = engine.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+}
+
+}  // namespace sparvel

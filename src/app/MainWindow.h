@@ -1,0 +1,17 @@
+#pragma once
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+namespace sparvel {
+
+class ReviewModel;
+
+// Names the application (where its stored theme lives) and registers the look's faces. Call once the
+// application object exists, before any QML is loaded.
+void prepareApplication();
+
+// Loads the main window, showing `model`, into `engine`; the window, or null when it cannot be built.
+QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, ReviewModel* model);
+
+}  // namespace sparvel

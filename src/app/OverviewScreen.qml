@@ -1,0 +1,123 @@
+import QtQuick
+import QtQuick.Controls
+import Sparvel.Model
+import Sparvel.Look
+import Sparvel.App
+
+// The home screen: the hero section, then what a scan looks for (idle), nothing more (scanning), or the
+// kinds it found and the places it could not read (done). It keeps no state of its own.
+Item {
+    id: screen
+
+    required property ReviewModel reviewModel
+    // Room for the toolbar that floats over the top of the screen.
+    property real topInset: 0
+    property bool keysEnabled: true
+
+    signal open(string kind)
+    signal chooseFolder()
+    signal showSkipped()
+
+    readonly property string phase: reviewModel.phaseName
+    readonly property var foundKinds: reviewModel.kindsWithItems
+    readonly property var idleKinds: reviewModel.standardKinds.concat(reviewModel.deepScan ? reviewModel.deepScanKinds : [])
+    readonly property alias hero: hero
+    readonly property alias flickable: flickable
+
+    objectName: "overviewScreen"
+
+    AmbientBackground {
+        anchors.fill: parent
+        animated: screen.phase === "scanning"
+    }
+
+    Flickable {
+        id: flickable
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.height + screen.topInset + 48
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: column
+            objectName: "overviewColumn"
+            x: (flickable.width - width) / 2
+            y: screen.topInset + 24
+            width: Math.min(1000, flickable.width - 56)
+            spacing: 30
+
+            HeroSection {
+                id: hero
+                width: column.width
+                bottomPadding: 4
+                reviewModel: screen.reviewModel
+                keysEnabled: screen.keysEnabled
+                onChooseFolder: screen.chooseFolder()
+            }
+
+            Column {
+                objectName: "lookForSection"
+                visible: screen.phase === "idle"
+                width: column.width
+                spacing: 14
+                Text {
+                    text: "What we look for"
+                    font: Look.roundedFont(19, Font.DemiBold)
+                    color: Look.palette.ink
+                }
+                Loader {
+                    width: parent.width
+                    active: parent.visible
+                    sourceComponent: KindGrid {
+                        objectName: "idleGrid"
+                        reviewModel: screen.reviewModel
+                        kinds: screen.idleKinds
+                        found: false
+                    }
+                }
+            }
+
+            Loader {
+                objectName: "foundGridLoader"
+                width: column.width
+                active: screen.phase === "done" && screen.foundKinds.length > 0
+                asynchronous: true
+                visible: active
+                sourceComponent: KindGrid {
+                    objectName: "foundGrid"
+                    reviewModel: screen.reviewModel
+                    kinds: screen.foundKinds
+                    found: true
+                    onOpen: (kind) => screen.open(kind)
+                }
+            }
+
+            NothingFoundCard {
+                width: column.width
+                visible: screen.phase === "done" && screen.foundKinds.length === 0
+            }
+
+            UnreadPlacesCard {
+                width: column.width
+                visible: screen.phase === "done" && applies
+                reviewModel: screen.reviewModel
+                onShowSkipped: screen.showSkipped()
+            }
+        }
+    }
+
+    // Keeps the control that receives keyboard focus in view.
+    Connections {
+        target: screen.Window.window
+        function onActiveFocusItemChanged() {
+            const item = screen.Window.activeFocusItem
+            if (!item || !column.contains(column.mapFromItem(item, 0, 0))) return
+            const top = item.mapToItem(column, 0, 0).y + column.y
+            const bottom = top + item.height
+            if (top - 24 < flickable.contentY) flickable.contentY = Math.max(0, top - 24)
+            else if (bottom + 24 > flickable.contentY + flickable.height)
+                flickable.contentY = Math.min(flickable.contentHeight - flickable.height, bottom + 24 - flickable.height)
+        }
+    }
+}

@@ -1,0 +1,216 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import Sparvel.Model
+import Sparvel.Look
+import Sparvel.App
+import Sparvel.Screens
+
+// The whole content of the window: the sidebar and the detail column, the selection bar, the notice
+// banner, the sheets, the Trash confirmation and the folder chooser. It holds the navigation state and
+// turns the model's navigation requests and completed scans into navigation.
+Item {
+    id: root
+
+    required property ReviewModel reviewModel
+
+    // "overview", a kind's raw value, or "" (no selection, which shows the home screen too).
+    property string route: "overview"
+    property bool showingReview: false
+    property bool showingSkipped: false
+    property bool importing: false
+
+    // The screens of the result lists. The kind screen reads `root.route` for its kind and pushes the
+    // groups it opens onto `navigation`; their bars leave room for the Options button above them.
+    property Component kindScreen: Component {
+        KindScreen {
+            objectName: "kindScreen"
+            reviewModel: root.reviewModel
+            kind: root.route
+            barTrailingInset: optionsMenu.width + 12
+            barHeight: toolbar.height
+            onGroupOpened: (groupID) => navigation.push(groupScreen, { groupID: groupID })
+        }
+    }
+    property Component reviewSheet: Component {
+        ReviewSheet {
+            reviewModel: root.reviewModel
+            Component.onCompleted: open()
+        }
+    }
+    property Component skippedSheet: Component {
+        SkippedSheet {
+            reviewModel: root.reviewModel
+            Component.onCompleted: open()
+        }
+    }
+    Component {
+        id: groupScreen
+        GroupScreen {
+            reviewModel: root.reviewModel
+            barTrailingInset: optionsMenu.width + 12
+            barHeight: toolbar.height
+        }
+    }
+
+    readonly property bool showsKind: route !== "" && route !== "overview"
+    readonly property bool selectionShown: reviewModel.hasSelection
+    readonly property alias navigation: navigation
+    readonly property alias trashAlert: trashAlert
+    readonly property alias folderChooser: folderChooser
+
+    // The colour theme is the stored one; the Options menu stores a new choice at once.
+    Binding { target: Look; property: "theme"; value: Shell.storedTheme }
+
+    Connections {
+        target: root.reviewModel
+        function onRequestedRouteChanged() {
+            const requested = root.reviewModel.requestedRoute
+            if (requested === "") return
+            root.route = requested
+            root.reviewModel.requestedRoute = ""
+        }
+        function onCompletedScansChanged() { root.route = "overview" }
+    }
+
+    onRouteChanged: {
+        navigation.pop(null)
+        // Another kind builds a fresh screen.
+        detailContent.active = false
+        detailContent.active = true
+    }
+
+    onImportingChanged: if (importing) folderChooser.open()
+
+    // The selection bar's room at the bottom of the window, following the bar in and out.
+    property real selectionInset: selectionShown ? selectionBar.implicitHeight : 0
+    Behavior on selectionInset { SpringNumberAnimation { response: 0.35; dampingFraction: 0.85 } }
+
+    // The selection bar's room below the columns shows the same colour field as the screens.
+    AmbientBackground {
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: root.selectionInset
+        visible: height > 0
+        animated: false
+    }
+
+    SplitView {
+        id: split
+        anchors.fill: parent
+        anchors.bottomMargin: root.selectionInset
+        orientation: Qt.Horizontal
+
+        Sidebar {
+            id: sidebar
+            SplitView.minimumWidth: 230
+            SplitView.preferredWidth: 250
+            SplitView.maximumWidth: 300
+            reviewModel: root.reviewModel
+            route: root.route
+            onRouteSelected: (route) => root.route = route
+        }
+
+        Item {
+            id: detailColumn
+            objectName: "detailColumn"
+            SplitView.fillWidth: true
+            clip: true
+
+            StackView {
+                id: navigation
+                objectName: "navigation"
+                anchors.fill: parent
+                initialItem: detailContent
+            }
+
+            // The toolbar floats over the screen, whose background runs beneath it.
+            ToolBar {
+                id: toolbar
+                anchors { top: parent.top; left: parent.left; right: parent.right }
+                // As tall as the list screens' bars, whose title and search field it lines up with.
+                height: 48
+                background: null
+                OptionsMenu {
+                    id: optionsMenu
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    reviewModel: root.reviewModel
+                    onChooseFolder: root.importing = true
+                }
+            }
+        }
+    }
+
+    Loader {
+        id: detailContent
+        objectName: "detailContent"
+        sourceComponent: root.showsKind ? root.kindScreen : overviewComponent
+    }
+
+    Component {
+        id: overviewComponent
+        OverviewScreen {
+            reviewModel: root.reviewModel
+            topInset: toolbar.height
+            onOpen: (kind) => root.route = kind
+            onChooseFolder: root.importing = true
+            onShowSkipped: root.showingSkipped = true
+        }
+    }
+
+    SelectionBar {
+        id: selectionBar
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: root.height - root.selectionInset
+        shown: root.selectionShown
+        reviewModel: root.reviewModel
+        onReview: root.showingReview = true
+    }
+
+    NoticeBanner {
+        anchors.top: parent.top
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(implicitWidth, parent.width)
+        reviewModel: root.reviewModel
+    }
+
+    Loader {
+        id: reviewLoader
+        active: root.showingReview
+        sourceComponent: root.reviewSheet
+    }
+    Connections {
+        target: reviewLoader.item
+        ignoreUnknownSignals: true
+        function onClosed() { root.showingReview = false }
+    }
+
+    Loader {
+        id: skippedLoader
+        active: root.showingSkipped
+        sourceComponent: root.skippedSheet
+    }
+    Connections {
+        target: skippedLoader.item
+        ignoreUnknownSignals: true
+        function onClosed() { root.showingSkipped = false }
+    }
+
+    TrashAlert {
+        id: trashAlert
+        reviewModel: root.reviewModel
+    }
+
+    FolderDialog {
+        id: folderChooser
+        objectName: "folderChooser"
+        title: "Choose a Folder"
+        onAccepted: {
+            root.importing = false
+            root.reviewModel.setFolder(selectedFolder.toString())
+            root.reviewModel.startScan()
+        }
+        onRejected: root.importing = false
+    }
+}

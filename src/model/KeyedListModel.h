@@ -1,0 +1,138 @@
+#pragma once
+#include <QAbstractListModel>
+#include <QByteArray>
+#include <QHash>
+#include <QMetaEnum>
+#include <QtQml/qqmlregistration.h>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace sparvel {
+
+// Role names generated from a role enum declared with Q_ENUM: each key's
+// name is the role's name in QML.
+template <class Role>
+QHash<int, QByteArray> roleNamesOf() {
+    QHash<int, QByteArray> names;
+    const QMetaEnum roles = QMetaEnum::fromType<Role>();
+    for (int i = 0; i < roles.keyCount(); ++i) names.insert(roles.value(i), QByteArray(roles.key(i)));
+    return names;
+}
+
+// A list model whose rows carry a unique string key. New contents replace
+// the rows by key: rows that stay keep their place (a view keeps their
+// delegates and its scroll position), rows that go are removed, new rows are
+// inserted, and every row that stays is announced as changed. Only when the
+// rows that stay come in another order, or the change would take more than
+// maxRunsToMove runs of removals and insertions, is the model reset.
+class KeyedListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ANONYMOUS
+    // The number of rows shown.
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int count() const { return rowCount(); }
+
+signals:
+    void countChanged();
+
+protected:
+    // More runs of removed and inserted rows than this replace the rows with one reset.
+    static constexpr size_t maxRunsToMove = 256;
+
+    // Row must have a `std::string key` member.
+    template <class Row>
+    void replaceRows(std::vector<Row>& rows, std::vector<Row> next);
+
+    // Announces a change of `role` (all roles when empty) for each run of rows in `changed`.
+    void announceRows(const std::vector<bool>& changed, const QList<int>& roles);
+};
+
+template <class Row>
+void KeyedListModel::replaceRows(std::vector<Row>& rows, std::vector<Row> next) {
+    const int before = static_cast<int>(rows.size());
+    std::unordered_map<std::string, size_t> nextIndex;
+    nextIndex.reserve(next.size());
+    for (size_t i = 0; i < next.size(); ++i) nextIndex.emplace(next[i].key, i);
+
+    // The rows that stay must come in the same order in both lists.
+    std::vector<size_t> staying;
+    for (const Row& row : rows)
+        if (auto found = nextIndex.find(row.key); found != nextIndex.end()) staying.push_back(found->second);
+    bool sameOrder = true;
+    for (size_t i = 1; i < staying.size() && sameOrder; ++i) sameOrder = staying[i - 1] < staying[i];
+    // Each run of removed or inserted rows moves every row below it; past a few hundred runs (a
+    // search cleared over a long list) one reset is far cheaper, and a view makes again only the
+    // rows it shows.
+    if (sameOrder) {
+        std::vector<bool> kept(next.size(), false);
+        for (size_t index : staying) kept[index] = true;
+        size_t runs = 0;
+        bool inRun = false;
+        for (const Row& row : rows) {
+            bool gone = !nextIndex.contains(row.key);
+            if (gone && !inRun) ++runs;
+            inRun = gone;
+        }
+        inRun = false;
+        for (size_t i = 0; i < next.size(); ++i) {
+            if (!kept[i] && !inRun) ++runs;
+            inRun = !kept[i];
+        }
+        sameOrder = runs <= maxRunsToMove;
+    }
+    if (!sameOrder) {
+        beginResetModel();
+        rows = std::move(next);
+        endResetModel();
+        if (before != static_cast<int>(rows.size())) emit countChanged();
+        return;
+    }
+
+    // Rows that stay take their new contents first, so nothing reads a row's old contents after this.
+    std::vector<bool> stays(rows.size(), false);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (auto found = nextIndex.find(rows[i].key); found != nextIndex.end()) {
+            rows[i] = next[found->second];
+            stays[i] = true;
+        }
+    // Removals, from the bottom up, one run at a time.
+    for (int end = static_cast<int>(rows.size()); end > 0;) {
+        if (stays[static_cast<size_t>(end - 1)]) {
+            --end;
+            continue;
+        }
+        int start = end - 1;
+        while (start > 0 && !stays[static_cast<size_t>(start - 1)]) --start;
+        beginRemoveRows({}, start, end - 1);
+        rows.erase(rows.begin() + start, rows.begin() + end);
+        endRemoveRows();
+        end = start;
+    }
+    // Insertions, from the top down, one run at a time.
+    std::unordered_set<std::string> present;
+    present.reserve(rows.size());
+    for (const Row& row : rows) present.insert(row.key);
+    for (size_t i = 0; i < next.size();) {
+        if (present.contains(next[i].key)) {
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < next.size() && !present.contains(next[end].key)) ++end;
+        beginInsertRows({}, static_cast<int>(i), static_cast<int>(end - 1));
+        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(i), next.begin() + static_cast<std::ptrdiff_t>(i),
+                    next.begin() + static_cast<std::ptrdiff_t>(end));
+        endInsertRows();
+        i = end;
+    }
+    if (!rows.empty() && !staying.empty()) emit dataChanged(index(0), index(static_cast<int>(rows.size()) - 1));
+    if (before != static_cast<int>(rows.size())) emit countChanged();
+}
+
+}  // namespace sparvel

@@ -1,0 +1,137 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sparvel.Look
+import Sparvel.Model
+import Sparvel.Screens
+
+// The members of one set of copies or versions side by side, newest first, with what differs from the
+// newest marked, a preview, and "Keep Newest". It only changes the selection. It follows the set live
+// and closes itself when a change leaves one file or none.
+Sheet {
+    id: sheet
+
+    required property var reviewModel
+    required property string groupID
+
+    // The file shown in the preview, "" for none.
+    property string previewing: ""
+
+    width: Math.min(900, parent ? Math.max(860, parent.width - 40) : 900)
+    height: Math.min(parent ? parent.height - 40 : 620, 640)
+
+    // The set's items newest first; the sheet closes when a change leaves one or none.
+    GroupItemsModel {
+        id: set
+        model: sheet.reviewModel
+        groupID: sheet.groupID
+        newestFirst: true
+        onCountChanged: if (sheet.watching && count <= 1) sheet.dismiss()
+    }
+    property bool watching: false
+    Component.onCompleted: watching = true
+
+    contentItem: ColumnLayout {
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: 22
+            spacing: 12
+            Column {
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+                spacing: 4
+                Text {
+                    objectName: "compareTitle"
+                    text: set.kind === "versions" ? "Compare Versions" : "Compare Copies"
+                    font.family: Screens.roundedFamily
+                    font.pixelSize: 24
+                    font.weight: Font.Bold
+                    color: Look.palette.ink
+                }
+                Text {
+                    width: parent.width
+                    text: set.kind === "versions"
+                          ? "Same name, different content. The newest is first. Select the ones you no longer need; nothing is removed until you review."
+                          : "These files are byte-for-byte identical. Keep one; the others free up their full size."
+                    font.family: Screens.textFamily
+                    font.pointSize: Screens.callout * 0.75
+                    color: Look.palette.inkSoft
+                    wrapMode: Text.WordWrap
+                }
+            }
+            PillButton {
+                objectName: "doneButton"
+                Layout.alignment: Qt.AlignTop
+                variant: "secondary"
+                text: "Done"
+                onClicked: sheet.dismiss()
+            }
+        }
+
+        ListView {
+            id: strip
+            objectName: "cardStrip"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.bottomMargin: 8
+            orientation: ListView.Horizontal
+            spacing: 14
+            leftMargin: 22
+            rightMargin: 22
+            topMargin: 4
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: set
+            ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AlwaysOn }
+            delegate: CompareCard {
+                required property int index
+                onToggleRequested: set.toggle(index)
+                onPreviewRequested: sheet.previewing = path
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: footer.implicitHeight + 44
+            color: Qt.rgba(1, 1, 1, 0.4)
+            RowLayout {
+                id: footer
+                anchors.fill: parent
+                anchors.margins: 22
+                spacing: 12
+                SymbolText {
+                    symbol: "info.circle"
+                    size: Screens.caption + 2
+                    color: Look.palette.inkSoft
+                }
+                Text {
+                    objectName: "compareFooter"
+                    Layout.fillWidth: true
+                    text: Screens.compareFooter(set.selectedCount, set.count)
+                    font.family: Screens.textFamily
+                    font.pointSize: Screens.caption * 0.75
+                    color: Look.palette.inkSoft
+                    wrapMode: Text.WordWrap
+                }
+                PillButton {
+                    objectName: "keepNewestButton"
+                    variant: "primary"
+                    text: "Keep Newest"
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: "Selects every file except the most recently changed one. Remove them from the selection bar."
+                    onClicked: set.selectAllButNewest()
+                }
+            }
+        }
+    }
+
+    PreviewWindow {
+        id: preview
+        paths: set.previewPaths
+        path: sheet.previewing
+        onPathChanged: sheet.previewing = path
+    }
+}

@@ -1,0 +1,28 @@
+import QtQuick
+import Sparvel.Look
+import Sparvel.Screens
+
+// A large symbol over a title: what a screen shows where its content has gone.
+Column {
+    id: view
+
+    property string title
+    property string symbol
+
+    spacing: 10
+
+    SymbolText {
+        anchors.horizontalCenter: parent.horizontalCenter
+        symbol: view.symbol
+        size: 44
+        color: Look.faded(Look.palette.inkSoft, 0.6)
+    }
+    Text {
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: view.title
+        font.family: Screens.roundedFamily
+        font.pixelSize: 20
+        font.weight: Font.Bold
+        color: Look.palette.ink
+    }
+}

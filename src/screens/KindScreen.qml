@@ -1,0 +1,147 @@
+import QtQuick
+import QtQuick.Controls
+import Sparvel.Look
+import Sparvel.Model
+import Sparvel.Screens
+
+// What a scan found for one kind: the header card, then one row per item, or one row per group for a
+// grouped kind that has groups, narrowed by the search text. A group row opens the group's screen on
+// the stack the screen sits in (`groupOpened` otherwise). While the model is busy nothing responds.
+Item {
+    id: screen
+
+    required property var reviewModel
+    required property string kind
+    property alias query: bar.query
+    // Room at the right of the screen's bar for the window's toolbar buttons.
+    property alias barTrailingInset: bar.trailingInset
+    property alias barHeight: bar.implicitHeight
+
+    signal groupOpened(string groupID)
+
+    readonly property string title: Look.kindTitle(kind)
+    readonly property bool showsGroups: Screens.kindIsGrouped(kind) && groups.totalCount > 0
+    readonly property bool copyKind: kind === "duplicates" || kind === "versions"
+    readonly property var list: listView
+
+    enabled: !reviewModel.busy
+
+    // The list's model and delegate change together, so no row is ever made for the other list.
+    function showList() {
+        listView.model = null
+        listView.delegate = showsGroups ? groupDelegate : itemDelegate
+        listView.model = showsGroups ? groups : items
+    }
+    onShowsGroupsChanged: showList()
+    Component.onCompleted: showList()
+
+    function openGroup(groupID) {
+        if (StackView.view)
+            StackView.view.push(groupScreen, { reviewModel: screen.reviewModel, groupID: groupID })
+        else
+            groupOpened(groupID)
+    }
+
+    KindItemsModel {
+        id: items
+        model: screen.reviewModel
+        kind: screen.kind
+        query: screen.query
+    }
+    KindGroupsModel {
+        id: groups
+        model: screen.reviewModel
+        kind: screen.kind
+        query: screen.query
+    }
+
+    AmbientBackground {
+        anchors.fill: parent
+        animated: false
+    }
+
+    ScreenBar {
+        id: bar
+        width: parent.width
+        title: screen.title
+        prompt: screen.kind === "caches" || screen.kind === "leftovers" ? "Search apps" : "Search"
+    }
+
+    ListView {
+        id: listView
+        objectName: "resultList"
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+        spacing: 10
+        topMargin: 20
+        bottomMargin: 20
+        readonly property real columnWidth: Math.min(900, width - 48)
+        leftMargin: (width - columnWidth) / 2
+        rightMargin: leftMargin
+        boundsBehavior: Flickable.StopAtBounds
+        reuseItems: true
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+
+
+        header: Component {
+        Item {
+                width: listView.columnWidth
+                height: kindHeader.implicitHeight + 20
+                KindHeader {
+                    id: kindHeader
+                    objectName: "kindHeader"
+                    width: parent.width
+                    kind: screen.kind
+                    bytes: items.bytes
+                    itemCount: items.totalCount
+                    removableCount: items.removableCount
+                    allSelected: items.allSelected
+                    allowsSelectAll: true
+                    titleOverride: ""
+                    hasKeepNewestGroups: screen.copyKind && groups.totalCount > 0
+                    hasGroup: false
+                    groupIsCopy: false
+                    onKeepNewestInEachRequested: groups.selectAllButNewestInEach()
+                    onSelectAllRequested: selected => items.setAllSelected(selected)
+                }
+            }
+        }
+
+        footer: Component {
+        Item {
+                width: listView.columnWidth
+                height: noResults.visible ? noResults.height + 30 : 0
+                NoResults {
+                    id: noResults
+                    objectName: "noResults"
+                    y: 30
+                    width: parent.width
+                    visible: listView.count === 0 && screen.query !== ""
+                    query: screen.query
+                }
+            }
+        }
+    }
+
+    Component {
+        id: itemDelegate
+        ItemRow {
+            required property int index
+            width: listView.columnWidth
+            onToggleRequested: items.toggle(index)
+        }
+    }
+    Component {
+        id: groupDelegate
+        GroupRow {
+            width: listView.columnWidth
+            onClicked: screen.openGroup(groupID)
+        }
+    }
+    Component {
+        id: groupScreen
+        GroupScreen {}
+    }
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import Sparvel.Look
+import Sparvel.Screens
+
+// The view for a search without results, naming the query.
+Column {
+    id: view
+
+    property string query
+
+    spacing: 8
+
+    SymbolText {
+        anchors.horizontalCenter: parent.horizontalCenter
+        symbol: "magnifyingglass"
+        size: 40
+        color: Look.faded(Look.palette.inkSoft, 0.6)
+    }
+    Text {
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(implicitWidth, view.width)
+        text: "No Results for \u201C" + view.query + "\u201D"
+        font.family: Screens.roundedFamily
+        font.pixelSize: 20
+        font.weight: Font.Bold
+        color: Look.palette.ink
+        elide: Text.ElideMiddle
+    }
+    Text {
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: "Check the spelling or try a new search."
+        font.family: Screens.textFamily
+        font.pointSize: Screens.callout * 0.75
+        color: Look.palette.inkSoft
+    }
+}

@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Sparvel.App
+
+// The menu bar's commands: which are enabled before and after a scan, their shortcuts, and that they
+// only ask the model for a route.
+Item {
+    id: scene
+    width: 900
+    height: 600
+
+    Component {
+        id: menuComponent
+        AppMenuBar { width: scene.width }
+    }
+
+    TestCase {
+        name: "Menus"
+        when: windowShown
+
+        readonly property var goKinds: ["caches", "trash", "logs", "builds", "simulators", "installers", "old",
+                                        "large", "duplicates", "versions", "leftovers", "mail"]
+
+        function makeBar(flavour) {
+            support.makeHome(flavour)
+            const model = support.newModel()
+            const bar = createTemporaryObject(menuComponent, scene, { reviewModel: model })
+            return { model: model, bar: bar }
+        }
+
+        function entry(bar, name) { return findChild(bar, name) }
+
+        function scan(model) {
+            model.startScan()
+            tryCompare(model, "phaseName", "done", 20000)
+        }
+
+        function test_beforeAScanOnlyOverviewAndEmptyTrashAreEnabled() {
+            const t = makeBar("mixed")
+            verify(entry(t.bar, "go.overview").enabled)
+            verify(entry(t.bar, "menuEmptyTrash").enabled)
+            for (const kind of goKinds) verify(!entry(t.bar, "go." + kind).enabled, kind)
+        }
+
+        function test_afterAScanExactlyTheFoundKindsAreEnabled() {
+            const t = makeBar("mixed")
+            scan(t.model)
+            const found = t.model.kindsWithItems
+            verify(found.length >= 4, found)
+            for (const kind of goKinds)
+                compare(entry(t.bar, "go." + kind).enabled, found.indexOf(kind) >= 0, kind)
+        }
+
+        function test_shortcutsFollowTheEntriesPositions() {
+            const t = makeBar("empty")
+            for (let i = 0; i < goKinds.length; ++i) {
+                const shortcut = entry(t.bar, "go." + goKinds[i]).action.shortcut
+                compare(shortcut, i < 9 ? "Ctrl+" + (i + 1) : "", goKinds[i])
+            }
+            compare(entry(t.bar, "go.overview").action.shortcut, "Ctrl+0")
+            compare(entry(t.bar, "menuEmptyTrash").action.shortcut, "Ctrl+Shift+Backspace")
+        }
+
+        function test_keysRequestRoutesAndDisabledKindsAreIgnored() {
+            const t = makeBar("mixed")
+            keyClick(Qt.Key_0, Qt.ControlModifier)
+            compare(t.model.requestedRoute, "overview")
+            t.model.requestedRoute = ""
+            keyClick(Qt.Key_3, Qt.ControlModifier)  // Old Logs, before a scan: disabled
+            compare(t.model.requestedRoute, "")
+            scan(t.model)
+            keyClick(Qt.Key_3, Qt.ControlModifier)
+            compare(t.model.requestedRoute, "logs")
+        }
+
+        function test_emptyTrashIsDisabledWhileTheTrashIsBeingEmptied() {
+            const t = makeBar("mixed")
+            const item = entry(t.bar, "menuEmptyTrash")
+            t.model.emptyTrash()
+            verify(t.model.emptyingTrash)
+            verify(!item.enabled)
+            tryCompare(t.model, "emptyingTrash", false, 20000)
+            verify(item.enabled)
+        }
+    }
+}
