@@ -6,15 +6,14 @@ import Sparvel.Look
 Item {
     id: background
 
-    property bool animated: false
-    // Seconds since 1 January 2001 while the timeline runs, else 0.
-    property real time: 0
+    required property bool animated
+    // Seconds since 1 January 2001 while the timeline runs, else 0 (view state: read, never written).
+    readonly property alias time: clock.seconds
 
     readonly property bool solid: AccessibilitySettings.reduceTransparency
     readonly property bool timelineRunning: animated && !AccessibilitySettings.reduceMotion && !solid && visible
     readonly property point centre: Qt.point(0.5 + 0.12 * Math.sin(0.6 * time), 0.5 + 0.10 * Math.cos(0.5 * time))
 
-    onTimelineRunningChanged: time = timelineRunning ? Look.referenceSeconds() : 0
 
     Rectangle {
         anchors.fill: parent
@@ -33,10 +32,13 @@ Item {
     // The clock ticks with the frames while the timeline runs; the picture changes at most 24 times a
     // second.
     FrameAnimation {
+        id: clock
+        property real seconds: 0
         running: background.timelineRunning
+        onRunningChanged: seconds = running ? Look.referenceSeconds() : 0
         onTriggered: {
             const now = Look.referenceSeconds()
-            if (now - background.time >= 1 / 24) background.time = now
+            if (now - seconds >= 1 / 24) seconds = now
         }
     }
 }

@@ -95,21 +95,26 @@ Item {
     }
 
     // The total as it was, fading out while the new one fades in.
-    property string previousTotal: ""
-    property string settledTotal: ""
-    property real totalFade: 1
+    readonly property alias previousTotal: totalState.previous
+    readonly property alias totalFade: totalState.fade
+    QtObject {
+        id: totalState
+        property string previous: ""
+        property string settled: ""
+        property real fade: 1
+    }
     onCentreTotalChanged: {
-        previousTotal = settledTotal
-        settledTotal = centreTotal
+        totalState.previous = totalState.settled
+        totalState.settled = centreTotal
         totalFadeAnimation.stop()
         if (reduceMotion || phase !== ReviewModel.Phase.done) {
-            totalFade = 1
+            totalState.fade = 1
             return
         }
-        totalFade = 0
+        totalState.fade = 0
         totalFadeAnimation.start()
     }
-    NumberAnimation { id: totalFadeAnimation; target: orb; property: "totalFade"; to: 1; duration: 350; easing.type: Easing.InOutQuad }
+    NumberAnimation { id: totalFadeAnimation; target: totalState; property: "fade"; to: 1; duration: 350; easing.type: Easing.InOutQuad }
 
     component IdleGlyph: Item {
         anchors.centerIn: parent
@@ -245,7 +250,7 @@ Item {
         relaxTimer.stop()
         animateFocus(0, 0)
         totalFadeAnimation.stop()
-        totalFade = 1
+        totalState.fade = 1
         updateReveal()
     }
 
@@ -260,7 +265,7 @@ Item {
     }
     onVisibleChanged: if (visible) updateReveal()
     Component.onCompleted: {
-        settledTotal = centreTotal
+        totalState.settled = centreTotal
         updateReveal()
     }
 

@@ -5,7 +5,7 @@ import Sparvel.Look
 Item {
     id: check
 
-    property bool isOn: false
+    required property bool isOn
     // `enabled` (the item's own property) dims the check when the item cannot be selected.
 
     width: 24
