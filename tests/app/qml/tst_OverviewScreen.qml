@@ -187,10 +187,10 @@ Item {
             mouseClick(findChild(t.screen, "mainButton"))
             compare(t.model.phaseName, "scanning")
             tryCompare(t.model, "phaseName", "done", 20000)
-            // The grid is built over a few frames.
-            const expected = twelveKinds.filter(k => t.model.kindsWithItems.indexOf(k) >= 0)
             tryVerify(() => findChild(t.screen, "foundGrid") !== null, 5000)
             const grid = findChild(t.screen, "foundGrid")
+            // The grid's tiles arrive over a few frames.
+            const expected = twelveKinds.filter(k => t.model.kindsWithItems.indexOf(k) >= 0)
             tryVerify(() => tiles(grid).length === expected.length, 5000)
             compare(tiles(grid), expected)
             for (const kind of ["caches", "trash", "logs", "installers", "large"]) {
