@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -90,6 +91,14 @@ void makeHome(const fs::path& base) {
 }
 
 std::atomic<bool> slowListings{false};
+
+void clickAt(QQuickWindow* window, QPointF point) {
+    const QPointF global = window->mapToGlobal(point);
+    QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QCoreApplication::sendEvent(window, &release);
+}
 
 class Shots {
 public:
@@ -190,6 +199,23 @@ int main(int argc, char* argv[]) {
                               Q_ARG(QVariant, d / 2 + radius * std::sin(angle)));
     shots.inEachTheme(QStringLiteral("4-done-callout"), 900);
     QMetaObject::invokeMethod(orb, "handleExit");
+
+    // The "Go" menu after a scan: the found kinds enabled, the others not.
+    if (auto* menuBar = window->property("menuBar").value<QQuickItem*>()) {
+        QQuickItem* go = nullptr;
+        QMetaObject::invokeMethod(menuBar, "itemAt", Q_RETURN_ARG(QQuickItem*, go), Q_ARG(int, 1));
+        if (go) {
+            const QPointF centre = go->mapToScene(QPointF(go->width() / 2, go->height() / 2));
+            clickAt(window, centre);
+            settle(200);
+            if (!go->property("highlighted").toBool() || !go->property("menu").value<QObject*>()->property("visible").toBool())
+                QMetaObject::invokeMethod(go->property("menu").value<QObject*>(), "open");
+            shots.inEachTheme(QStringLiteral("4-go-menu"), 500);
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &escape);
+            settle(300);
+        }
+    }
 
     if (auto* flickable = qobject_cast<QQuickItem*>(shots.find("overviewScreen")->property("flickable").value<QObject*>())) {
         const double bottom = flickable->property("contentHeight").toDouble() - flickable->height();
