@@ -132,6 +132,20 @@ Item {
             Shell.storedTheme = "Lavender Haze"
         }
 
+        // The toolbar floats over the list screens' bars: a click on their search field still reaches it.
+        function test_theSearchFieldUnderTheToolbarTakesClicks() {
+            const t = makeRoot("mixed")
+            scan(t.model)
+            t.root.route = "logs"
+            const field = findChild(t.root, "searchField")
+            verify(field)
+            waitForRendering(t.root)
+            mouseClick(field)
+            verify(field.activeFocus)
+            keyClick(Qt.Key_X)
+            compare(field.text, "x")
+        }
+
         function test_noSelectionShowsTheHomeScreen() {
             const t = makeRoot("empty")
             t.root.route = ""
