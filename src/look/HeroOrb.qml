@@ -107,7 +107,8 @@ Item {
         totalState.previous = totalState.settled
         totalState.settled = centreTotal
         totalFadeAnimation.stop()
-        if (reduceMotion || phase !== ReviewModel.Phase.done) {
+        // Nothing to fade from when the orb first shows a total.
+        if (reduceMotion || phase !== ReviewModel.Phase.done || totalState.previous === "") {
             totalState.fade = 1
             return
         }
