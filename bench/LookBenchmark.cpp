@@ -32,7 +32,7 @@ import Sparvel.Look
 Item {
     width: 1160; height: 780
     property alias list: list
-    AmbientBackground { anchors.fill: parent }
+    AmbientBackground { anchors.fill: parent; animated: false }
     ListView {
         id: list
         anchors.fill: parent

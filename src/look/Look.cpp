@@ -5,6 +5,10 @@
 
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QQuickWindow>
 #include <QJSEngine>
 #include <QPointer>
 
@@ -53,6 +57,22 @@ Look* Look::create(QQmlEngine*, QJSEngine*) {
 Look::Look(QObject* parent) : QObject(parent) {}
 
 QString Look::iconFontFamily() const { return fromView(sparvel::iconFontFamily); }
+
+bool Look::emulatedGraphics() const {
+    static const bool emulated = [] {
+        if (QQuickWindow::sceneGraphBackend() == QLatin1String("software")) return true;
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+        QOffscreenSurface surface;
+        surface.create();
+        QOpenGLContext context;
+        if (!context.create() || !context.makeCurrent(&surface)) return false;
+        const auto* name = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+        const QByteArray renderer = name ? QByteArray(name).toLower() : QByteArray();
+        context.doneCurrent();
+        return renderer.contains("llvmpipe") || renderer.contains("softpipe") || renderer.contains("software");
+    }();
+    return emulated;
+}
 
 QFont Look::textFont(double pixelSize, int weight) const {
     QFont font(textFontFamily);

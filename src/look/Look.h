@@ -57,6 +57,7 @@ class Look : public QObject {
     Q_PROPERTY(QStringList themes READ themes CONSTANT)
     Q_PROPERTY(sparvel::LookPalette* palette READ palette CONSTANT)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
+    Q_PROPERTY(bool emulatedGraphics READ emulatedGraphics CONSTANT)
 
 public:
     // The process-wide object; QML receives the same one. Owned by the application object.
@@ -69,6 +70,9 @@ public:
     QStringList themes() const;
     LookPalette* palette() { return &palette_; }
     QString iconFontFamily() const;
+    // Whether the scene is drawn without a GPU: by Mesa's software rasteriser (virtual machines, Xvfb)
+    // or by Qt Quick's software renderer. Asked of OpenGL once, at the first read.
+    bool emulatedGraphics() const;
 
     // The glyph standing for a system symbol name; the empty string for an unknown name.
     Q_INVOKABLE QString glyph(const QString& symbolName) const;

@@ -325,6 +325,8 @@ Item {
     AmbientBackground { anchors.fill: parent; animated: false }
     GlassCard {
         x: 300
+        radius: 20
+        padding: 12
         Row {
             IconBadge { symbol: "trash.fill"; light: "white"; deep: "gray"; size: 38; rowHovered: badgeHovered }
             PillButton { text: "Go"; down: pillPressed ? true : undefined }

@@ -15,7 +15,7 @@ Item {
         width: 600
         height: 400
 
-        Component { id: backgroundComponent; AmbientBackground { width: 300; height: 200 } }
+        Component { id: backgroundComponent; AmbientBackground { width: 300; height: 200; animated: false } }
         Component {
             id: cardComponent
             GlassCard {
@@ -35,7 +35,7 @@ Item {
             }
         }
         Component { id: pillComponent; PillButton { text: "Start Scan" } }
-        Component { id: checkComponent; SelectionCheck { } }
+        Component { id: checkComponent; SelectionCheck { isOn: false } }
 
         function init() {
             AccessibilitySettings.reduceMotion = false
