@@ -99,14 +99,16 @@ std::optional<FileStamp> stampOf(const std::string& url, const std::optional<Ent
 // when its name has a version key, to the version map. Returns the stamp it
 // took (none when there was none), so that listing the file need not take it again.
 std::optional<FileStamp> collectForDeepScan(const std::string& url, const std::optional<EntryStatus>& status,
-                                            int64_t size, Date modified, const WalkRoot& root, ScanState& state) {
+                                            int64_t size, Date modified, const WalkRoot& root, ScanState& state,
+                                            const std::optional<std::string>* knownVersionKey) {
     std::optional<FileStamp> stamp = stampOf(url, status, false);
     if (!stamp || stamp->device != root.device) return stamp;
     if (size >= duplicateMinimumBytes) {
         state.duplicatePool.push_back(poolCandidate(url, Category::duplicates, modified, *stamp));
         if (state.poolDigests) state.poolDigests->added(url, stamp->logicalSize);
     }
-    if (std::optional<std::string> key = versionKey(url)) state.versionMap.add(*key, url, modified, *stamp);
+    const std::optional<std::string> key = knownVersionKey ? *knownVersionKey : versionKey(url);
+    if (key) state.versionMap.add(*key, url, modified, *stamp);
     return stamp;
 }
 
@@ -165,8 +167,22 @@ std::optional<Category> decideCategory(const WalkRoot& root, double ageInDays, i
     return std::nullopt;
 }
 
+// Whether the deep-scan collection looks at this entry's name, in an
+// unlabelled root.
+bool mayHaveVersionKey(const DirectoryEntry& entry) {
+    return entry.valuesRead && !entry.isSymbolicLink && !entry.isPackage && !entry.isDirectory &&
+           entry.isRegularFile && entry.fileSize && entry.modified && *entry.fileSize >= deepScanMinimumBytes;
+}
+
+std::vector<std::optional<std::string>> versionKeysAhead(const std::vector<DirectoryEntry>& entries) {
+    std::vector<std::optional<std::string>> keys(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (mayHaveVersionKey(entries[i])) keys[i] = versionKey(entries[i].url);
+    return keys;
+}
+
 void handleEntry(DirectoryEntry& entry, const WalkRoot& root, const WalkItem& item, Date now, bool deepScan,
-                 ScanState& state, std::vector<WalkItem>& stack) {
+                 ScanState& state, std::vector<WalkItem>& stack, const std::optional<std::string>* knownVersionKey) {
     if (!entry.valuesRead) {
         state.result.recordDenied(entry.url);
         return;
@@ -183,7 +199,7 @@ void handleEntry(DirectoryEntry& entry, const WalkRoot& root, const WalkItem& it
     const double age = ageInDays(now, modified);
     std::optional<std::optional<FileStamp>> deepStamp;
     if (deepScan && !root.root.category && size >= deepScanMinimumBytes)
-        deepStamp = collectForDeepScan(entry.url, entry.status, size, modified, root, state);
+        deepStamp = collectForDeepScan(entry.url, entry.status, size, modified, root, state, knownVersionKey);
     if (std::optional<Category> category = decideCategory(root, age, size, entry.url))
         listFile(std::move(entry.url), entry.status, *category, modified, deepStamp, root, item, state);
 }

@@ -68,8 +68,15 @@ std::optional<Category> decideCategory(const WalkRoot& root, double ageInDays, i
 
 // Handles one listed entry of `item`'s folder: records a refusal, skips it,
 // pushes a folder onto `stack`, or classifies a file into `state`. Takes the
-// entry's path out of `entry`.
+// entry's path out of `entry`. `knownVersionKey`, when given, is the entry's
+// version key worked out before (see versionKeysAhead).
 void handleEntry(DirectoryEntry& entry, const WalkRoot& root, const WalkItem& item, Date now, bool deepScan,
-                 ScanState& state, std::vector<WalkItem>& stack);
+                 ScanState& state, std::vector<WalkItem>& stack,
+                 const std::optional<std::string>* knownVersionKey = nullptr);
+
+// The version keys the deep-scan collection may ask of `entries` (those of
+// regular files large enough for it), worked out ahead of the walk, on the
+// thread that read them: a key depends on the path alone.
+std::vector<std::optional<std::string>> versionKeysAhead(const std::vector<DirectoryEntry>& entries);
 
 }  // namespace sparvel

@@ -6,8 +6,8 @@
 
 namespace sparvel {
 
-// The candidates a walk finds, kept in fixed-size chunks that stay where they
-// are as the list grows: a growing single list would at times hold twice the
+// The candidates a walk finds, kept in large chunks that stay where they are
+// as the list grows: a growing single list would at times hold twice the
 // room it needs, and copy every candidate each time it doubles. Positions
 // stay valid for the life of the list.
 class FoundFiles {
@@ -22,7 +22,11 @@ public:
     void moveInto(std::vector<Candidate>& files);
 
 private:
-    static constexpr size_t chunkSize = 4096;
+    // Above the largest size the allocator would ever serve from its heap
+    // (32 MiB on 64-bit systems), so each chunk is mapped on its own and
+    // given back to the system when it is released; only the part of a
+    // chunk that holds candidates is ever touched.
+    static constexpr size_t chunkSize = (size_t{32} << 20) / sizeof(Candidate) + 1;
     std::vector<std::vector<Candidate>> chunks_;
     size_t size_ = 0;
 };

@@ -12,6 +12,10 @@
 namespace sparvel {
 namespace {
 
+// While the walk handles a long listing, it starts the reads that answered
+// listings allow every so many entries, so the readers do not sit idle.
+constexpr size_t readAheadEvery = 32;
+
 // How the walk of one root ended.
 enum class WalkEnd { finished, stalled, cancelled };
 
@@ -74,7 +78,8 @@ private:
     // Lists the root's folders from an explicit stack, last pushed first,
     // one at a time; their reads run ahead of it (WalkReads).
     WalkEnd walk(const WalkRoot& root) {
-        reads_.beginRoot(root.realURL);
+        // Only the deep scan's unlabelled roots collect version keys.
+        reads_.beginRoot(root.realURL, options_.deepScan && !root.root.category);
         const WalkEnd end = walkListing(root);
         reads_.dropAhead();
         return end;
@@ -93,9 +98,11 @@ private:
                 case DirectoryRead::Kind::denied: recordDeniedFolder(item, root); break;
                 case DirectoryRead::Kind::stalled: recordStall(item, stack); return WalkEnd::stalled;
                 case DirectoryRead::Kind::contents:
-                    for (DirectoryEntry& entry : read.entries) {
+                    for (size_t i = 0; i < read.entries.size(); ++i) {
                         if (cancelled()) return WalkEnd::cancelled;
-                        handleEntry(entry, root, item, options_.now, options_.deepScan, state_, stack);
+                        if (i % readAheadEvery == readAheadEvery - 1) reads_.keepReading();
+                        const std::optional<std::string>* key = i < read.versionKeys.size() ? &read.versionKeys[i] : nullptr;
+                        handleEntry(read.entries[i], root, item, options_.now, options_.deepScan, state_, stack, key);
                     }
                     break;
             }
@@ -128,6 +135,7 @@ private:
         std::vector<Candidate> versions =
             findVersions(state_.versionMap.lists(minimumVersions, maximumVersions), options_.cancel);
         if (cancelled()) return false;
+        releaseWalkState();
         auto& files = state_.result.files;
         files.reserve(state_.found.size() + duplicates.size() + versions.size());
         gatherFound();
@@ -139,7 +147,18 @@ private:
 
     void gatherFound() { state_.found.moveInto(state_.result.files); }
 
+    // What only the walk and the searches needed goes before the result is
+    // gathered, so the two are never held at once.
+    void releaseWalkState() {
+        state_.listedPaths = {};
+        state_.listedIdentities = {};
+        state_.duplicatePool = {};
+        state_.poolDigests.reset();
+        state_.versionMap = {};
+    }
+
     ScanResult finish() {
+        releaseWalkState();
         gatherFound();  // a standard scan's files; a deep scan's are gathered already
         step("final sort");
         sortByBytesThenId(state_.result.files);

@@ -37,6 +37,7 @@ struct WalkReads::Mailbox {
     std::mutex lock;
     std::condition_variable changed;
     std::vector<Answer> answers;             // arrived, not yet collected by the walk
+    std::atomic<size_t> waiting{0};          // answers.size(), readable without the lock
     std::unordered_set<uint64_t> unwanted;   // reads whose answers are dropped
     std::unordered_set<uint64_t> givenUp;    // reads the walk gave up on that have not returned
 
@@ -45,7 +46,10 @@ struct WalkReads::Mailbox {
         {
             const std::lock_guard guard(lock);
             givenUp.erase(id);
-            if (unwanted.erase(id) == 0) answers.push_back({id, std::move(read), at});
+            if (unwanted.erase(id) == 0) {
+                answers.push_back({id, std::move(read), at});
+                waiting.store(answers.size(), std::memory_order_release);
+            }
         }
         changed.notify_all();
     }
@@ -61,8 +65,9 @@ WalkReads::WalkReads(ResourceKeys keys, std::chrono::nanoseconds timeout, const 
 
 WalkReads::~WalkReads() { dropAhead(); }
 
-void WalkReads::beginRoot(const std::string& folder) {
+void WalkReads::beginRoot(const std::string& folder, bool versionKeys) {
     dropAhead();
+    versionKeys_ = versionKeys;
     plan_.push({{}, folder});
     expected_.emplace(folder, WalkOrder{});
     readAhead();
@@ -74,6 +79,7 @@ void WalkReads::dropAhead() {
         for (const auto& [folder, read] : reads_)
             if (!read.answer) mailbox_->unwanted.insert(read.id);
         mailbox_->answers.clear();
+        mailbox_->waiting.store(0, std::memory_order_relaxed);
     }
     reads_.clear();
     folderOfRead_.clear();
@@ -131,7 +137,8 @@ uint64_t WalkReads::track(const std::string& folder, bool ahead, WalkOrder order
 // to the mailbox. A read that cannot be queued answers denied at once.
 void WalkReads::run(const std::string& folder, uint64_t id) {
     const std::shared_ptr<Mailbox> mailbox = mailbox_;
-    const bool queued = runListingHoldingSlot(folder, keys_, [mailbox, id](DirectoryRead read) {
+    const bool queued = runListingHoldingSlot(folder, keys_, [mailbox, id, versionKeys = versionKeys_](DirectoryRead read) {
+        if (versionKeys) read.versionKeys = versionKeysAhead(read.entries);
         mailbox->deliver(id, std::move(read));
     });
     if (!queued) mailbox->deliver(id, outcomeOf(DirectoryRead::Kind::denied));
@@ -150,6 +157,7 @@ std::optional<DirectoryRead> WalkReads::startOwnRead(const std::string& folder, 
 // Waits for the answer of `folder` until its deadline, collecting other
 // answers and starting reads ahead while it waits.
 DirectoryRead WalkReads::await(const std::string& folder) {
+    if (reads_.at(folder).answer) return take(folder);  // held: nothing to wait for
     const CancellationFlag::Wake wake(cancel_, [mailbox = mailbox_] { mailbox->wake(); });
     for (;;) {
         collectAnswers();
@@ -159,9 +167,21 @@ DirectoryRead WalkReads::await(const std::string& folder) {
         const ListingClock::time_point deadline = deadlineOf(read);
         if (ListingClock::now() >= deadline) return giveUp(folder);
         readAhead();
+        if (answerArrivesSoon()) continue;
         std::unique_lock guard(mailbox_->lock);
         mailbox_->changed.wait_until(guard, deadline,
                                      [&] { return !mailbox_->answers.empty() || cancellationRequested(cancel_); });
+    }
+}
+
+// Watches the mailbox for a moment before the walk goes to sleep: most
+// listings answer within microseconds, sooner than a sleeping thread wakes.
+bool WalkReads::answerArrivesSoon() const {
+    const auto until = ListingClock::now() + watchTime;
+    for (unsigned round = 0;; ++round) {
+        if (mailbox_->waiting.load(std::memory_order_acquire) > 0) return true;
+        if ((round & 63) == 63 && ListingClock::now() >= until) return false;
+        __builtin_ia32_pause();
     }
 }
 
@@ -202,10 +222,12 @@ void WalkReads::forget(const std::string& folder) {
 }
 
 void WalkReads::collectAnswers() {
+    if (mailbox_->waiting.load(std::memory_order_acquire) == 0) return;
     std::vector<Mailbox::Answer> answers;
     {
         const std::lock_guard guard(mailbox_->lock);
         answers.swap(mailbox_->answers);
+        mailbox_->waiting.store(0, std::memory_order_relaxed);
     }
     for (Mailbox::Answer& answer : answers) {
         const auto folder = folderOfRead_.find(answer.id);
@@ -236,6 +258,7 @@ void WalkReads::expand(const DirectoryRead& listing, const WalkOrder& order) {
 }
 
 bool WalkReads::anyReadAheadOverdue() const {
+    if (aheadStarts_.empty()) return false;
     const ListingClock::time_point now = ListingClock::now();
     return std::any_of(aheadStarts_.begin(), aheadStarts_.end(),
                        [&](const auto& entry) { return entry.second + timeout_ < now; });
@@ -243,14 +266,14 @@ bool WalkReads::anyReadAheadOverdue() const {
 
 void WalkReads::readAhead() {
     const size_t limit = std::min(readAheadLimit().load(std::memory_order_relaxed), maxInFlight);
-    if (limit == 0 || cancelled() || anyReadAheadOverdue()) return;
+    if (limit == 0 || anyReadAheadOverdue()) return;
     while (!plan_.empty() && aheadStarts_.size() < limit && held_ + aheadStarts_.size() < maxHeld) {
         const std::string& folder = plan_.top().folder;
         if (!expected_.contains(folder) || reads_.contains(folder)) {
             plan_.pop();  // consumed, or already being read
             continue;
         }
-        if (!tryTakeListingSlotLeaving(1)) return;
+        if (cancelled() || !tryTakeListingSlotLeaving(1)) return;
         Planned next = plan_.top();
         plan_.pop();
         run(next.folder, track(next.folder, true, std::move(next.order)));

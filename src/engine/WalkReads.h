@@ -38,19 +38,28 @@ public:
     WalkReads(const WalkReads&) = delete;
     WalkReads& operator=(const WalkReads&) = delete;
 
-    // A root's walk begins at `folder`: reading ahead starts there.
-    void beginRoot(const std::string& folder);
+    // A root's walk begins at `folder`: reading ahead starts there. With
+    // `versionKeys`, each listing comes with the entries' version keys,
+    // worked out by the reader (versionKeysAhead).
+    void beginRoot(const std::string& folder, bool versionKeys = false);
 
     // The outcome of listing `folder`, which the walk consumes now: contents,
     // denied, timedOut, stalled (no slot for the walk's own read) or
     // cancelled. Its subfolders become folders to read ahead.
     DirectoryRead consume(const std::string& folder);
 
+    // Takes in the answers that arrived and starts the reads they allow.
+    void keepReading() {
+        collectAnswers();
+        readAhead();
+    }
+
     // Drops every read ahead and held listing (the root's walk ended).
     void dropAhead();
 
     static constexpr size_t maxInFlight = 16;
     static constexpr size_t maxHeld = 1000;
+    static constexpr auto watchTime = std::chrono::microseconds(50);
 
 private:
     struct Mailbox;
@@ -86,6 +95,7 @@ private:
     void expand(const DirectoryRead& listing, const WalkOrder& order);
     bool anyReadAheadOverdue() const;
     void readAhead();
+    bool answerArrivesSoon() const;
 
     const ResourceKeys keys_;
     const std::chrono::nanoseconds timeout_;
@@ -99,6 +109,7 @@ private:
     std::unordered_map<std::string, WalkOrder> expected_;  // folders the walk will still consume
     std::vector<std::pair<uint64_t, ListingClock::time_point>> aheadStarts_;  // reads ahead not yet answered
     size_t held_ = 0;                                  // reads ahead answered and not yet consumed
+    bool versionKeys_ = false;                         // the readers work out version keys
 };
 
 // Test seam: the number of reads ahead allowed at once (WalkReads::maxInFlight

@@ -31,8 +31,8 @@ void ItemListModel::setModel(ReviewModel* model) {
     model_ = model;
     if (model_) {
         connectSource(*model_);
-        // The positions in the lookup change with it.
-        connect(model_, &ReviewModel::itemsByIDChanged, this, &ItemListModel::refresh);
+        // The positions in the lookup change with it; the rows follow their own source's signal.
+        connect(model_, &ReviewModel::itemsByIDChanged, this, &ItemListModel::reposition);
         connect(model_, &ReviewModel::selectionChanged, this, &ItemListModel::followSelection);
     }
     emit modelChanged();
@@ -43,7 +43,7 @@ void ItemListModel::setQuery(const QString& query) {
     if (query_ == query) return;
     query_ = query;
     emit queryChanged();
-    refresh();
+    refilter();
 }
 
 qint64 ItemListModel::bytes() const {
@@ -62,6 +62,14 @@ void ItemListModel::refresh() {
             auto position = model_->positionOf(item->id);
             source_.push_back({std::move(item), position});
         }
+    refilter();
+}
+
+void ItemListModel::reposition() {
+    for (Source& source : source_) source.position = model_->positionOf(source.item->id);
+}
+
+void ItemListModel::refilter() {
     std::vector<Row> next;
     std::vector<uint32_t> rowSources;
     const std::string query = query_.toStdString();

@@ -87,10 +87,12 @@ protected:
     virtual void connectSource(ReviewModel& model) = 0;
     // Reads the source again and replaces the rows.
     void refresh();
+    // Applies the query to the source again.
+    void refilter();
 
 private:
     struct Row {
-        std::string key;
+        std::string_view key;  // the item's id, which lives as long as the row holds the item
         ItemRef item;
         bool selected = false;
     };
@@ -102,6 +104,7 @@ private:
 
     bool selected(const Source& source) const;
 
+    void reposition();
     void followSelection();
     void countSelection();
 

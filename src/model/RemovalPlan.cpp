@@ -82,9 +82,8 @@ ItemList RemovalPlan::remainingItems(const ItemList& items, const std::unordered
     // A copy that lost all its partners is no longer shown.
     std::unordered_set<std::string_view> groupedCopies;
     for (ItemKind kind : copyKinds)
-        if (auto found = groups.find(kind); found != groups.end())
-            for (const ItemGroup& group : found->second)
-                for (const ItemRef& item : group.items) groupedCopies.insert(item->id);
+        for (const ItemGroup& group : groupsOf(groups, kind))
+            for (const ItemRef& item : group.items) groupedCopies.insert(item->id);
     ItemList remaining;
     for (const ItemRef& item : items) {
         if (removed.contains(item->id)) continue;

@@ -27,6 +27,18 @@ std::string_view ReviewItem::reclaimKey() const {
     return path ? std::string_view(*path) : std::string_view(id);
 }
 
+const ItemList& itemsOf(const ItemsByKind& map, ItemKind kind) {
+    static const ItemList none;
+    auto found = map.find(kind);
+    return found == map.end() ? none : found->second;
+}
+
+const std::vector<ItemGroup>& groupsOf(const GroupsByKind& map, ItemKind kind) {
+    static const std::vector<ItemGroup> none;
+    auto found = map.find(kind);
+    return found == map.end() ? none : found->second;
+}
+
 ItemList shareAll(std::vector<ReviewItem> items) {
     ItemList shared;
     shared.reserve(items.size());

@@ -80,6 +80,10 @@ struct ItemGroup {
 using ItemsByKind = std::map<ItemKind, ItemList>;
 using GroupsByKind = std::map<ItemKind, std::vector<ItemGroup>>;
 
+// A kind's entry of the map; an empty list when the kind is not a key.
+const ItemList& itemsOf(const ItemsByKind& map, ItemKind kind);
+const std::vector<ItemGroup>& groupsOf(const GroupsByKind& map, ItemKind kind);
+
 // The item ids of simulator devices: "sim:" + udid, in the set's iteration order.
 std::vector<std::string> simulatorIDs(const std::unordered_set<std::string>& udids);
 

@@ -4,13 +4,13 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QThreadPool>
-#include <QTimer>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-#include <mutex>
-#include <thread>
 #include <array>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "ByteCount.h"
@@ -18,9 +18,9 @@
 #include "ContinuousWait.h"
 #include "HomeFolder.h"
 #include "ItemTotals.h"
-#include "RemovalPlan.h"
 #include "LargestFirst.h"
 #include "Path.h"
+#include "RemovalPlan.h"
 #include "SafeRemoval.h"
 #include "Scanner.h"
 #include "SimulatorScanner.h"
@@ -70,22 +70,6 @@ template <class T>
 void releaseOffMainThread(T old) {
     auto held = std::make_shared<T>(std::move(old));
     QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
-}
-
-const ReviewItemList& listOf(const ItemsByKind& map, ItemKind kind) {
-    static const ReviewItemList none;
-    auto found = map.find(kind);
-    return found == map.end() ? none : found->second;
-}
-
-const std::vector<ItemGroup>& groupsOf(const GroupsByKind& map, ItemKind kind) {
-    static const std::vector<ItemGroup> none;
-    auto found = map.find(kind);
-    return found == map.end() ? none : found->second;
-}
-
-const ReviewItem* newestItem(const ReviewItemList& items) {
-    return ItemTotals::newestItem(items);
 }
 
 std::optional<ItemKind> kindNamed(const QString& raw) {
@@ -145,6 +129,9 @@ void ReviewModel::setItems(ReviewItemList value) {
 }
 void ReviewModel::setItemsByKind(ItemsByKind value) {
     releaseOffMainThread(std::exchange(itemsByKind_, std::move(value)));
+    // The clean-up set is read from these lists: one built from the lists
+    // being replaced (read between the writes of apply) must not outlive them.
+    clutterCache_.reset();
     emit itemsByKindChanged();
 }
 void ReviewModel::setBytesByKind(BytesByKind value) {
@@ -254,6 +241,7 @@ void ReviewModel::updateSelection(const std::function<void(Selection&)>& change)
 
 template <class Items, class IDOf>
 void ReviewModel::changeSelection(const Items& items, IDOf idOf, bool selected) {
+    if (selected) selection_.reserve(selection_.size() + std::size(items));
     for (const auto& element : items) {
         const std::string& id = idOf(element);
         if (selected)
@@ -323,14 +311,20 @@ void ReviewModel::runScan(const std::shared_ptr<ScanTask>& task, std::function<v
     auto flag = std::make_shared<CancellationFlag>();
     task->flag = flag;
     if (task->cancelled) flag->requestCancellation();
-    std::thread([this, mailbox = mailbox_, options = task->options, flag, task, then = std::move(then)]() mutable {
+    auto job = [this, mailbox = mailbox_, options = task->options, flag, task, then = std::move(then)]() mutable {
         ScanResult result = scanFiles(std::move(options), *flag);
         // Behind the progress reports the scan posted, the same way.
         mailbox->deliver(this, [task, then = std::move(then), result = std::move(result)]() mutable {
             task->flag.reset();
             then(std::move(result));
         });
-    }).detach();
+    };
+    try {
+        std::thread(job).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the pool's threads still run the scan, though quitting then waits for it.
+        QThreadPool::globalInstance()->start(std::move(job));
+    }
 }
 
 template <class Work, class Then>
@@ -461,7 +455,7 @@ void ReviewModel::apply(ReviewItemList items) {
     // of each id, then every later item with the same id.
     std::vector<uint8_t> kept(items_.size(), 0);
     for (const ItemGroup& group : groupsOf(groupsByKind_, ItemKind::duplicates))
-        if (const ReviewItem* newest = newestItem(group.items))
+        if (const ReviewItem* newest = ItemTotals::newestItem(group.items))
             if (auto position = itemsByID_.slot(newest->id)) kept[*position] = 1;
     for (const auto& [position, first] : itemsByID_.repeatedIDs()) kept[position] = kept[first];
     std::map<ItemKind, std::vector<uint32_t>> countedByKind;
@@ -528,13 +522,13 @@ int64_t ReviewModel::reclaimableBytes(const ReviewItemList& items) {
 std::vector<ItemKind> ReviewModel::kindsWithItems() const {
     std::vector<ItemKind> kinds;
     for (ItemKind kind : allItemKinds)
-        if (!listOf(itemsByKind_, kind).empty()) kinds.push_back(kind);
+        if (!itemsOf(itemsByKind_, kind).empty()) kinds.push_back(kind);
     return kinds;
 }
 
 bool ReviewModel::hasEstimatedItems() const {
     return std::any_of(estimatedKinds.begin(), estimatedKinds.end(),
-                       [this](ItemKind kind) { return !listOf(itemsByKind_, kind).empty(); });
+                       [this](ItemKind kind) { return !itemsOf(itemsByKind_, kind).empty(); });
 }
 
 ReviewItemList ReviewModel::selectedPermanentItems() {
@@ -547,16 +541,16 @@ ReviewItemList ReviewModel::selectedPermanentItems() {
 }
 
 const ReviewModel::Clutter& ReviewModel::clutter() {
-    if (!clutterCache_) clutterCache_ = SelectionRules::clutter(itemsByKind_, groupsByKind_);
+    if (!clutterCache_) clutterCache_ = SelectionRules::clutter(itemsByKind_, groupsByKind_, itemsByID_);
     return *clutterCache_;
 }
 
 ReviewItemList ReviewModel::clutterItems(ItemKind kind) const {
-    return SelectionRules::clutterItems(kind, listOf(itemsByKind_, kind), groupsOf(groupsByKind_, kind));
+    return SelectionRules::clutterItems(kind, itemsOf(itemsByKind_, kind), groupsOf(groupsByKind_, kind));
 }
 
 bool ReviewModel::clutterSelected() {
-    return SelectionRules::clutterSelected(clutter(), selection_);
+    return SelectionRules::clutterSelected(clutter(), selection_, selectedEntries_);
 }
 
 void ReviewModel::selectClutter(bool selected) {
@@ -731,7 +725,7 @@ void ReviewModel::finishTrashEmptying(const TrashEmptier::EmptyResult& result, s
 // ---- For the list models ----
 
 const ReviewItemList& ReviewModel::itemsOfKind(ItemKind kind) const {
-    return listOf(itemsByKind_, kind);
+    return itemsOf(itemsByKind_, kind);
 }
 
 const std::vector<ItemGroup>& ReviewModel::groupsOfKind(ItemKind kind) const {
@@ -775,7 +769,7 @@ void ReviewModel::toggleID(const QString& id) {
 }
 
 void ReviewModel::setKindSelected(const QString& kind, bool selected) {
-    if (auto value = kindNamed(kind)) setSelected(listOf(itemsByKind_, *value), selected);
+    if (auto value = kindNamed(kind)) setSelected(itemsOf(itemsByKind_, *value), selected);
 }
 
 void ReviewModel::selectAllButNewestInGroup(const QString& groupID) {
@@ -791,7 +785,7 @@ qint64 ReviewModel::bytesForKind(const QString& kind) const {
 
 int ReviewModel::itemCountForKind(const QString& kind) const {
     auto value = kindNamed(kind);
-    return value ? static_cast<int>(listOf(itemsByKind_, *value).size()) : 0;
+    return value ? static_cast<int>(itemsOf(itemsByKind_, *value).size()) : 0;
 }
 
 QString ReviewModel::formatBytes(qint64 bytes) {

@@ -6,16 +6,6 @@
 #include "ItemTotals.h"
 
 namespace sparvel::SelectionRules {
-namespace {
-
-const std::vector<ItemGroup>& groupsOf(const GroupsByKind& map, ItemKind kind) {
-    static const std::vector<ItemGroup> none;
-    auto found = map.find(kind);
-    return found == map.end() ? none : found->second;
-}
-
-}  // namespace
-
 SelectionSummary summary(const ItemsByID& items, const std::vector<uint8_t>& marked, int64_t generation) {
     SelectionSummary built;
     built.generation = generation;
@@ -40,23 +30,27 @@ ItemList clutterItems(ItemKind kind, const ItemList& kindItems, const std::vecto
     return items;
 }
 
-Clutter clutter(const ItemsByKind& itemsByKind, const GroupsByKind& groupsByKind) {
-    static const ItemList none;
+Clutter clutter(const ItemsByKind& itemsByKind, const GroupsByKind& groupsByKind, const ItemsByID& lookup) {
     Clutter built;
     for (ItemKind kind : clutterKinds) {
-        auto found = itemsByKind.find(kind);
-        ItemList items = clutterItems(kind, found == itemsByKind.end() ? none : found->second,
-                                      groupsOf(groupsByKind, kind));
+        ItemList items = clutterItems(kind, itemsOf(itemsByKind, kind), groupsOf(groupsByKind, kind));
         built.items.insert(built.items.end(), items.begin(), items.end());
     }
     built.bytes = ItemTotals::reclaimableBytes(built.items);
+    built.positions.reserve(built.items.size());
+    for (const ItemRef& item : built.items) built.positions.push_back(lookup.slot(item->id));
     return built;
 }
 
-bool clutterSelected(const Clutter& clutter, const Selection& selection) {
+bool clutterSelected(const Clutter& clutter, const Selection& selection, const std::vector<uint8_t>& marked) {
     if (clutter.items.empty() || selection.size() < clutter.items.size()) return false;
-    return std::all_of(clutter.items.begin(), clutter.items.end(),
-                       [&selection](const ItemRef& item) { return selection.contains(item->id); });
+    for (size_t i = 0; i < clutter.items.size(); ++i) {
+        const std::optional<uint32_t>& position = clutter.positions[i];
+        bool selected = position && *position < marked.size() ? marked[*position] != 0
+                                                               : selection.contains(clutter.items[i]->id);
+        if (!selected) return false;
+    }
+    return true;
 }
 
 std::vector<std::string> newestCopyIDs(const GroupsByKind& groupsByKind) {

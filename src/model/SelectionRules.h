@@ -28,6 +28,8 @@ struct SelectionSummary {
 struct Clutter {
     ItemList items;
     int64_t bytes = 0;
+    // Where each item's id stands in the lookup it was built with (none for an unknown id).
+    std::vector<std::optional<uint32_t>> positions;
 };
 
 // The selection's rules over published items; pure functions of their arguments.
@@ -42,9 +44,11 @@ SelectionSummary summary(const ItemsByID& items, const std::vector<uint8_t>& mar
 // each of the kind's groups when the kind is a copy kind.
 ItemList clutterItems(ItemKind kind, const ItemList& kindItems, const std::vector<ItemGroup>& kindGroups);
 // The clutter items of the ten clutter kinds, in their fixed order.
-Clutter clutter(const ItemsByKind& itemsByKind, const GroupsByKind& groupsByKind);
-// True when `clutter` is not empty and every one of its ids is selected.
-bool clutterSelected(const Clutter& clutter, const Selection& selection);
+Clutter clutter(const ItemsByKind& itemsByKind, const GroupsByKind& groupsByKind, const ItemsByID& lookup);
+// True when `clutter` is not empty, the selection holds at least as many ids
+// and every one of its ids is selected; `marked` are the lookup's positions
+// of selected ids.
+bool clutterSelected(const Clutter& clutter, const Selection& selection, const std::vector<uint8_t>& marked);
 // The ids selectClutter first takes out of the selection: the newest of
 // each duplicates set, then of each versions set, in their stored order.
 std::vector<std::string> newestCopyIDs(const GroupsByKind& groupsByKind);

@@ -20,6 +20,8 @@ Item {
         name: "OverviewScreen"
         when: windowShown
 
+        function cleanup() { AccessibilitySettings.reduceMotion = false }
+
         function makeScreen(flavour) {
             support.makeHome(flavour)
             const model = support.newModel()
@@ -137,6 +139,22 @@ Item {
             tryCompare(tile, "opacity", 1)
             mouseClick(tile)
             compare(opened, ["logs"])
+        }
+
+        function test_reduceMotionShowsTilesAtOnceAndHoverDoesNotScale() {
+            AccessibilitySettings.reduceMotion = true
+            const t = makeScreen("one")
+            scan(t.model)
+            const tile = foundTile(t.screen, "logs")
+            compare(tile.opacity, 1)
+            mouseMove(tile, tile.width / 2, tile.height / 2)
+            tryVerify(() => tile.hovering)
+            compare(tile.scale, 1)
+            AccessibilitySettings.reduceMotion = false
+            // With motion, the same hover lifts the tile.
+            mouseMove(tile, tile.width / 2 + 1, tile.height / 2)
+            tryCompare(tile, "scale", 1.02)
+            mouseMove(t.screen, 1, 1)
         }
 
         function test_unreadPlacesCard() {
