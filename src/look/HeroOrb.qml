@@ -263,6 +263,12 @@ Item {
     onPhaseChanged: {
         hoverState.kind = ""
         updateReveal()
+        // A total that arrives with the phase (the same turn of the event loop) appears without a fade;
+        // later changes cross-fade from it.
+        totalFadeAnimation.stop()
+        totalState.fade = 1
+        totalState.settled = ""
+        Qt.callLater(() => totalState.settled = centreTotal)
     }
     onReduceMotionChanged: if (reduceMotion) stopMotion()
     onLastMoveChanged: {

@@ -79,8 +79,12 @@ Item {
         }
 
         function test_aNewTotalCrossFades() {
-            const orb = makeOrb({ phase: ReviewModel.Phase.done, segments: twoKinds, total: 1000000 })
+            const orb = makeOrb({ phase: ReviewModel.Phase.scanning, segments: twoKinds, total: 0 })
+            // The scan's total arrives with the finished phase: it appears at once.
+            orb.phase = ReviewModel.Phase.done
+            orb.total = 1000000
             compare(orb.totalFade, 1)
+            wait(0)
             orb.total = 3000000
             compare(orb.previousTotal, "1 MB")
             compare(findChild(orb, "centreTotal").text, "3 MB")
