@@ -118,8 +118,7 @@ double median(std::vector<double> values) {
 // What the scan task does on the main thread once the engine returned: build, group, publish.
 void publish(ReviewModel& model, ScanResult result) {
     ItemBuilder::Results built = ItemBuilder::buildResults(std::move(result.files), std::nullopt, home);
-    model.setGroupsByKind(std::move(built.groups));
-    model.apply(std::move(built.items));
+    model.publish(std::move(built.groups), std::move(built.items));
 }
 
 Options parse(int argc, char** argv) {

@@ -2,6 +2,7 @@
 // and rmlint doing the same work on the same tree, in one run.
 //   sparvel-bench [--repeat N] HOME          the comparison (warm cache, median of N)
 //   sparvel-bench --profile standard|deep HOME   one scan in this process, for perf or callgrind
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -165,25 +166,53 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     return arguments;
 }
 
-// One scan in this process, with the time of each step taken from the
-// progress reports: the walk, then (deep) the two searches.
+// Bytes the allocator has handed out and not taken back.
+double heapInUseMB() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / 1048576.0;
+}
+
+// The process's peak resident memory so far (VmHWM), in MB.
+double peakResidentMB() {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    double kilobytes = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %lf kB", &kilobytes) == 1) break;
+    std::fclose(status);
+    return kilobytes / 1024.0;
+}
+
+// One scan in this process, with the time of each of its steps as the scan
+// marks them (the walk, (deep) the two searches, the final sort and the
+// release of the scan's own state) and the heap in use as each begins.
 int profileOneScan(const std::string& home, const BenchFolders& folders, bool deep) {
     using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    std::vector<std::pair<std::string, Clock::time_point>> steps = {{"walk", start}};
-    ScanOptions options = scanOptions(home, folders, deep);
-    options.progress = [&steps](const std::string& label) {
-        if (label == "duplicates" || label == "versions") steps.emplace_back(label + " search", Clock::now());
+    struct Step {
+        std::string name;
+        Clock::time_point start;
+        double heapMB;
+        double peakMB;
     };
+    std::vector<Step> steps;
+    ScanOptions options = scanOptions(home, folders, deep);
+    options.stepStarted = [&steps](std::string_view name) {
+        steps.push_back({std::string(name), Clock::now(), heapInUseMB(), peakResidentMB()});
+    };
+    const auto start = Clock::now();
     const ScanResult result = scanLocations(options);
-    steps.emplace_back("", Clock::now());
     const auto seconds = [](Clock::time_point from, Clock::time_point to) {
         return std::chrono::duration<double>(to - from).count();
     };
-    std::printf("%s scan: %.3f s; %s\n", deep ? "deep" : "standard", seconds(start, steps.back().second),
+    std::printf("%s scan: %.3f s; %s\n", deep ? "deep" : "standard", seconds(start, steps.back().start),
                 describe(figuresOf(result)).c_str());
     for (size_t index = 0; index + 1 < steps.size(); ++index)
-        std::printf("  %-18s %.3f s\n", steps[index].first.c_str(), seconds(steps[index].second, steps[index + 1].second));
+        std::printf("  %-12s %7.3f s   at its start: heap %7.1f MB, peak resident %7.1f MB\n",
+                    steps[index].name.c_str(), seconds(steps[index].start, steps[index + 1].start),
+                    steps[index].heapMB, steps[index].peakMB);
+    std::printf("  %-12s %7s     at its start: heap %7.1f MB, peak resident %7.1f MB\n", "result", "",
+                steps.back().heapMB, steps.back().peakMB);
     return 0;
 }
 
@@ -263,6 +292,20 @@ void printAgreement(const Contender& deepScan, const std::vector<const Contender
     }
 }
 
+// The goal of each ratio: one set for trees of up to a million files, one
+// for a million and more.
+struct Goals {
+    double standardToFind = 0.5;
+    double deepToJdupes = 0.5;
+    double deepToRmlint = 0.4;
+};
+
+Goals goalsFor(const std::string& manifest) {
+    long files = 0;
+    if (std::sscanf(manifest.c_str(), "files=%ld", &files) == 1 && files >= 1'000'000) return {0.3, 0.5, 0.75};
+    return {};
+}
+
 int compare(const std::string& home, int repeat, const BenchFolders& folders) {
     Scratch scratch;
     if (!scratch.ok()) {
@@ -288,9 +331,10 @@ int compare(const std::string& home, int repeat, const BenchFolders& folders) {
     }
     printTable(list);
     std::printf("\nratios (median / median, same tree, same run, warm cache)\n");
-    printRatio(list[0], list[1], 1.0);
-    printRatio(list[2], list[3], 0.75);
-    printRatio(list[2], list[4], 0.5);
+    const Goals goals = goalsFor(manifestOf(home));
+    printRatio(list[0], list[1], goals.standardToFind);
+    printRatio(list[2], list[3], goals.deepToJdupes);
+    printRatio(list[2], list[4], goals.deepToRmlint);
     const double baseline = list[5].peakRssBytes / 1048576.0;
     std::printf("peak memory above an idle child (%.1f MB): standard scan %.1f MB, deep scan %.1f MB\n", baseline,
                 list[0].peakRssBytes / 1048576.0 - baseline, list[2].peakRssBytes / 1048576.0 - baseline);

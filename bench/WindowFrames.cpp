@@ -2,7 +2,7 @@
 // gap between two frames during the scan and around the publish of its results, the publish itself
 // (the main thread's time from the scan's end to the home screen's first frame after it), and the
 // process's CPU use while idle and while the scan animation runs with the engine paused.
-//   sparvel-window-frames HOME   (run under a display, e.g. xvfb-run)
+//   sparvel-window-frames HOME [--deep]   (run under a display, e.g. xvfb-run)
 #include <sys/resource.h>
 
 #include <QElapsedTimer>
@@ -70,7 +70,8 @@ public:
         times_.push_back(double(clock_.nsecsElapsed()) / 1e6);
     }
     double now() const { return double(clock_.nsecsElapsed()) / 1e6; }
-    // The longest gap between frames shown from `from` to `to` (ms), counting the edges.
+    // The longest gap between frames shown from `from` to `to` (ms), counting the wait for the first one;
+    // after the last frame nothing was asked to move, so that quiet is not a gap.
     double longestGap(double from, double to) {
         const std::lock_guard guard(lock_);
         double longest = 0, last = from;
@@ -80,7 +81,24 @@ public:
             longest = std::max(longest, t - last);
             last = t;
         }
-        return std::max(longest, to - last);
+        return longest;
+    }
+    // Gaps longer than `least` ms from `from` to `to`, as "start+length" texts.
+    std::string longGaps(double from, double to, double least) {
+        const std::lock_guard guard(lock_);
+        std::string text;
+        double last = from;
+        for (double t : times_) {
+            if (t < from) continue;
+            if (t > to) break;
+            if (t - last >= least) {
+                char gap[48];
+                std::snprintf(gap, sizeof gap, " %d+%d", int(last - from), int(t - last));
+                text.append(gap);
+            }
+            last = t;
+        }
+        return text;
     }
     size_t framesBetween(double from, double to) {
         const std::lock_guard guard(lock_);
@@ -99,7 +117,7 @@ private:
 
 int main(int argc, char* argv[]) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s HOME\n", argv[0]);
+        std::fprintf(stderr, "usage: %s HOME [--deep]\n", argv[0]);
         return 2;
     }
     const std::string home = argv[1];
@@ -116,6 +134,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     sparvel::prepareApplication();
     auto* model = new sparvel::ReviewModel(&app);
+    model->setDeepScan(argc > 2 && std::string(argv[2]) == "--deep");
     QQmlApplicationEngine engine;
     QQuickWindow* window = sparvel::loadMainWindow(engine, model);
     if (!window) return 1;
@@ -145,6 +164,12 @@ int main(int argc, char* argv[]) {
         if (model->phase() == sparvel::ReviewModel::Phase::done) published = frames.now();
     });
     QObject::connect(model, &sparvel::ReviewModel::currentLocationChanged, model, [&] { scanEnded = frames.now(); });
+    // The publish writes `elapsed` first and counts the scan last; the views follow each write at once.
+    QElapsedTimer publishClock;
+    double publishMs = 0;
+    QObject::connect(model, &sparvel::ReviewModel::elapsedChanged, model, [&] { publishClock.start(); });
+    QObject::connect(model, &sparvel::ReviewModel::completedScansChanged, model,
+                     [&] { publishMs = double(publishClock.nsecsElapsed()) / 1e6; });
     const double start = frames.now();
     const double cpuBefore = cpuSeconds();
     model->startScan();
@@ -158,8 +183,11 @@ int main(int argc, char* argv[]) {
     std::printf("scan: %.2f s on the clock, %.2f cores on average\n", (end - start) / 1000, scanCpu / ((end - start) / 1000));
     std::printf("longest frame gap while scanning: %.1f ms (%zu frames)\n",
                 frames.longestGap(start + 100, scanEnded), frames.framesBetween(start, scanEnded));
-    std::printf("longest frame gap from the last progress report to 1.5 s after the results: %.1f ms\n",
+    std::printf("longest frame gap from the last progress report to the results' last animated frame: %.1f ms\n",
                 frames.longestGap(scanEnded, after));
+    std::printf("gaps of 30 ms or more after the last progress report (start+length):%s\n",
+                frames.longGaps(scanEnded, after, 30).c_str());
+    std::printf("publish on the main thread, the views' updates included: %.1f ms\n", publishMs);
     std::printf("last progress report to phase done (main thread: items, groups, publish): %.1f ms\n",
                 published - scanEnded);
     std::printf("CPU idle: %.3f cores (%zu frames in 4 s); scanning animation with the engine paused: %.2f cores "

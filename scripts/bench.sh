@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the Release benchmark, generates a synthetic
 # home folder and times Sparvel's scans against find, jdupes and rmlint on it.
+# First it times the review model publishing a synthetic result of N
+# candidates (no disk needed); --model-only stops there.
 #
-#   bash scripts/bench.sh [--files N] [--seed S] [--repeat R] [--keep] [HOME]
+#   bash scripts/bench.sh [--files N] [--seed S] [--repeat R] [--keep] [--model-only] [HOME]
 #
 # Without HOME the tree goes to a temporary folder that is removed afterwards
 # (unless --keep). With HOME, a tree generated there before with the same
@@ -14,6 +16,7 @@ files=100000
 seed=1
 repeat=5
 keep=0
+model_only=0
 home=""
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -21,7 +24,8 @@ while [ $# -gt 0 ]; do
     --seed) seed="$2"; shift 2 ;;
     --repeat) repeat="$2"; shift 2 ;;
     --keep) keep=1; shift ;;
-    -*) echo "usage: bash scripts/bench.sh [--files N] [--seed S] [--repeat R] [--keep] [HOME]" >&2; exit 2 ;;
+    --model-only) model_only=1; shift ;;
+    -*) echo "usage: bash scripts/bench.sh [--files N] [--seed S] [--repeat R] [--keep] [--model-only] [HOME]" >&2; exit 2 ;;
     *) home="$1"; shift ;;
   esac
 done
@@ -32,7 +36,10 @@ mkdir -p "$build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DSPARVEL_BUILD_TESTS=OFF -DSPARVEL_BUILD_BENCH=ON > "$build/configure.log" 2>&1 \
   || { cat "$build/configure.log" >&2; exit 1; }
-cmake --build "$build" --parallel "$(nproc)" --target sparvel-bench-tree sparvel-bench
+cmake --build "$build" --parallel "$(nproc)" --target sparvel-bench-tree sparvel-bench sparvel-bench-model
+
+"$build/bin/sparvel-bench-model" --candidates "$files" --seed "$seed" --repeat "$repeat"
+[ "$model_only" -eq 1 ] && exit 0
 
 scratch=""
 cleanup() { [ -n "$scratch" ] && [ "$keep" -eq 0 ] && rm -rf "$scratch"; return 0; }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Saves PNG files under a virtual display so a person can look at them:
-#   look/     the shared components and the hero orb (idle, scanning, done, with callouts) in every theme
-#             and under Reduce Motion / Reduce Transparency;
+#   look/     the shared components and the hero orb (idle, scanning, done, with callouts, tilted) in
+#             every theme and under Reduce Motion / Reduce Transparency, each also as unsmoothed
+#             close-ups (the orb at 2x; a badge, a pill, a card's corner and the core's edge at 4-8x);
 #   app/      the real window on a generated fixture home in two themes: idle, Options menu, scanning,
 #             keyboard focus, done with the orb's callout, the unread-places card, a notice, the Trash
 #             confirmation and the selection bar;

@@ -17,13 +17,20 @@ MenuBar {
 
     function request(route) { reviewModel.requestedRoute = route }
 
+    // A row of these menus: text and shortcut only.
+    component Entry: MenuRow {
+        tickColumn: false
+        symbolColumn: false
+    }
+
     // One "Go" entry per kind; the first nine have Ctrl+1 to Ctrl+9.
-    component KindEntry: MenuItem {
+    component KindEntry: Entry {
         required property string kind
         required property int position
         objectName: "go." + kind
         action: Action {
-            text: Look.kindTitle(kind)
+            // "&" doubled: a title's ampersand is not a mnemonic.
+            text: Look.kindTitle(kind).replace(/&/g, "&&")
             shortcut: position < 9 ? "Ctrl+" + (position + 1) : ""
             enabled: bar.kindsWithItems.indexOf(kind) >= 0
             onTriggered: bar.request(kind)
@@ -32,11 +39,13 @@ MenuBar {
 
     Menu {
         title: qsTr("Sparvel")
-        MenuItem {
+        width: 280
+        background: MenuCard {}
+        Entry {
             text: qsTr("About Sparvel")
             onTriggered: bar.aboutRequested()
         }
-        MenuItem {
+        Entry {
             objectName: "menuEmptyTrash"
             action: Action {
                 text: "Empty Trash…"
@@ -46,7 +55,7 @@ MenuBar {
             }
         }
         MenuSeparator {}
-        MenuItem {
+        Entry {
             action: Action {
                 text: qsTr("Quit Sparvel")
                 shortcut: StandardKey.Quit
@@ -57,7 +66,9 @@ MenuBar {
 
     Menu {
         title: "Go"
-        MenuItem {
+        width: 280
+        background: MenuCard {}
+        Entry {
             objectName: "go.overview"
             action: Action {
                 text: "Overview"

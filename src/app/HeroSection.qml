@@ -50,7 +50,7 @@ Column {
         objectName: "heroOrb"
         anchors.horizontalCenter: parent.horizontalCenter
         z: 1
-        phase: hero.phase
+        phase: hero.reviewModel.phase
         segments: hero.segments
         total: hero.reviewModel.totalBytes
         estimated: hero.reviewModel.hasEstimatedItems

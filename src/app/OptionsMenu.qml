@@ -54,7 +54,7 @@ ToolButton {
     // "Use Standard Locations" is listed, after "Empty Trash…", only while a folder is chosen.
     Component {
         id: standardLocationsComponent
-        OptionItem {
+        MenuRow {
             objectName: "optionStandardLocations"
             text: "Use Standard Locations"
             symbol: "house"
@@ -87,19 +87,7 @@ ToolButton {
         width: 340
         topPadding: 6
         bottomPadding: 6
-        background: Rectangle {
-            implicitWidth: 340
-            radius: 10
-            color: Look.palette.surface
-            border.color: Look.faded(Look.palette.inkSoft, 0.18)
-            SoftShadow {
-                z: -1
-                color: Qt.rgba(0, 0, 0, 0.12)
-                shadowRadius: 14
-                offsetY: 6
-                shapeRadius: 10
-            }
-        }
+        background: MenuCard { implicitWidth: 340 }
         // Rows inserted while the menu was closed are laid out before it shows.
         onAboutToShow: contentItem.forceLayout()
 
@@ -115,7 +103,7 @@ ToolButton {
             model: Look.themes
             onObjectAdded: (index, object) => menu.insertItem(1 + index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)
-            delegate: OptionItem {
+            delegate: MenuRow {
                 required property string modelData
                 objectName: "theme." + modelData
                 text: modelData
@@ -126,14 +114,14 @@ ToolButton {
             }
         }
         MenuSeparator {}
-        OptionItem {
+        MenuRow {
             objectName: "optionDeepScan"
             text: "Deep Scan (duplicates, versions, leftovers)"
             tickable: true
             isOn: button.reviewModel.deepScan
             onTriggered: button.reviewModel.deepScan = !button.reviewModel.deepScan
         }
-        OptionItem {
+        MenuRow {
             objectName: "optionIncludeXcode"
             text: "Include developer data (Xcode, simulators)"
             tickable: true
@@ -141,7 +129,7 @@ ToolButton {
             enabled: !button.folderChosen
             onTriggered: button.reviewModel.includeXcode = !button.reviewModel.includeXcode
         }
-        OptionItem {
+        MenuRow {
             objectName: "optionMaintenanceOnly"
             text: "Caches and logs only"
             tickable: true
@@ -149,13 +137,13 @@ ToolButton {
             enabled: !button.folderChosen
             onTriggered: button.reviewModel.maintenanceOnly = !button.reviewModel.maintenanceOnly
         }
-        OptionItem {
+        MenuRow {
             objectName: "optionChooseFolder"
             text: "Choose a Folder…"
             symbol: "folder"
             onTriggered: button.chooseFolder()
         }
-        OptionItem {
+        MenuRow {
             id: emptyTrashItem
             objectName: "optionEmptyTrash"
             text: "Empty Trash…"
@@ -164,7 +152,7 @@ ToolButton {
             onTriggered: button.reviewModel.requestEmptyTrash()
         }
         MenuSeparator {}
-        OptionItem {
+        MenuRow {
             objectName: "optionFullDiskAccess"
             text: "Open Full Disk Access Settings…"
             symbol: "lock.shield"

@@ -82,6 +82,7 @@ Item {
                 objectName: "foundGridLoader"
                 width: column.width
                 active: screen.phase === "done" && screen.foundKinds.length > 0
+                asynchronous: true
                 visible: active
                 sourceComponent: KindGrid {
                     objectName: "foundGrid"

@@ -51,8 +51,9 @@ T.AbstractButton {
     }
 
     background: Item {
+        opacity: segment.on || segment.hovering ? 1 : 0
+        Behavior on opacity { SpringNumberAnimation { response: 0.32; dampingFraction: 0.62 } }
         SoftShadow {
-            visible: segment.on || segment.hovering
             color: Look.faded(Look.palette.accentDeep, segment.on ? (segment.hovering ? 0.45 : 0) : 0.15)
             shadowRadius: segment.on ? 10 : 8
             offsetY: segment.on ? 5 : 4
@@ -63,9 +64,9 @@ T.AbstractButton {
             id: capsule
             anchors.fill: parent
             capsule: true
-            visible: segment.on || segment.hovering
             fill: [segment.on ? Look.palette.accentDeep : Qt.rgba(1, 1, 1, 0.9)]
         }
-        FocusRing { visible: segment.visualFocus }
     }
+
+    FocusRing {}
 }

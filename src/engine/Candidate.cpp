@@ -4,12 +4,20 @@
 
 namespace sparvel {
 
-std::string Candidate::id() const {
+std::string_view Candidate::idPrefix() const {
     switch (category) {
-        case Category::duplicates: return "dup:" + url;
-        case Category::versions: return "ver:" + url;
-        default: return url;
+        case Category::duplicates: return "dup:";
+        case Category::versions: return "ver:";
+        default: return {};
     }
+}
+
+std::string Candidate::id() const {
+    const std::string_view prefix = idPrefix();
+    std::string result;
+    result.reserve(prefix.size() + url.size());
+    result.append(prefix).append(url);
+    return result;
 }
 
 int64_t Candidate::effectiveBytes() const {

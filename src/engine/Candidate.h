@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Category.h"
 #include "Date.h"
@@ -23,6 +24,8 @@ struct Candidate {
 
     // "dup:" + path for duplicates, "ver:" + path for versions, else the path.
     std::string id() const;
+    // What id() puts before the path: "dup:", "ver:" or nothing.
+    std::string_view idPrefix() const;
     // The smaller of allocated and privateBytes (allocated when none).
     int64_t effectiveBytes() const;
     // allocated - effectiveBytes, never negative.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <limits>
 #include <cstring>
@@ -84,27 +85,34 @@ std::string lowercaseHex(const unsigned char* bytes, unsigned length) {
 }  // namespace
 
 std::optional<std::string> contentDigest(const std::string& url, int64_t limit, bool whole) {
+    static const std::atomic<bool> never{false};
+    return *contentDigestUnless(url, limit, whole, never);
+}
+
+std::optional<std::optional<std::string>> contentDigestUnless(const std::string& url, int64_t limit,
+                                                                      bool whole, const std::atomic<bool>& stop) {
     const Descriptor file = openRegularFile(url);
-    if (!file.valid()) return std::nullopt;
+    if (!file.valid()) return std::optional<std::string>();
 
     // A context per digest, not per thread: a thread's context would be freed
     // by its exit, which at process exit can come after the library's own cleanup.
     const DigestContext context(EVP_MD_CTX_new());
     const EVP_MD* digest = sha256();
-    if (!context || !digest || EVP_DigestInit_ex(context.get(), digest, nullptr) != 1) return std::nullopt;
+    if (!context || !digest || EVP_DigestInit_ex(context.get(), digest, nullptr) != 1) return std::optional<std::string>();
 
     unsigned char* buffer = readBuffer();
     int64_t remaining = whole ? std::numeric_limits<int64_t>::max() : limit;
     while (remaining >= 1) {
+        if (stop.load(std::memory_order_relaxed)) return std::nullopt;
         const int64_t got = readChunk(file.get(), buffer, std::min(remaining, readChunkBytes));
         if (got <= 0) break;  // end of file, or a failed read, which ends the content the same way
-        if (EVP_DigestUpdate(context.get(), buffer, static_cast<size_t>(got)) != 1) return std::nullopt;
+        if (EVP_DigestUpdate(context.get(), buffer, static_cast<size_t>(got)) != 1) return std::optional<std::string>();
         remaining -= got;
     }
 
     std::array<unsigned char, EVP_MAX_MD_SIZE> value{};
     unsigned length = 0;
-    if (EVP_DigestFinal_ex(context.get(), value.data(), &length) != 1) return std::nullopt;
+    if (EVP_DigestFinal_ex(context.get(), value.data(), &length) != 1) return std::optional<std::string>();
     return lowercaseHex(value.data(), length);
 }
 

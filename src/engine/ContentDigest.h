@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,10 @@ inline constexpr int64_t partialDigestLimit = 65536;
 // SHA-256 of the first `limit` bytes (or all bytes when `whole`) as 64
 // lowercase hex digits; none when the file cannot be opened.
 std::optional<std::string> contentDigest(const std::string& url, int64_t limit, bool whole);
+
+// contentDigest, read until `stop` is set: none when it stopped first.
+std::optional<std::optional<std::string>> contentDigestUnless(const std::string& url, int64_t limit, bool whole,
+                                                              const std::atomic<bool>& stop);
 
 // Whole-content digests of files that agree in size and beginning, read once
 // each: the files are compared as they are read and each set of identical

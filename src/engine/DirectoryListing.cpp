@@ -15,7 +15,7 @@
 namespace sparvel {
 namespace {
 
-constexpr int maxReadsInFlight = 24;
+constexpr int maxReadsInFlight = listingSlotCount;
 
 // How long a worker watches the queue for the next read before it sleeps.
 constexpr auto spinTime = std::chrono::microseconds(50);
@@ -138,6 +138,13 @@ public:
 
     // Every waiter is woken: one woken by its own cancellation passes a
     // slot by, so waking only one could leave a free slot unseen.
+    bool tryTakeLeaving(int spare) {
+        const std::lock_guard guard(lock_);
+        if (free_ <= spare) return false;
+        --free_;
+        return true;
+    }
+
     void giveBack() {
         {
             const std::lock_guard guard(lock_);
@@ -228,6 +235,23 @@ DirectoryRead listDirectory(const std::string& url, ResourceKeys keys, std::chro
                             const CancellationFlag* cancel) {
     PoolJob<DirectoryRead> listing = startListing(url, keys, ListingClock::now() + timeout, cancel);
     return awaitListing(listing, ListingClock::now() + timeout, cancel);
+}
+
+bool tryTakeListingSlotLeaving(int spare) { return ListingSlots::shared().tryTakeLeaving(spare); }
+
+void giveBackListingSlot() { ListingSlots::shared().giveBack(); }
+
+bool runListingHoldingSlot(const std::string& url, ResourceKeys keys, std::function<void(DirectoryRead)> answered) {
+    std::function<void()> work;
+    try {
+        work = [url, keys, reader = currentReader(), answered = std::move(answered)] {
+            answered(readFolder(*reader, url, keys));
+        };
+    } catch (...) {
+        ListingSlots::shared().giveBack();
+        return false;
+    }
+    return runHoldingSlot(std::move(work));
 }
 
 PoolJob<DirectoryRead> startListing(const std::string& url, ResourceKeys keys, ListingClock::time_point slotDeadline,

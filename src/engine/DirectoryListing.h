@@ -20,6 +20,9 @@ struct DirectoryRead {
     enum class Kind { contents, denied, timedOut, stalled, cancelled };
     Kind kind = Kind::denied;
     std::vector<DirectoryEntry> entries;  // only for contents: non-hidden entries in listing order
+    // Only when the walk's reader was asked for them (WalkReads): each
+    // entry's version key, worked out on the reader, in the entries' order.
+    std::vector<std::optional<std::string>> versionKeys;
 };
 
 // Lists `url` on the process-wide listing pool (at most 24 reads in flight).
@@ -43,6 +46,9 @@ void setDirectoryReaderForTesting(DirectoryReader reader);
 // one of the 24 slots from before it starts until it returns, hung or not.
 
 using ListingClock = std::chrono::steady_clock;
+
+// The number of slots: jobs that may be in flight at once across the process.
+inline constexpr int listingSlotCount = 24;
 
 // How waiting for a slot or for an answer ended.
 enum class PoolWait { answered, timedOut, stalled, cancelled };
@@ -122,6 +128,20 @@ PoolJob<Value> startPoolJob(Work work, Value failed, ListingClock::time_point sl
     if (!runHoldingSlot(std::move(task))) job.reply->answer(std::move(failed));
     return job;
 }
+
+// Takes one slot without waiting, and only while more than `spare` slots are
+// free (a read ahead leaves the last one for the walk's own read). True when
+// the slot is now held by the caller.
+bool tryTakeListingSlotLeaving(int spare);
+
+// Gives back a slot that the caller took and will not use.
+void giveBackListingSlot();
+
+// Runs the read of `url` with the slot the caller took and hands its outcome
+// (contents or denied) to `answered` on the worker; the slot is given back
+// when the read returns. False, with the slot given back, when the read
+// cannot be queued. `answered` must not throw.
+bool runListingHoldingSlot(const std::string& url, ResourceKeys keys, std::function<void(DirectoryRead)> answered);
 
 // One listing in two steps, for a walk that reads ahead: `startListing`
 // takes a slot (waiting until `slotDeadline`) and starts the read;

@@ -99,16 +99,16 @@ std::optional<FileStamp> stampOf(const std::string& url, const std::optional<Ent
 // when its name has a version key, to the version map. Returns the stamp it
 // took (none when there was none), so that listing the file need not take it again.
 std::optional<FileStamp> collectForDeepScan(const std::string& url, const std::optional<EntryStatus>& status,
-                                            int64_t size, Date modified, const WalkRoot& root, ScanState& state) {
+                                            int64_t size, Date modified, const WalkRoot& root, ScanState& state,
+                                            const std::optional<std::string>* knownVersionKey) {
     std::optional<FileStamp> stamp = stampOf(url, status, false);
     if (!stamp || stamp->device != root.device) return stamp;
-    if (size >= duplicateMinimumBytes)
+    if (size >= duplicateMinimumBytes) {
         state.duplicatePool.push_back(poolCandidate(url, Category::duplicates, modified, *stamp));
-    if (std::optional<std::string> key = versionKey(url)) {
-        Candidate candidate = poolCandidate(url, Category::versions, modified, *stamp);
-        candidate.duplicateKey = *key;
-        state.versionMap[*key].push_back(std::move(candidate));
+        if (state.poolDigests) state.poolDigests->added(url, stamp->logicalSize);
     }
+    const std::optional<std::string> key = knownVersionKey ? *knownVersionKey : versionKey(url);
+    if (key) state.versionMap.add(*key, url, modified, *stamp);
     return stamp;
 }
 
@@ -121,8 +121,12 @@ void listFile(std::string url, const std::optional<EntryStatus>& status, Categor
     std::optional<FileStamp> stamp =
         knownStamp && !hardLinksAllowed ? *knownStamp : stampOf(url, status, hardLinksAllowed);
     if (!stamp || stamp->device != root.device) return;
-    if (!state.listedPaths.insert(url).second) return;
-    if (stamp->linkCount >= 2 && !state.listedIdentities.insert({stamp->device, stamp->inode}).second) return;
+    FoundFiles& files = state.found;
+    if (state.listedPaths.contains(url, files)) return;
+    if (stamp->linkCount >= 2 && !state.listedIdentities.insert({stamp->device, stamp->inode}).second) {
+        state.listedPaths.addPath(std::move(url));  // listed, though as another name of a file listed before
+        return;
+    }
 
     Candidate candidate;
     candidate.url = std::move(url);
@@ -131,7 +135,8 @@ void listFile(std::string url, const std::optional<EntryStatus>& status, Categor
     candidate.stamp = *stamp;
     if (groupsCacheFolders(category)) candidate.cacheFolder = item.cacheFolder ? *item.cacheFolder : root.realURL;
     readCloneData(candidate);
-    state.result.files.push_back(std::move(candidate));
+    files.push_back(std::move(candidate));
+    state.listedPaths.addCandidate(files.size() - 1, files);
 }
 
 }  // namespace
@@ -146,6 +151,11 @@ std::string_view pathExtension(std::string_view path) {
 bool hasPackageExtension(std::string_view path) { return lowercasedExtensionIn(path, packageExtensions); }
 bool hasInstallerExtension(std::string_view path) { return lowercasedExtensionIn(path, installerExtensions); }
 
+bool entersFolder(const DirectoryEntry& entry) {
+    return entry.valuesRead && !entry.isSymbolicLink && !entry.isPackage && entry.isDirectory &&
+           !hasPackageExtension(entry.url);
+}
+
 std::optional<Category> decideCategory(const WalkRoot& root, double ageInDays, int64_t size, std::string_view path) {
     if (isSystemRoot(root)) return ageInDays >= systemMinimumDays ? root.root.category : std::nullopt;
     if (root.root.category) return decideLabelledCategory(*root.root.category, ageInDays);
@@ -157,15 +167,29 @@ std::optional<Category> decideCategory(const WalkRoot& root, double ageInDays, i
     return std::nullopt;
 }
 
+// Whether the deep-scan collection looks at this entry's name, in an
+// unlabelled root.
+bool mayHaveVersionKey(const DirectoryEntry& entry) {
+    return entry.valuesRead && !entry.isSymbolicLink && !entry.isPackage && !entry.isDirectory &&
+           entry.isRegularFile && entry.fileSize && entry.modified && *entry.fileSize >= deepScanMinimumBytes;
+}
+
+std::vector<std::optional<std::string>> versionKeysAhead(const std::vector<DirectoryEntry>& entries) {
+    std::vector<std::optional<std::string>> keys(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (mayHaveVersionKey(entries[i])) keys[i] = versionKey(entries[i].url);
+    return keys;
+}
+
 void handleEntry(DirectoryEntry& entry, const WalkRoot& root, const WalkItem& item, Date now, bool deepScan,
-                 ScanState& state, std::vector<WalkItem>& stack) {
+                 ScanState& state, std::vector<WalkItem>& stack, const std::optional<std::string>* knownVersionKey) {
     if (!entry.valuesRead) {
         state.result.recordDenied(entry.url);
         return;
     }
     if (entry.isSymbolicLink || entry.isPackage) return;
     if (entry.isDirectory) {
-        if (!hasPackageExtension(entry.url)) pushFolder(entry, root, item, stack);
+        if (entersFolder(entry)) pushFolder(entry, root, item, stack);
         return;
     }
     if (!entry.isRegularFile || !entry.fileSize || !entry.modified) return;
@@ -175,7 +199,7 @@ void handleEntry(DirectoryEntry& entry, const WalkRoot& root, const WalkItem& it
     const double age = ageInDays(now, modified);
     std::optional<std::optional<FileStamp>> deepStamp;
     if (deepScan && !root.root.category && size >= deepScanMinimumBytes)
-        deepStamp = collectForDeepScan(entry.url, entry.status, size, modified, root, state);
+        deepStamp = collectForDeepScan(entry.url, entry.status, size, modified, root, state, knownVersionKey);
     if (std::optional<Category> category = decideCategory(root, age, size, entry.url))
         listFile(std::move(entry.url), entry.status, *category, modified, deepStamp, root, item, state);
 }

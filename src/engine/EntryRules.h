@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@
 #include "Date.h"
 #include "DirectoryEntry.h"
 #include "FileStamp.h"
+#include "ListedPaths.h"
+#include "PoolDigests.h"
+#include "VersionMap.h"
 #include "ScanResult.h"
 #include "ScanRoot.h"
 
@@ -27,10 +31,12 @@ struct WalkRoot {
 // Everything one scan accumulates across its roots.
 struct ScanState {
     ScanResult result;
-    std::unordered_set<std::string> listedPaths;
+    FoundFiles found;         // the candidates of the walk; result.files gets them after the walk
+    ListedPaths listedPaths;  // indexes `found`
     std::unordered_set<FileIdentity, FileIdentityHash> listedIdentities;
     std::vector<Candidate> duplicatePool;
-    std::map<std::string, std::vector<Candidate>> versionMap;
+    std::unique_ptr<PoolDigests> poolDigests;  // deep scan: the pool's digests, begun during the walk
+    VersionMap versionMap;
 };
 
 // Thresholds of the rules; every comparison is at least.
@@ -52,14 +58,25 @@ std::string_view pathExtension(std::string_view path);
 bool hasPackageExtension(std::string_view path);
 bool hasInstallerExtension(std::string_view path);
 
+// True when the walk enters this entry: a folder whose values were read,
+// not a link or package and without a package extension.
+bool entersFolder(const DirectoryEntry& entry);
+
 // The category a file of the root gets at this age (days) and size, or none
 // when no rule lists it. `path` is only read for its extension.
 std::optional<Category> decideCategory(const WalkRoot& root, double ageInDays, int64_t size, std::string_view path);
 
 // Handles one listed entry of `item`'s folder: records a refusal, skips it,
 // pushes a folder onto `stack`, or classifies a file into `state`. Takes the
-// entry's path out of `entry`.
+// entry's path out of `entry`. `knownVersionKey`, when given, is the entry's
+// version key worked out before (see versionKeysAhead).
 void handleEntry(DirectoryEntry& entry, const WalkRoot& root, const WalkItem& item, Date now, bool deepScan,
-                 ScanState& state, std::vector<WalkItem>& stack);
+                 ScanState& state, std::vector<WalkItem>& stack,
+                 const std::optional<std::string>* knownVersionKey = nullptr);
+
+// The version keys the deep-scan collection may ask of `entries` (those of
+// regular files large enough for it), worked out ahead of the walk, on the
+// thread that read them: a key depends on the path alone.
+std::vector<std::optional<std::string>> versionKeysAhead(const std::vector<DirectoryEntry>& entries);
 
 }  // namespace sparvel

@@ -19,8 +19,6 @@ namespace {
 using Digest = std::optional<std::string>;
 using Members = std::vector<size_t>;  // indices into the searched files
 
-constexpr size_t minimumVersions = 2;
-constexpr size_t maximumVersions = 8;
 
 // Runs `job(i)` for every i in [0, count) in parallel, reading the flag
 // before each job, so no job starts after a request. False when
@@ -105,11 +103,20 @@ std::vector<Members> groupsAgreeingInTheirBeginning(const std::vector<Members>& 
     return agreeing;
 }
 
-// Whole digests of every member of `alike`, one group per parallel job.
+// Whole digests of every member of `alike`, one group per parallel job. A
+// group whose digests are all known takes them; one whose digests are partly
+// known computes the rest file by file, since the compare-and-hash-once read
+// leaves a file alike to no other in its part of the group without one.
 bool computeWholeDigests(const std::vector<const Candidate*>& files, const std::vector<Members>& alike,
-                         const CancellationFlag* cancel, std::vector<Digest>& digests) {
+                         const KnownDigests& known, const CancellationFlag* cancel, std::vector<Digest>& digests) {
+    const auto knownWhole = [&](size_t member) { return member < known.whole.size() && known.whole[member]; };
     return parallelUnlessCancelled(alike.size(), cancel, [&](size_t job) {
         const Members& group = alike[job];
+        if (std::any_of(group.begin(), group.end(), knownWhole)) {
+            for (size_t member : group)
+                digests[member] = knownWhole(member) ? *known.whole[member] : contentDigest(files[member]->url, 0, true);
+            return;
+        }
         std::vector<std::string> urls;
         urls.reserve(group.size());
         for (size_t member : group) urls.push_back(files[member]->url);
@@ -154,22 +161,24 @@ bool sameNameInSameFolder(const std::vector<Candidate>& members) {
 
 bool isVersionListSize(size_t count) { return count >= minimumVersions && count <= maximumVersions; }
 
-// The lists that could hold versions, in key order, as indices into `files`.
+// The lists that could hold versions, as positions in the searched lists,
+// and their members as indices into `files`.
 struct VersionLists {
     std::vector<const Candidate*> files;
-    std::vector<std::pair<const std::string*, Members>> lists;
+    std::vector<std::pair<size_t, Members>> lists;
 };
 
-VersionLists versionListsToCompare(const std::map<std::string, std::vector<Candidate>>& versionMap) {
+VersionLists versionListsToCompare(const std::vector<VersionList>& lists) {
     VersionLists found;
-    for (const auto& [key, members] : versionMap) {
+    for (size_t list = 0; list < lists.size(); ++list) {
+        const std::vector<Candidate>& members = lists[list].members;
         if (!isVersionListSize(members.size()) || sameNameInSameFolder(members)) continue;
         Members indices;
         for (const Candidate& member : members) {
             indices.push_back(found.files.size());
             found.files.push_back(&member);
         }
-        found.lists.emplace_back(&key, std::move(indices));
+        found.lists.emplace_back(list, std::move(indices));
     }
     return found;
 }
@@ -201,6 +210,11 @@ bool allAlike(const std::vector<std::string>& values) {
 }  // namespace
 
 std::vector<Candidate> findDuplicates(const std::vector<Candidate>& pool, const CancellationFlag* cancel) {
+    return findDuplicates(pool, cancel, KnownDigests{});
+}
+
+std::vector<Candidate> findDuplicates(const std::vector<Candidate>& pool, const CancellationFlag* cancel,
+                                      const KnownDigests& known) {
     const std::vector<Members> groups = sizeGroups(pool);
     const std::vector<const Candidate*> files = addresses(pool);
 
@@ -208,8 +222,13 @@ std::vector<Candidate> findDuplicates(const std::vector<Candidate>& pool, const 
     // in order, exactly as if each group had read its files in turn.
     std::vector<Digest> partial(pool.size());
     std::vector<Digest> whole(pool.size());
-    if (!computePartialDigests(files, concatenated(groups), cancel, partial)) return {};
-    if (!computeWholeDigests(files, groupsAgreeingInTheirBeginning(groups, partial), cancel, whole)) return {};
+    Members unknownBeginnings;
+    for (size_t member : concatenated(groups)) {
+        if (member < known.partial.size() && known.partial[member]) partial[member] = *known.partial[member];
+        else unknownBeginnings.push_back(member);
+    }
+    if (!computePartialDigests(files, unknownBeginnings, cancel, partial)) return {};
+    if (!computeWholeDigests(files, groupsAgreeingInTheirBeginning(groups, partial), known, cancel, whole)) return {};
 
     std::vector<Candidate> result;
     for (const Members& group : groups) {
@@ -223,19 +242,19 @@ std::vector<Candidate> findDuplicates(const std::vector<Candidate>& pool, const 
     return result;
 }
 
-std::vector<Candidate> findVersions(const std::map<std::string, std::vector<Candidate>>& versionMap,
-                                    const CancellationFlag* cancel) {
-    const VersionLists compared = versionListsToCompare(versionMap);
+std::vector<Candidate> findVersions(const std::vector<VersionList>& lists, const CancellationFlag* cancel) {
+    const VersionLists compared = versionListsToCompare(lists);
     std::vector<Digest> partial(compared.files.size());
     if (!computePartialDigests(compared.files, membersOfEquallySizedLists(compared), cancel, partial)) return {};
 
     std::vector<Candidate> result;
-    auto list = compared.lists.begin();
-    for (const auto& [key, members] : versionMap) {
+    auto next = compared.lists.begin();
+    for (size_t list = 0; list < lists.size(); ++list) {
+        const auto& [key, members] = lists[list];
         if (!isVersionListSize(members.size())) continue;
         if (cancellationRequested(cancel)) return {};
-        if (list == compared.lists.end() || list->first != &key) continue;  // same name in the same folder
-        const Members& indices = (list++)->second;
+        if (next == compared.lists.end() || next->first != list) continue;  // same name in the same folder
+        const Members& indices = (next++)->second;
         std::vector<std::string> beginnings;
         for (size_t i : indices) beginnings.push_back(sizeAndBeginning(*compared.files[i], partial[i]));
         if (allAlike(beginnings)) continue;
@@ -245,6 +264,14 @@ std::vector<Candidate> findVersions(const std::map<std::string, std::vector<Cand
         }
     }
     return result;
+}
+
+std::vector<Candidate> findVersions(const std::map<std::string, std::vector<Candidate>>& versionMap,
+                                    const CancellationFlag* cancel) {
+    std::vector<VersionList> lists;
+    for (const auto& [key, members] : versionMap)
+        if (isVersionListSize(members.size())) lists.push_back({key, members});
+    return findVersions(lists, cancel);
 }
 
 }  // namespace sparvel

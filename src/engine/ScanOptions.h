@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct ScanOptions {
     std::function<bool(const std::string&)> isInstalled;    // installed-app check; empty: no leftovers
     const CancellationFlag* cancel = nullptr;               // stop request
     std::function<void(const std::string&)> progress;       // root labels, "duplicates", "versions"
+    // For measurement only: called on the scan's thread as each of its steps
+    // begins ("walk", "duplicates", "versions", "final sort", "teardown") and
+    // once more ("done") just before the result is returned.
+    std::function<void(std::string_view)> stepStarted;
 };
 
 }  // namespace sparvel

@@ -1,26 +1,36 @@
 #include "Scanner.h"
 
-#include <algorithm>
-#include <numeric>
-
+#include "CandidateOrder.h"
 #include "DirectoryListing.h"
 #include "EntryRules.h"
 #include "IdenticalFiles.h"
 #include "LargestFirst.h"
 #include "Leftovers.h"
 #include "ScanRoots.h"
+#include "WalkReads.h"
 
 namespace sparvel {
 namespace {
 
+// While the walk handles a long listing, it starts the reads that answered
+// listings allow every so many entries, so the readers do not sit idle.
+constexpr size_t readAheadEvery = 32;
+
 // How the walk of one root ended.
 enum class WalkEnd { finished, stalled, cancelled };
 
+void markStep(const ScanOptions& options, std::string_view name) {
+    if (options.stepStarted) options.stepStarted(name);
+}
+
 class Scan {
 public:
-    explicit Scan(const ScanOptions& options) : options_(options) {}
+    explicit Scan(const ScanOptions& options) : options_(options) {
+        if (options_.deepScan) state_.poolDigests = std::make_unique<PoolDigests>(options_.cancel);
+    }
 
     ScanResult run() {
+        step("walk");
         const std::vector<ScanRoot> roots = scanRoots(options_);
         // The listings that build the roots end early on a request.
         if (cancelled()) return ScanResult::cancelledResult();
@@ -39,6 +49,8 @@ private:
     void report(std::string_view text) const {
         if (options_.progress) options_.progress(std::string(text));
     }
+
+    void step(std::string_view name) const { markStep(options_, name); }
 
     // The root check runs on the listing pool, so a root on a hung volume
     // costs one time-out (the root is reported as a timed-out folder) and a
@@ -63,23 +75,34 @@ private:
         return walk(walkRoot);
     }
 
-    // Lists the root's folders from an explicit stack, last pushed first.
+    // Lists the root's folders from an explicit stack, last pushed first,
+    // one at a time; their reads run ahead of it (WalkReads).
     WalkEnd walk(const WalkRoot& root) {
+        // Only the deep scan's unlabelled roots collect version keys.
+        reads_.beginRoot(root.realURL, options_.deepScan && !root.root.category);
+        const WalkEnd end = walkListing(root);
+        reads_.dropAhead();
+        return end;
+    }
+
+    WalkEnd walkListing(const WalkRoot& root) {
         std::vector<WalkItem> stack{{root.realURL, root.root.cacheFolder}};
         while (!stack.empty()) {
             const WalkItem item = std::move(stack.back());
             stack.pop_back();
             if (cancelled()) return WalkEnd::cancelled;
-            DirectoryRead read = listDirectory(item.url, walkResourceKeys, options_.timeout, options_.cancel);
+            DirectoryRead read = reads_.consume(item.url);
             switch (read.kind) {
                 case DirectoryRead::Kind::cancelled: return WalkEnd::cancelled;
                 case DirectoryRead::Kind::timedOut: state_.result.timedOutFolders.push_back(item.url); break;
                 case DirectoryRead::Kind::denied: recordDeniedFolder(item, root); break;
                 case DirectoryRead::Kind::stalled: recordStall(item, stack); return WalkEnd::stalled;
                 case DirectoryRead::Kind::contents:
-                    for (DirectoryEntry& entry : read.entries) {
+                    for (size_t i = 0; i < read.entries.size(); ++i) {
                         if (cancelled()) return WalkEnd::cancelled;
-                        handleEntry(entry, root, item, options_.now, options_.deepScan, state_, stack);
+                        if (i % readAheadEvery == readAheadEvery - 1) reads_.keepReading();
+                        const std::optional<std::string>* key = i < read.versionKeys.size() ? &read.versionKeys[i] : nullptr;
+                        handleEntry(read.entries[i], root, item, options_.now, options_.deepScan, state_, stack, key);
                     }
                     break;
             }
@@ -100,49 +123,64 @@ private:
     }
 
     // Returns false when the scan was cancelled during the searches.
+    // The searches do not read the walk's files, so these are gathered into
+    // the result only afterwards, in one list of the size they all need.
     bool runDeepSteps() {
-        dropRecentLeftovers(state_.result.files, options_.now);
+        step("duplicates");
         report("duplicates");
-        std::vector<Candidate> duplicates = findDuplicates(state_.duplicatePool, options_.cancel);
+        const KnownDigests known = state_.poolDigests->finish();
+        std::vector<Candidate> duplicates = findDuplicates(state_.duplicatePool, options_.cancel, known);
+        step("versions");
         report("versions");
-        std::vector<Candidate> versions = findVersions(state_.versionMap, options_.cancel);
+        std::vector<Candidate> versions =
+            findVersions(state_.versionMap.lists(minimumVersions, maximumVersions), options_.cancel);
         if (cancelled()) return false;
+        releaseWalkState();
         auto& files = state_.result.files;
+        files.reserve(state_.found.size() + duplicates.size() + versions.size());
+        gatherFound();
+        dropRecentLeftovers(files, options_.now);
         files.insert(files.end(), std::make_move_iterator(duplicates.begin()), std::make_move_iterator(duplicates.end()));
         files.insert(files.end(), std::make_move_iterator(versions.begin()), std::make_move_iterator(versions.end()));
         return true;
     }
 
-    ScanResult finish() {
-        sortCandidates(state_.result.files);
-        return std::move(state_.result);
+    void gatherFound() { state_.found.moveInto(state_.result.files); }
+
+    // What only the walk and the searches needed goes before the result is
+    // gathered, so the two are never held at once.
+    void releaseWalkState() {
+        state_.listedPaths = {};
+        state_.listedIdentities = {};
+        state_.duplicatePool = {};
+        state_.poolDigests.reset();
+        state_.versionMap = {};
     }
 
-    // Stable: effective bytes descending, then identifier ascending. The keys
-    // are computed once per candidate rather than once per comparison.
-    static void sortCandidates(std::vector<Candidate>& files) {
-        std::vector<int64_t> bytes(files.size());
-        std::vector<std::string> ids(files.size());
-        for (size_t i = 0; i < files.size(); ++i) {
-            bytes[i] = files[i].effectiveBytes();
-            ids[i] = files[i].id();
-        }
-        std::vector<size_t> order(files.size());
-        std::iota(order.begin(), order.end(), size_t{0});
-        std::stable_sort(order.begin(), order.end(),
-                         [&](size_t a, size_t b) { return largestFirst(bytes[a], ids[a], bytes[b], ids[b]); });
-        std::vector<Candidate> sorted;
-        sorted.reserve(files.size());
-        for (size_t index : order) sorted.push_back(std::move(files[index]));
-        files = std::move(sorted);
+    ScanResult finish() {
+        releaseWalkState();
+        gatherFound();  // a standard scan's files; a deep scan's are gathered already
+        step("final sort");
+        sortByBytesThenId(state_.result.files);
+        return std::move(state_.result);
     }
 
     const ScanOptions& options_;
     ScanState state_;
+    WalkReads reads_{walkResourceKeys, options_.timeout, options_.cancel};
 };
 
 }  // namespace
 
-ScanResult scanLocations(const ScanOptions& options) { return Scan(options).run(); }
+ScanResult scanLocations(const ScanOptions& options) {
+    ScanResult result;
+    {
+        Scan scan(options);
+        result = scan.run();
+        markStep(options, "teardown");
+    }
+    markStep(options, "done");
+    return result;
+}
 
 }  // namespace sparvel

@@ -38,6 +38,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 0.06 * laptop.laptopWidth
+            antialiasing: true
             color: Qt.rgba(1, 1, 1, 0.14)
             border.color: "white"
             border.width: laptop.lineWidth
@@ -60,6 +61,9 @@ Item {
 
         Shape {
             anchors.fill: parent
+            layer.enabled: true
+            layer.samples: 4
+            layer.smooth: true
             ShapePath {
                 fillColor: "white"
                 strokeColor: "transparent"

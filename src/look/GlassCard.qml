@@ -5,8 +5,8 @@ import Sparvel.Look
 Item {
     id: card
 
-    property real radius: 20
-    property real padding: 12
+    required property real radius
+    required property real padding
     default property alias content: holder.data
 
     readonly property bool solid: AccessibilitySettings.reduceTransparency

@@ -90,7 +90,8 @@ QBrush GradientShape::brushFor(const QVariantList& colours, const QVariantList& 
 }
 
 double GradientShape::bleed() const {
-    double reach = 0;
+    // At least a point, so the smoothed outer edge is never cut off at the texture's border.
+    double reach = 1;
     for (const QVariant& entry : shadows_) reach = std::max(reach, shadowReach(shadowFrom(entry)));
     return std::ceil(reach);
 }

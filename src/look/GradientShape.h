@@ -16,8 +16,9 @@ namespace sparvel {
 // All of a component's layers are painted into this one item (one texture): its `shadows`
 // ([{color, radius, x, y}], back to front, blurred), the fill, an `overlay` fill (a gloss or sheen,
 // `overlayInset` inside the edge), the rim, and a `glyph` (a symbol in `glyphFont`, centred, with its
-// own blurred `glyphShadow`). The shape lies `bleed` points inside the item's edges, room for the
-// shadows; place the item with `anchors.margins: -bleed` around what it decorates.
+// own blurred `glyphShadow`). The shape lies `bleed` points inside the item's edges (room for the
+// shadows and the smoothed edge); place the item with `anchors.margins: -bleed` around what it
+// decorates.
 class GradientShape : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT

@@ -64,8 +64,14 @@ Item {
         id: timeline
         property real seconds: 0
         running: orb.timelineRunning
-        onTriggered: seconds = orb.referenceSeconds()
-        onRunningChanged: seconds = running ? orb.referenceSeconds() : 0
+        // At most 60 pictures a second, also where frames come faster (the margin keeps the frames of a
+        // 60 Hz display that arrive a little early); 30 where the CPU draws them.
+        readonly property real interval: Look.emulatedGraphics ? 1 / 35 : 1 / 70
+        onTriggered: {
+            const now = Look.referenceSeconds()
+            if (now - seconds >= interval) seconds = now
+        }
+        onRunningChanged: seconds = running ? Look.referenceSeconds() : 0
     }
     // The tilt follows the pointer like an interactive spring that keeps its speed.
     FollowingSpring { id: tiltXSpring }
@@ -80,6 +86,7 @@ Item {
     Accessible.name: OrbMath.accessibilitySummary(phase, total, estimated)
 
     component GlyphShadow: Effects.DropShadow {
+        cached: true
         transparentBorder: true
         color: Look.faded(Look.palette.accentDeep, 0.5)
         radius: 6
@@ -88,21 +95,27 @@ Item {
     }
 
     // The total as it was, fading out while the new one fades in.
-    property string previousTotal: ""
-    property string settledTotal: ""
-    property real totalFade: 1
+    readonly property alias previousTotal: totalState.previous
+    readonly property alias totalFade: totalState.fade
+    QtObject {
+        id: totalState
+        property string previous: ""
+        property string settled: ""
+        property real fade: 1
+    }
     onCentreTotalChanged: {
-        previousTotal = settledTotal
-        settledTotal = centreTotal
+        totalState.previous = totalState.settled
+        totalState.settled = centreTotal
         totalFadeAnimation.stop()
-        if (reduceMotion || phase !== ReviewModel.Phase.done) {
-            totalFade = 1
+        // Nothing to fade from when the orb first shows a total.
+        if (reduceMotion || phase !== ReviewModel.Phase.done || totalState.previous === "") {
+            totalState.fade = 1
             return
         }
-        totalFade = 0
+        totalState.fade = 0
         totalFadeAnimation.start()
     }
-    NumberAnimation { id: totalFadeAnimation; target: orb; property: "totalFade"; to: 1; duration: 350; easing.type: Easing.InOutQuad }
+    NumberAnimation { id: totalFadeAnimation; target: totalState; property: "fade"; to: 1; duration: 350; easing.type: Easing.InOutQuad }
 
     component IdleGlyph: Item {
         anchors.centerIn: parent
@@ -169,8 +182,6 @@ Item {
             horizontalAlignment: Text.AlignHCenter
         }
     }
-
-    function referenceSeconds() { return Date.now() / 1000 - 978307200 }
 
     function setHovered(kind) {
         if (kind !== hoverState.kind) hoverState.kind = kind
@@ -240,7 +251,7 @@ Item {
         relaxTimer.stop()
         animateFocus(0, 0)
         totalFadeAnimation.stop()
-        totalFade = 1
+        totalState.fade = 1
         updateReveal()
     }
 
@@ -255,7 +266,7 @@ Item {
     }
     onVisibleChanged: if (visible) updateReveal()
     Component.onCompleted: {
-        settledTotal = centreTotal
+        totalState.settled = centreTotal
         updateReveal()
     }
 
@@ -306,6 +317,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: width / 2
+        antialiasing: true
         color: "transparent"
         border.width: 0.07 * orb.d
         border.color: Qt.rgba(1, 1, 1, 0.55)
@@ -313,6 +325,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: width / 2
+        antialiasing: true
         color: "transparent"
         border.width: 0.07 * orb.d
         border.color: Look.faded(Look.palette.accent, 0.12)
@@ -356,6 +369,7 @@ Item {
             stops: OrbMath.ringStops(orb.segments, Look.palette.accent)
         }
         Effects.DropShadow {
+            cached: true
             anchors.fill: ring
             source: ring
             transparentBorder: true
@@ -400,6 +414,7 @@ Item {
             strokeWidth: 1.5
         }
         Effects.DropShadow {
+            cached: true
             anchors.fill: highlightBand
             source: highlightBand
             transparentBorder: true
@@ -453,18 +468,27 @@ Item {
             }
 
             Shape {
+                id: sphere
+                // Smooth edges without a multisampled window: drawn once into a multisampled layer, with
+                // a margin so the smoothed edge stays inside it.
+                readonly property real margin: 2
                 anchors.fill: parent
+                anchors.margins: -margin
+                layer.enabled: true
+                layer.samples: 4
+                layer.smooth: true
                 ShapePath {
                     strokeColor: "transparent"
                     fillGradient: RadialGradient {
-                        centerX: 0.35 * core.width; centerY: 0.3 * core.height; centerRadius: 0.75 * core.width
-                        focalX: 0.35 * core.width; focalY: 0.3 * core.height; focalRadius: 2
+                        centerX: sphere.margin + 0.35 * core.width; centerY: sphere.margin + 0.3 * core.height
+                        centerRadius: 0.75 * core.width
+                        focalX: sphere.margin + 0.35 * core.width; focalY: sphere.margin + 0.3 * core.height; focalRadius: 2
                         GradientStop { position: 0; color: "white" }
                         GradientStop { position: 0.5; color: Look.palette.mesh[1] }
                         GradientStop { position: 1; color: Look.faded(Look.palette.accent, 0.85) }
                     }
                     PathAngleArc {
-                        centerX: core.width / 2; centerY: core.height / 2
+                        centerX: sphere.margin + core.width / 2; centerY: sphere.margin + core.height / 2
                         radiusX: core.width / 2; radiusY: core.height / 2
                         startAngle: 0; sweepAngle: 360
                     }
@@ -473,6 +497,7 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: width / 2
+                antialiasing: true
                 gradient: Gradient {
                     GradientStop { position: 0; color: Look.faded(Look.palette.accentDeep, 0) }
                     GradientStop { position: 1; color: Look.faded(Look.palette.accentDeep, 0.35) }
@@ -491,7 +516,7 @@ Item {
                 // Its edge blurred by a point; the layer is multisampled like the window.
                 layer.enabled: visible
                 layer.samples: 4
-                layer.effect: Effects.GaussianBlur { radius: 2; samples: 5 }
+                layer.effect: Effects.GaussianBlur { radius: 2; samples: 5; cached: true }
                 ShapePath {
                     strokeColor: "transparent"
                     fillGradient: LinearGradient {
@@ -508,6 +533,7 @@ Item {
             }
             GradientShape {
                 anchors.fill: parent
+                anchors.margins: -bleed
                 capsule: true
                 rim: ["white", Qt.rgba(1, 1, 1, 0.2)]
                 rimFrom: Qt.point(0, 0)
@@ -577,16 +603,12 @@ Item {
         Behavior on opacity { enabled: !orb.reduceMotion; SpringNumberAnimation { response: 0.22; dampingFraction: 0.85 } }
         Behavior on scale { enabled: !orb.reduceMotion; SpringNumberAnimation { response: 0.22; dampingFraction: 0.85 } }
 
-        SoftShadow {
-            color: Look.faded(Look.palette.accentDeep, 0.18)
-            shadowRadius: 10
-            offsetY: 4
-            shapeRadius: callout.height / 2
-        }
-        // The material, or the plain surface under Reduce Transparency.
+        // The material (or the plain surface under Reduce Transparency), its rim and its shadow.
         GradientShape {
             objectName: "calloutCapsule"
             anchors.fill: parent
+            anchors.margins: -bleed
+            shadows: [{ color: Look.faded(Look.palette.accentDeep, 0.18), radius: 10, x: 0, y: 4 }]
             capsule: true
             fill: [orb.reduceTransparency ? Look.palette.surface : Qt.rgba(1, 1, 1, 0.86)]
             rim: [Qt.rgba(1, 1, 1, 0.8)]

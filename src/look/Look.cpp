@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QDateTime>
 #include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QQuickWindow>
 #include <QJSEngine>
 #include <QPointer>
 
@@ -52,6 +57,22 @@ Look* Look::create(QQmlEngine*, QJSEngine*) {
 Look::Look(QObject* parent) : QObject(parent) {}
 
 QString Look::iconFontFamily() const { return fromView(sparvel::iconFontFamily); }
+
+bool Look::emulatedGraphics() const {
+    static const bool emulated = [] {
+        if (QQuickWindow::sceneGraphBackend() == QLatin1String("software")) return true;
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+        QOffscreenSurface surface;
+        surface.create();
+        QOpenGLContext context;
+        if (!context.create() || !context.makeCurrent(&surface)) return false;
+        const auto* name = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+        const QByteArray renderer = name ? QByteArray(name).toLower() : QByteArray();
+        context.doneCurrent();
+        return renderer.contains("llvmpipe") || renderer.contains("softpipe") || renderer.contains("software");
+    }();
+    return emulated;
+}
 
 QFont Look::textFont(double pixelSize, int weight) const {
     QFont font(textFontFamily);
@@ -147,6 +168,11 @@ QMatrix4x4 Look::perspectiveTurn(double yDegrees, double xDegrees, QPointF origi
     result *= projection * turn;
     result.translate(float(-origin.x()), float(-origin.y()));
     return result;
+}
+
+double Look::referenceSeconds() const {
+    constexpr double secondsFrom1970To2001 = 978307200;
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000 - secondsFrom1970To2001;
 }
 
 QVariantMap Look::spring(double response, double dampingFraction) const {

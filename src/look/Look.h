@@ -57,6 +57,7 @@ class Look : public QObject {
     Q_PROPERTY(QStringList themes READ themes CONSTANT)
     Q_PROPERTY(sparvel::LookPalette* palette READ palette CONSTANT)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
+    Q_PROPERTY(bool emulatedGraphics READ emulatedGraphics CONSTANT)
 
 public:
     // The process-wide object; QML receives the same one. Owned by the application object.
@@ -69,6 +70,9 @@ public:
     QStringList themes() const;
     LookPalette* palette() { return &palette_; }
     QString iconFontFamily() const;
+    // Whether the scene is drawn without a GPU: by Mesa's software rasteriser (virtual machines, Xvfb)
+    // or by Qt Quick's software renderer. Asked of OpenGL once, at the first read.
+    bool emulatedGraphics() const;
 
     // The glyph standing for a system symbol name; the empty string for an unknown name.
     Q_INVOKABLE QString glyph(const QString& symbolName) const;
@@ -91,6 +95,8 @@ public:
     // A turn in 3-D about the vertical axis by `yDegrees`, then about the horizontal axis by `xDegrees`,
     // both through `origin`, seen in perspective from `distance` points: a transform for Matrix4x4.
     Q_INVOKABLE QMatrix4x4 perspectiveTurn(double yDegrees, double xDegrees, QPointF origin, double distance) const;
+    // Now, in seconds since 1 January 2001 (UTC): the time of the look's timelines.
+    Q_INVOKABLE double referenceSeconds() const;
     // A spring as {duration (ms), curve (for easing.bezierCurve)}.
     Q_INVOKABLE QVariantMap spring(double response, double dampingFraction) const;
 

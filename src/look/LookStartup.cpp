@@ -38,7 +38,7 @@ bool registerLookFonts() {
 
 void setLookSurfaceFormat() {
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setSamples(4);
+    format.setSamples(0);
     QSurfaceFormat::setDefaultFormat(format);
 }
 

@@ -14,8 +14,10 @@ inline const QString roundedFontFamily = QStringLiteral("Quicksand");
 // back to the desktop's font.
 bool registerLookFonts();
 
-// Asks every window created afterwards for a 4-sample surface, so shapes and curved edges are drawn
-// smooth. Call before the first window is created.
+// Asks every window created afterwards for the surface the look is drawn on: without multisampling.
+// The look's shapes smooth their own edges (painted with antialiasing, or in small multisampled
+// layers drawn once); a multisampled window would cost software OpenGL (virtual machines, Xvfb) about
+// 40 ms of CPU per frame at the default window size. Call before the first window is created.
 void setLookSurfaceFormat();
 
 }  // namespace sparvel

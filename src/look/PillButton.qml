@@ -51,10 +51,14 @@ T.Button {
     }
 
     // 0 at rest, 1 pressed: the shadow tightens with the press spring (at once under Reduce Motion).
-    property real press: pressed ? 1 : 0
-    Behavior on press {
-        enabled: !AccessibilitySettings.reduceMotion
-        SpringNumberAnimation { response: 0.25; dampingFraction: 0.7 }
+    readonly property alias press: motion.press
+    QtObject {
+        id: motion
+        property real press: control.pressed ? 1 : 0
+        Behavior on press {
+            enabled: !AccessibilitySettings.reduceMotion
+            SpringNumberAnimation { response: 0.25; dampingFraction: 0.7 }
+        }
     }
 
     // Every layer in one painted item: the shadow; the fill (the accent gradient, a frosted white kept

@@ -5,7 +5,7 @@ import Sparvel.Look
 Item {
     id: check
 
-    property bool isOn: false
+    required property bool isOn
     // `enabled` (the item's own property) dims the check when the item cannot be selected.
 
     width: 24
@@ -17,6 +17,7 @@ Item {
     GradientShape {
         objectName: "checkCircle"
         anchors.fill: parent
+        anchors.margins: -bleed
         capsule: true
         fill: check.isOn ? [Look.palette.accent, Look.palette.accentDeep] : [Qt.rgba(1, 1, 1, 0.7)]
         rim: [check.isOn ? Qt.rgba(1, 1, 1, 0.6) : Look.faded(Look.palette.inkSoft, check.enabled ? 0.35 : 0.15)]

@@ -10,12 +10,18 @@ Shape {
     property color glowColor: "transparent"
     property real glowRadius: 0
 
-    readonly property real extent: size / 2 + glowRadius
+    // Half the side; a point of margin keeps the smoothed tips inside the layer.
+    readonly property real extent: size / 2 + Math.max(glowRadius, 1)
     // How far in the curved sides pinch towards the centre.
     readonly property real waist: 0.12 * size
 
     width: 2 * extent
     height: 2 * extent
+    // Smooth edges without a multisampled window: drawn once into a multisampled layer; moving and
+    // fading it does not draw it again.
+    layer.enabled: true
+    layer.samples: 4
+    layer.smooth: true
     Accessible.ignored: true
 
     ShapePath {

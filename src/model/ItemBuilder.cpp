@@ -126,10 +126,6 @@ ReviewItem buildItem(Candidate candidate, const std::optional<std::string>& root
     item.bytes = candidate.effectiveBytes();
     item.sharedBytes = candidate.sharedBytes();
     item.canRemove = candidate.stamp.linkCount == 1;
-    if (candidate.duplicateKey)
-        item.groupID = candidate.duplicateKey;
-    else if (candidate.cacheFolder)
-        item.groupID = candidate.cacheFolder;
     item.cloneID = candidate.cloneID;
     item.source = FileSource{std::move(candidate)};
     return item;
@@ -159,7 +155,6 @@ ReviewItem simulatorItem(const SimulatorScanner::UnavailableDevice& found) {
     item.bytes = found.bytes;
     item.date = found.modified;
     item.canRemove = true;
-    item.groupID = std::nullopt;
     item.source = SimulatorSource{found.device.udid};
     item.sharedBytes = 0;
     item.cloneID = std::nullopt;

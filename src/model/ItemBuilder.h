@@ -12,7 +12,7 @@
 // cacheFolderName, which may list a folder; runs on the main thread.
 namespace sparvel::ItemBuilder {
 
-using GroupsByKind = std::map<ItemKind, std::vector<ItemGroup>>;
+using GroupsByKind = sparvel::GroupsByKind;
 
 // A scan's items, each built once, and the groups, which refer to the same items.
 struct Results {

@@ -31,6 +31,8 @@ void ItemListModel::setModel(ReviewModel* model) {
     model_ = model;
     if (model_) {
         connectSource(*model_);
+        // The positions in the lookup change with it; the rows follow their own source's signal.
+        connect(model_, &ReviewModel::itemsByIDChanged, this, &ItemListModel::reposition);
         connect(model_, &ReviewModel::selectionChanged, this, &ItemListModel::followSelection);
     }
     emit modelChanged();
@@ -41,22 +43,45 @@ void ItemListModel::setQuery(const QString& query) {
     if (query_ == query) return;
     query_ = query;
     emit queryChanged();
-    refresh();
+    refilter();
 }
 
 qint64 ItemListModel::bytes() const {
     return model_ ? sourceBytes() : 0;
 }
 
+bool ItemListModel::selected(const Source& source) const {
+    if (!model_) return false;
+    return source.position ? model_->isSelectedAt(*source.position) : model_->isSelected(source.item->id);
+}
+
 void ItemListModel::refresh() {
-    source_ = model_ ? sourceItems() : ItemList{};
+    source_.clear();
+    if (model_)
+        for (ItemRef& item : sourceItems()) {
+            auto position = model_->positionOf(item->id);
+            source_.push_back({std::move(item), position});
+        }
+    refilter();
+}
+
+void ItemListModel::reposition() {
+    for (Source& source : source_) source.position = model_->positionOf(source.item->id);
+}
+
+void ItemListModel::refilter() {
     std::vector<Row> next;
+    std::vector<uint32_t> rowSources;
     const std::string query = query_.toStdString();
     const text::StandardSearch search(query);
-    for (const ItemRef& item : source_) {
+    for (uint32_t i = 0; i < source_.size(); ++i) {
+        const ItemRef& item = source_[i].item;
         if (!query.empty() && !search.foundIn(item->title) && !search.foundIn(item->detail)) continue;
-        next.push_back(Row{item->id, item, model_->isSelected(item->id)});
+        next.push_back(Row{item->id, item, selected(source_[i])});
+        rowSources.push_back(i);
     }
+    // Rows read their source while they are replaced, so the new indexes go in first.
+    rowSources_ = std::move(rowSources);
     replaceRows(rows_, std::move(next));
     countSelection();
     emit contentsChanged();
@@ -67,9 +92,9 @@ void ItemListModel::followSelection() {
     std::vector<bool> changed(rows_.size(), false);
     bool any = false;
     for (size_t i = 0; i < rows_.size(); ++i) {
-        bool selected = model_->isSelected(rows_[i].key);
-        if (selected == rows_[i].selected) continue;
-        rows_[i].selected = selected;
+        bool isSelected = selected(source_[rowSources_[i]]);
+        if (isSelected == rows_[i].selected) continue;
+        rows_[i].selected = isSelected;
         changed[i] = any = true;
     }
     if (any) announceRows(changed, {static_cast<int>(Role::selected)});
@@ -77,23 +102,28 @@ void ItemListModel::followSelection() {
 }
 
 void ItemListModel::countSelection() {
-    int removable = 0, selectedRemovable = 0, selected = 0;
-    for (const ItemRef& item : source_) {
-        bool isSelected = model_ && model_->isSelected(item->id);
-        selected += isSelected;
-        if (!item->canRemove) continue;
+    int removable = 0, selectedRemovable = 0, selectedAll = 0;
+    for (const Source& source : source_) {
+        bool isSelected = selected(source);
+        selectedAll += isSelected;
+        if (!source.item->canRemove) continue;
         ++removable;
         selectedRemovable += isSelected;
     }
-    bool changed = removable != removableCount_ || selectedRemovable != selectedRemovable_ || selected != selectedCount_;
+    bool changed =
+        removable != removableCount_ || selectedRemovable != selectedRemovable_ || selectedAll != selectedCount_;
     removableCount_ = removable;
     selectedRemovable_ = selectedRemovable;
-    selectedCount_ = selected;
+    selectedCount_ = selectedAll;
     if (changed) emit selectionStateChanged();
 }
 
 void ItemListModel::setAllSelected(bool selected) {
-    if (model_) model_->setSelected(source_, selected);
+    if (!model_) return;
+    ItemList items;
+    items.reserve(source_.size());
+    for (const Source& source : source_) items.push_back(source.item);
+    model_->setSelected(items, selected);
 }
 
 void ItemListModel::toggle(int row) {

@@ -87,20 +87,31 @@ protected:
     virtual void connectSource(ReviewModel& model) = 0;
     // Reads the source again and replaces the rows.
     void refresh();
+    // Applies the query to the source again.
+    void refilter();
 
 private:
     struct Row {
-        std::string key;
+        std::string_view key;  // the item's id, which lives as long as the row holds the item
         ItemRef item;
         bool selected = false;
     };
+    // One item of the source and where its id stands in the model's lookup.
+    struct Source {
+        ItemRef item;
+        std::optional<uint32_t> position;
+    };
 
+    bool selected(const Source& source) const;
+
+    void reposition();
     void followSelection();
     void countSelection();
 
     QPointer<ReviewModel> model_;
     QString query_;
-    ItemList source_;
+    std::vector<Source> source_;
+    std::vector<uint32_t> rowSources_;  // per row, its index in source_
     std::vector<Row> rows_;
     int removableCount_ = 0;
     int selectedRemovable_ = 0;

@@ -10,6 +10,7 @@ namespace {
 
 const ReviewItem& itemOf(const ReviewItem& item) { return item; }
 const ReviewItem& itemOf(const ItemRef& item) { return *item; }
+const ReviewItem& itemOf(const ReviewItem* item) { return *item; }
 
 template <class Items>
 int64_t reclaimableBytesOf(const Items& items) {
@@ -31,6 +32,10 @@ int64_t reclaimableBytes(const ItemList& items) {
 }
 
 int64_t reclaimableBytes(const std::vector<ReviewItem>& items) {
+    return reclaimableBytesOf(items);
+}
+
+int64_t reclaimableBytes(const std::vector<const ReviewItem*>& items) {
     return reclaimableBytesOf(items);
 }
 

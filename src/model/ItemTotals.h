@@ -13,6 +13,7 @@ namespace sparvel::ItemTotals {
 // it stands for all), each clone family's shared part once. 0 for no items.
 int64_t reclaimableBytes(const ItemList& items);
 int64_t reclaimableBytes(const std::vector<ReviewItem>& items);
+int64_t reclaimableBytes(const std::vector<const ReviewItem*>& items);
 
 // The bytes a group of `kind` frees: `reclaimableBytes` of its items, less
 // the newest copy's bytes for duplicates (that copy is kept), never below 0.

@@ -4,18 +4,46 @@
 
 namespace sparvel {
 
-ItemsByID::ItemsByID(ItemList items)
+ItemFacts ItemFacts::of(const ReviewItem& item) {
+    ItemFacts facts;
+    facts.id = item.id;
+    facts.reclaimKey = item.reclaimKey();
+    facts.idHash = StringIndex::hashOf(facts.id);
+    facts.reclaimKeyHash = facts.reclaimKey == facts.id ? facts.idHash : StringIndex::hashOf(facts.reclaimKey);
+    facts.size = {item.bytes, item.sharedBytes, item.cloneID};
+    facts.kind = item.kind;
+    facts.canRemove = item.canRemove;
+    return facts;
+}
+
+namespace {
+
+std::vector<ItemFacts> factsOf(const ItemList& items) {
+    std::vector<ItemFacts> facts;
+    facts.reserve(items.size());
+    for (const ItemRef& item : items) facts.push_back(ItemFacts::of(*item));
+    return facts;
+}
+
+}  // namespace
+
+ItemsByID::ItemsByID(ItemList items) : ItemsByID(items, factsOf(items)) {}
+
+ItemsByID::ItemsByID(ItemList items, const std::vector<ItemFacts>& facts)
     : items_(std::move(items)), ids_(items_.size()), reclaimKeys_(items_.size()) {
     canRemove_.reserve(items_.size());
+    kinds_.reserve(items_.size());
     reclaimKey_.reserve(items_.size());
     sizes_.reserve(items_.size());
     for (uint32_t position = 0; position < items_.size(); ++position) {
-        const ReviewItem& item = *items_[position];
-        if (uint32_t first = ids_.insert(item.id, position); first != position) repeats_.emplace_back(position, first);
+        const ItemFacts& item = facts[position];
+        if (uint32_t first = ids_.insert(item.id, item.idHash, position); first != position)
+            repeats_.emplace_back(position, first);
         canRemove_.push_back(item.canRemove ? 1 : 0);
-        reclaimKey_.push_back(
-            reclaimKeys_.insert(item.reclaimKey(), static_cast<uint32_t>(reclaimKeys_.size())));
-        sizes_.push_back({item.bytes, item.sharedBytes, item.cloneID});
+        kinds_.push_back(item.kind);
+        reclaimKey_.push_back(reclaimKeys_.insert(item.reclaimKey, item.reclaimKeyHash,
+                                                  static_cast<uint32_t>(reclaimKeys_.size())));
+        sizes_.push_back(item.size);
     }
 }
 

@@ -11,6 +11,21 @@
 
 namespace sparvel {
 
+// What the lookup reads of one item, gathered while the item is at hand (so
+// a caller that walks the items in the order they were made can gather them
+// from memory in order, before sorting).
+struct ItemFacts {
+    std::string_view id;
+    std::string_view reclaimKey;
+    size_t idHash = 0;
+    size_t reclaimKeyHash = 0;
+    SizeEntry size;
+    ItemKind kind = ItemKind::large;
+    bool canRemove = false;
+
+    static ItemFacts of(const ReviewItem& item);
+};
+
 // The published items with their lookup by id: for an id that occurs more
 // than once, the item that comes first in item order. It refers to the shared
 // items and numbers them by their place in item order ("positions"), so a
@@ -21,6 +36,8 @@ public:
     ItemsByID() = default;
     // `items` in item order.
     explicit ItemsByID(ItemList items);
+    // The same with each item's facts, in the same order.
+    ItemsByID(ItemList items, const std::vector<ItemFacts>& facts);
 
     // The number of distinct ids.
     size_t size() const { return ids_.size(); }
@@ -35,6 +52,7 @@ public:
     const ItemList& items() const { return items_; }
     const ItemRef& item(uint32_t position) const { return items_[position]; }
     bool canRemove(uint32_t position) const { return canRemove_[position] != 0; }
+    ItemKind kind(uint32_t position) const { return kinds_[position]; }
     // The number of the reclaim key (ReviewItem::reclaimKey) of a position, or of a text; keys are numbered densely.
     uint32_t reclaimKey(uint32_t position) const { return reclaimKey_[position]; }
     std::optional<uint32_t> reclaimKeyOf(std::string_view key) const { return reclaimKeys_.find(key); }
@@ -51,6 +69,7 @@ private:
     StringIndex ids_;
     StringIndex reclaimKeys_;
     std::vector<uint8_t> canRemove_;
+    std::vector<ItemKind> kinds_;
     std::vector<uint32_t> reclaimKey_;
     std::vector<SizeEntry> sizes_;
     std::vector<std::pair<uint32_t, uint32_t>> repeats_;

@@ -5,8 +5,8 @@
 #include <QMetaEnum>
 #include <QtQml/qqmlregistration.h>
 #include <string>
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace sparvel {
@@ -45,7 +45,7 @@ protected:
     // More runs of removed and inserted rows than this replace the rows with one reset.
     static constexpr size_t maxRunsToMove = 256;
 
-    // Row must have a `std::string key` member.
+    // Row must have a `key` member that reads as a std::string_view.
     template <class Row>
     void replaceRows(std::vector<Row>& rows, std::vector<Row> next);
 
@@ -67,7 +67,8 @@ void KeyedListModel::replaceRows(std::vector<Row>& rows, std::vector<Row> next) 
         emit countChanged();
         return;
     }
-    std::unordered_map<std::string, size_t> nextIndex;
+    // Views of the new keys: `next` stays in place until the last lookup.
+    std::unordered_map<std::string_view, size_t> nextIndex;
     nextIndex.reserve(next.size());
     for (size_t i = 0; i < next.size(); ++i) nextIndex.emplace(next[i].key, i);
 
@@ -77,27 +78,26 @@ void KeyedListModel::replaceRows(std::vector<Row>& rows, std::vector<Row> next) 
         if (auto found = nextIndex.find(row.key); found != nextIndex.end()) staying.push_back(found->second);
     bool sameOrder = true;
     for (size_t i = 1; i < staying.size() && sameOrder; ++i) sameOrder = staying[i - 1] < staying[i];
-    // Each run of removed or inserted rows moves every row below it; past a few hundred runs (a
-    // search cleared over a long list) one reset is far cheaper, and a view makes again only the
-    // rows it shows.
+    // Each run of removed or inserted rows moves every row below it; past a few
+    // hundred runs (a search cleared over a long list) one reset is far
+    // cheaper, and a view makes again only the rows it shows.
+    size_t runs = 0;
+    std::vector<bool> kept(next.size(), false);  // the new row is one that stays
     if (sameOrder) {
-        std::vector<bool> kept(next.size(), false);
         for (size_t index : staying) kept[index] = true;
-        size_t runs = 0;
         bool inRun = false;
         for (const Row& row : rows) {
-            bool gone = !nextIndex.contains(row.key);
-            if (gone && !inRun) ++runs;
-            inRun = gone;
+            bool goes = !nextIndex.contains(row.key);
+            runs += goes && !inRun;
+            inRun = goes;
         }
         inRun = false;
         for (size_t i = 0; i < next.size(); ++i) {
-            if (!kept[i] && !inRun) ++runs;
+            runs += !kept[i] && !inRun;
             inRun = !kept[i];
         }
-        sameOrder = runs <= maxRunsToMove;
     }
-    if (!sameOrder) {
+    if (!sameOrder || runs > maxRunsToMove) {
         beginResetModel();
         rows = std::move(next);
         endResetModel();
@@ -126,16 +126,13 @@ void KeyedListModel::replaceRows(std::vector<Row>& rows, std::vector<Row> next) 
         end = start;
     }
     // Insertions, from the top down, one run at a time.
-    std::unordered_set<std::string> present;
-    present.reserve(rows.size());
-    for (const Row& row : rows) present.insert(row.key);
     for (size_t i = 0; i < next.size();) {
-        if (present.contains(next[i].key)) {
+        if (kept[i]) {
             ++i;
             continue;
         }
         size_t end = i + 1;
-        while (end < next.size() && !present.contains(next[end].key)) ++end;
+        while (end < next.size() && !kept[end]) ++end;
         beginInsertRows({}, static_cast<int>(i), static_cast<int>(end - 1));
         rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(i), next.begin() + static_cast<std::ptrdiff_t>(i),
                     next.begin() + static_cast<std::ptrdiff_t>(end));

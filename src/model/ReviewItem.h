@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,10 +39,14 @@ struct ReviewItem {
     int64_t bytes = 0;
     Date date;
     bool canRemove = true;
-    std::optional<std::string> groupID;
     ItemSource source;
     int64_t sharedBytes = 0;
     std::optional<uint64_t> cloneID;
+
+    // The item's group key: the duplicate key of an identical copy or
+    // version, else the cache folder of a cache or leftover file, else none.
+    // Read from the scanned candidate, so the item does not carry it twice.
+    std::optional<std::string_view> groupID() const;
 
     // The file's path for a file source or a demo source with a URL; none otherwise.
     std::optional<std::string> fileURL() const;
@@ -70,6 +75,14 @@ struct ItemGroup {
 
     bool isCopyGroup() const { return isCopyKind(kind); }
 };
+
+// Items and groups by kind, in declaration order of the kinds.
+using ItemsByKind = std::map<ItemKind, ItemList>;
+using GroupsByKind = std::map<ItemKind, std::vector<ItemGroup>>;
+
+// A kind's entry of the map; an empty list when the kind is not a key.
+const ItemList& itemsOf(const ItemsByKind& map, ItemKind kind);
+const std::vector<ItemGroup>& groupsOf(const GroupsByKind& map, ItemKind kind);
 
 // The item ids of simulator devices: "sim:" + udid, in the set's iteration order.
 std::vector<std::string> simulatorIDs(const std::unordered_set<std::string>& udids);

@@ -4,18 +4,23 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QThreadPool>
-#include <QTimer>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <array>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "ByteCount.h"
+#include "ContinuousClock.h"
+#include "ContinuousWait.h"
 #include "HomeFolder.h"
 #include "ItemTotals.h"
 #include "LargestFirst.h"
 #include "Path.h"
+#include "RemovalPlan.h"
 #include "SafeRemoval.h"
 #include "Scanner.h"
 #include "SimulatorScanner.h"
@@ -67,29 +72,8 @@ void releaseOffMainThread(T old) {
     QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
 }
 
-const ReviewItemList& listOf(const ItemsByKind& map, ItemKind kind) {
-    static const ReviewItemList none;
-    auto found = map.find(kind);
-    return found == map.end() ? none : found->second;
-}
-
-const std::vector<ItemGroup>& groupsOf(const GroupsByKind& map, ItemKind kind) {
-    static const std::vector<ItemGroup> none;
-    auto found = map.find(kind);
-    return found == map.end() ? none : found->second;
-}
-
-const ReviewItem* newestItem(const ReviewItemList& items) {
-    return ItemTotals::newestItem(items);
-}
-
 std::optional<ItemKind> kindNamed(const QString& raw) {
     return itemKindFromRawValue(raw.toStdString());
-}
-
-std::string skippedSentence(int64_t skipped) {
-    return " " + std::to_string(skipped) + " changed or inaccessible " + (skipped == 1 ? "item was" : "items were") +
-           " skipped.";
 }
 
 }  // namespace
@@ -99,20 +83,40 @@ void ReviewModel::ScanTask::cancel() {
     if (flag) flag->requestCancellation();
 }
 
-// The working values of one removal, carried from step to step.
+// One removal's plan and what its steps report, carried from step to step.
 struct ReviewModel::Removal {
-    ReviewItemList list;
-    std::vector<Candidate> trashMoves;
-    std::vector<Candidate> trashDeletions;
-    std::vector<std::string> udids;
+    RemovalPlan plan;
     std::unordered_set<std::string> removed;
     int64_t skipped = 0;
     Completion done;
 };
 
-ReviewModel::ReviewModel(QObject* parent) : QObject(parent) {}
+// Where work that nothing awaits leaves its results: open while the model
+// lives. A result is posted to the model only under the lock, so nothing is
+// posted once the model has closed the mailbox on its way out.
+struct ReviewModel::Mailbox {
+    std::mutex lock;
+    bool open = true;
 
-ReviewModel::~ReviewModel() = default;
+    // Runs `action` on the model's thread, unless the model is gone.
+    template <class Action>
+    void deliver(ReviewModel* model, Action action) {
+        const std::lock_guard guard(lock);
+        // Posted to the model itself: a model destroyed before the action runs drops it.
+        if (open) QMetaObject::invokeMethod(model, std::move(action), Qt::QueuedConnection);
+    }
+};
+
+ReviewModel::ReviewModel(QObject* parent) : QObject(parent), mailbox_(std::make_shared<Mailbox>()) {}
+
+ReviewModel::~ReviewModel() {
+    {
+        const std::lock_guard guard(mailbox_->lock);
+        mailbox_->open = false;
+    }
+    // Nothing awaits the scan; asking it to stop lets its thread end soon.
+    if (scanTask_) scanTask_->cancel();
+}
 
 // ---- Setters ----
 
@@ -125,6 +129,9 @@ void ReviewModel::setItems(ReviewItemList value) {
 }
 void ReviewModel::setItemsByKind(ItemsByKind value) {
     releaseOffMainThread(std::exchange(itemsByKind_, std::move(value)));
+    // The clean-up set is read from these lists: one built from the lists
+    // being replaced (read between the writes of apply) must not outlive them.
+    clutterCache_.reset();
     emit itemsByKindChanged();
 }
 void ReviewModel::setBytesByKind(BytesByKind value) {
@@ -234,6 +241,7 @@ void ReviewModel::updateSelection(const std::function<void(Selection&)>& change)
 
 template <class Items, class IDOf>
 void ReviewModel::changeSelection(const Items& items, IDOf idOf, bool selected) {
+    if (selected) selection_.reserve(selection_.size() + std::size(items));
     for (const auto& element : items) {
         const std::string& id = idOf(element);
         if (selected)
@@ -282,42 +290,48 @@ void ReviewModel::startScan() {
     setPhase(Phase::scanning);
     setCurrentLocation("Getting ready");
 
-    ScanSnapshot snapshot;
-    snapshot.home = resolvingLinks(homeDirectory());
-    snapshot.folder = folder_;
-    snapshot.includeXcode = includeXcode_;
-    snapshot.deepScan = deepScan_;
-    snapshot.maintenanceOnly = maintenanceOnly_;
-    snapshot.previousPhase = previous;
-    snapshot.start = std::chrono::steady_clock::now();
-
     auto task = std::make_shared<ScanTask>();
+    task->options.home = resolvingLinks(homeDirectory());
+    task->options.folder = folder_;
+    task->options.includeXcode = includeXcode_;
+    task->options.deepScan = deepScan_;
+    task->options.maintenanceOnly = maintenanceOnly_;
+    task->options.timeout = std::chrono::seconds(8);
+    task->previousPhase = previous;
+    task->start = ContinuousClock::now();
     setScanTask(task);
     // The task starts from the event loop, so a cancel that arrives first skips the file scan.
     QPointer<ReviewModel> model(this);
-    postToMainThread([model, task, snapshot] {
-        if (model) model->runScanTask(task, snapshot);
+    postToMainThread([model, task] {
+        if (model) model->runScanTask(task);
     });
 }
 
-void ReviewModel::runScan(const std::shared_ptr<ScanTask>& task,
-                          std::function<ScanResult(const CancellationFlag&)> work,
-                          std::function<void(ScanResult)> then) {
+void ReviewModel::runScan(const std::shared_ptr<ScanTask>& task, std::function<void(ScanResult)> then) {
     auto flag = std::make_shared<CancellationFlag>();
     task->flag = flag;
     if (task->cancelled) flag->requestCancellation();
-    runBlocking([work = std::move(work), flag] { return work(*flag); },
-                [task, then = std::move(then)](ScanResult result) {
-                    task->flag.reset();
-                    then(std::move(result));
-                });
+    auto job = [this, mailbox = mailbox_, options = task->options, flag, task, then = std::move(then)]() mutable {
+        ScanResult result = scanFiles(std::move(options), *flag);
+        // Behind the progress reports the scan posted, the same way.
+        mailbox->deliver(this, [task, then = std::move(then), result = std::move(result)]() mutable {
+            task->flag.reset();
+            then(std::move(result));
+        });
+    };
+    try {
+        std::thread(job).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the pool's threads still run the scan, though quitting then waits for it.
+        QThreadPool::globalInstance()->start(std::move(job));
+    }
 }
 
 template <class Work, class Then>
-void ReviewModel::runBlocking(Work work, Then then) {
-    // The result goes back through the main thread's queue behind the progress
-    // reports the work posted, and is dropped when the model is gone by then.
-    // The future is not needed: the work reports back itself.
+void ReviewModel::runOnGlobalQueue(Work work, Then then) {
+    // The result goes back through the main thread's queue and is dropped
+    // when the model is gone by then. The future is not needed: the work
+    // reports back itself.
     QPointer<ReviewModel> model(this);
     static_cast<void>(QtConcurrent::run([model, work = std::move(work), then = std::move(then)]() mutable {
         auto value = work();
@@ -327,107 +341,113 @@ void ReviewModel::runBlocking(Work work, Then then) {
     }));
 }
 
-std::function<ScanResult(const CancellationFlag&)> ReviewModel::scanFiles(const ScanSnapshot& snapshot) {
-    QPointer<ReviewModel> model(this);
-    return [snapshot, model](const CancellationFlag& flag) {
-        ScanOptions options;
-        options.home = snapshot.home;
-        options.now = std::chrono::system_clock::now();
-        options.folder = snapshot.folder;
-        options.includeXcode = snapshot.includeXcode;
-        options.maintenanceOnly = snapshot.maintenanceOnly;
-        options.timeout = std::chrono::seconds(8);
-        options.deepScan = snapshot.deepScan;
-        options.systemRoots = extraSystemRoots();
-        options.isInstalled = [](const std::string& bundleIdentifier) { return isAppInstalled(bundleIdentifier); };
-        options.cancel = &flag;
-        // One main-thread update per report, in the order the reports come.
-        options.progress = [model](const std::string& label) {
-            postToMainThread([model, label] {
-                if (model) model->setCurrentLocation(label);
-            });
-        };
-        return scanLocations(options);
+// Runs on the scan's thread: the settings that belong to it, then the engine.
+ScanResult ReviewModel::scanFiles(ScanOptions options, const CancellationFlag& flag) {
+    options.now = std::chrono::system_clock::now();
+    options.systemRoots = extraSystemRoots();
+    options.isInstalled = [](const std::string& bundleIdentifier) { return isAppInstalled(bundleIdentifier); };
+    options.cancel = &flag;
+    // One main-thread update per report, in the order the reports come.
+    options.progress = [this, mailbox = mailbox_](const std::string& label) {
+        mailbox->deliver(this, [this, label] { setCurrentLocation(label); });
     };
+    return scanLocations(options);
 }
 
-void ReviewModel::runScanTask(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot) {
+void ReviewModel::runScanTask(const std::shared_ptr<ScanTask>& task) {
     if (task->cancelled) {
-        finishFileScan(task, snapshot, ScanResult{});
+        finishFileScan(task, ScanResult{});
         return;
     }
-    runScan(task, scanFiles(snapshot),
-            [this, task, snapshot](ScanResult result) { finishFileScan(task, snapshot, std::move(result)); });
+    runScan(task, [this, task](ScanResult result) { finishFileScan(task, std::move(result)); });
 }
 
-void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot,
-                                 ScanResult result) {
-    ItemBuilder::Results built = ItemBuilder::buildResults(std::move(result.files), snapshot.folder, snapshot.home);
+void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, ScanResult result) {
+    const ScanOptions& options = task->options;
+    ItemBuilder::Results built = ItemBuilder::buildResults(std::move(result.files), options.folder, options.home);
     ReviewItemList items = std::move(built.items);
     GroupsByKind groups = std::move(built.groups);
 
-    bool listSimulators = !snapshot.folder && snapshot.includeXcode && !task->cancelled && !result.cancelled;
+    bool listSimulators = !options.folder && options.includeXcode && !task->cancelled && !result.cancelled;
     if (!listSimulators) {
-        publishScan(task, snapshot, result, std::move(groups), std::move(items));
+        publishScan(task, result, std::move(groups), std::move(items));
         return;
     }
     setCurrentLocation("Simulators");
     auto carried = std::make_shared<std::tuple<ScanResult, GroupsByKind, ReviewItemList>>(
         std::move(result), std::move(groups), std::move(items));
-    runBlocking([home = snapshot.home] { return SimulatorScanner::unavailableSimulators(home); },
-                [this, task, snapshot, carried](std::vector<SimulatorScanner::UnavailableDevice> simulators) {
-                    auto& [scanned, found, built] = *carried;
-                    for (const auto& simulator : simulators) built.push_back(share(ItemBuilder::simulatorItem(simulator)));
-                    publishScan(task, snapshot, scanned, std::move(found), std::move(built));
-                });
+    runOnGlobalQueue([home = options.home] { return SimulatorScanner::unavailableSimulators(home); },
+                     [this, task, carried](std::vector<SimulatorScanner::UnavailableDevice> simulators) {
+                         auto& [scanned, found, built] = *carried;
+                         for (const auto& simulator : simulators)
+                             built.push_back(share(ItemBuilder::simulatorItem(simulator)));
+                         publishScan(task, scanned, std::move(found), std::move(built));
+                     });
 }
 
-void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot,
-                              const ScanResult& result, GroupsByKind groups, ReviewItemList items) {
+void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanResult& result, GroupsByKind groups,
+                              ReviewItemList items) {
     if (task->cancelled || result.cancelled) {
-        setPhase(snapshot.previousPhase);
+        setPhase(task->previousPhase);
         setNotice("Scan canceled.");
     } else {
-        setElapsed(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - snapshot.start));
+        setElapsed(std::chrono::duration_cast<std::chrono::nanoseconds>(ContinuousClock::now() - task->start));
         setInaccessible(result.inaccessible);
         setTimedOutFolders(result.timedOutFolders);
         setDeniedPaths(result.deniedPaths);
         setSkippedRoots(result.skippedRoots);
         setStalled(result.stalled);
         setTrashBlocked(result.trashBlocked);
-        setScannedHome(snapshot.home);
-        setGroupsByKind(std::move(groups));
-        apply(std::move(items));
+        setScannedHome(task->options.home);
+        publish(std::move(groups), std::move(items));
         setPhase(Phase::done);
         setCompletedScans(completedScans_ + 1);
     }
     setScanTask(nullptr);
 }
 
+void ReviewModel::publish(GroupsByKind groups, ReviewItemList items) {
+    setGroupsByKind(std::move(groups));
+    apply(std::move(items));
+}
+
 void ReviewModel::apply(ReviewItemList items) {
-    // Item order: larger bytes first, equal bytes by id. The keys are gathered
-    // once so the sort does not chase each item.
+    // Item order: larger bytes first, equal bytes by id. What the lookup and
+    // the totals read of each item is gathered first, in the order the items
+    // were made (which is their order in memory), so neither the sort nor the
+    // lookup has to chase items scattered in sorted order. The three lists
+    // that hold the items are copied in that order too, then moved into place.
+    const size_t count = items.size();
+    std::vector<ItemFacts> facts;
+    facts.reserve(count);
     struct SortKey {
         int64_t bytes;
         std::string_view id;
-        uint32_t index;
+        uint32_t index;  // in `items`
     };
     std::vector<SortKey> keys;
-    keys.reserve(items.size());
-    for (uint32_t i = 0; i < items.size(); ++i) keys.push_back({items[i]->bytes, items[i]->id, i});
+    keys.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        facts.push_back(ItemFacts::of(*items[i]));
+        keys.push_back({facts.back().size.bytes, facts.back().id, i});
+    }
     std::stable_sort(keys.begin(), keys.end(), LargestFirst{});
-    ReviewItemList sorted;
-    sorted.reserve(items.size());
-    for (const SortKey& key : keys) sorted.push_back(std::move(items[key.index]));
-    keys = {};
-    items = {};
 
-    setItems(sorted);
-    setItemsByID(ItemsByID(std::move(sorted)));
-
+    ReviewItemList forList = items, forKinds = items;
+    ReviewItemList sorted(count), sortedList(count);
+    std::vector<ItemFacts> sortedFacts(count);
     ItemsByKind byKind;
-    for (const ItemRef& item : items_) byKind[item->kind].push_back(item);
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t index = keys[k].index;
+        sorted[k] = std::move(items[index]);
+        sortedList[k] = std::move(forList[index]);
+        sortedFacts[k] = facts[index];
+        byKind[facts[index].kind].push_back(std::move(forKinds[index]));
+    }
+    keys = {};
+
+    setItems(std::move(sortedList));
+    setItemsByID(ItemsByID(std::move(sorted), sortedFacts));
     setItemsByKind(std::move(byKind));
 
     // The newest copy of each set of identical files is kept, so it frees nothing.
@@ -435,14 +455,14 @@ void ReviewModel::apply(ReviewItemList items) {
     // of each id, then every later item with the same id.
     std::vector<uint8_t> kept(items_.size(), 0);
     for (const ItemGroup& group : groupsOf(groupsByKind_, ItemKind::duplicates))
-        if (const ReviewItem* newest = newestItem(group.items))
+        if (const ReviewItem* newest = ItemTotals::newestItem(group.items))
             if (auto position = itemsByID_.slot(newest->id)) kept[*position] = 1;
     for (const auto& [position, first] : itemsByID_.repeatedIDs()) kept[position] = kept[first];
     std::map<ItemKind, std::vector<uint32_t>> countedByKind;
     std::vector<uint32_t> counted;
     counted.reserve(items_.size());
     for (uint32_t position = 0; position < items_.size(); ++position) {
-        std::vector<uint32_t>& ofKind = countedByKind[items_[position]->kind];
+        std::vector<uint32_t>& ofKind = countedByKind[itemsByID_.kind(position)];
         if (kept[position]) continue;
         ofKind.push_back(position);
         counted.push_back(position);
@@ -482,29 +502,15 @@ void ReviewModel::setSelected(const std::vector<ReviewItem>& items, bool selecte
 }
 
 void ReviewModel::selectAllButNewest(const ItemGroup& group) {
-    const ReviewItem* newest = newestItem(group.items);
-    if (!newest) return;
-    std::string newestID = newest->id;
-    deselect({newestID});
-    ReviewItemList others;
-    for (const ItemRef& item : group.items)
-        if (item->id != newestID) others.push_back(item);
-    setSelected(others, true);
+    auto split = SelectionRules::allButNewest(group);
+    if (!split) return;
+    deselect({split->newestID});
+    setSelected(split->others, true);
 }
 
 const ReviewModel::SelectionCache& ReviewModel::selectionSummary() {
     if (selectionCache_ && selectionCache_->generation == selectionGeneration_) return *selectionCache_;
-    // The lookup's entries are in item order, largest first, so the marked
-    // ones come out already sorted by bytes.
-    SelectionCache summary;
-    for (uint32_t position = 0; position < selectedEntries_.size(); ++position)
-        if (selectedEntries_[position] && itemsByID_.canRemove(position)) summary.positions.push_back(position);
-    summary.items.reserve(summary.positions.size());
-    for (uint32_t position : summary.positions) summary.items.push_back(itemsByID_.item(position));
-    summary.generation = selectionGeneration_;
-    summary.bytes = itemsByID_.reclaimableBytes(summary.positions);
-    summary.hasEstimates = std::any_of(summary.items.begin(), summary.items.end(),
-                                       [](const ItemRef& item) { return isEstimated(item->kind); });
+    SelectionCache summary = SelectionRules::summary(itemsByID_, selectedEntries_, selectionGeneration_);
     selectionCache_ = std::move(summary);
     return *selectionCache_;
 }
@@ -516,124 +522,74 @@ int64_t ReviewModel::reclaimableBytes(const ReviewItemList& items) {
 std::vector<ItemKind> ReviewModel::kindsWithItems() const {
     std::vector<ItemKind> kinds;
     for (ItemKind kind : allItemKinds)
-        if (!listOf(itemsByKind_, kind).empty()) kinds.push_back(kind);
+        if (!itemsOf(itemsByKind_, kind).empty()) kinds.push_back(kind);
     return kinds;
 }
 
 bool ReviewModel::hasEstimatedItems() const {
     return std::any_of(estimatedKinds.begin(), estimatedKinds.end(),
-                       [this](ItemKind kind) { return !listOf(itemsByKind_, kind).empty(); });
+                       [this](ItemKind kind) { return !itemsOf(itemsByKind_, kind).empty(); });
 }
 
 ReviewItemList ReviewModel::selectedPermanentItems() {
     ReviewItemList permanent;
-    for (const ItemRef& item : selectionSummary().items)
-        if (item->kind == ItemKind::trash || item->kind == ItemKind::simulators) permanent.push_back(item);
+    for (uint32_t position : selectionSummary().positions) {
+        ItemKind kind = itemsByID_.kind(position);
+        if (kind == ItemKind::trash || kind == ItemKind::simulators) permanent.push_back(itemsByID_.item(position));
+    }
     return permanent;
 }
 
 const ReviewModel::Clutter& ReviewModel::clutter() {
-    if (clutterCache_) return *clutterCache_;
-    Clutter built;
-    for (ItemKind kind : clutterKinds) {
-        ReviewItemList items = clutterItems(kind);
-        built.items.insert(built.items.end(), items.begin(), items.end());
-    }
-    built.bytes = reclaimableBytes(built.items);
-    clutterCache_ = std::move(built);
+    if (!clutterCache_) clutterCache_ = SelectionRules::clutter(itemsByKind_, groupsByKind_, itemsByID_);
     return *clutterCache_;
 }
 
 ReviewItemList ReviewModel::clutterItems(ItemKind kind) const {
-    std::unordered_set<std::string_view> newestIDs;
-    if (isCopyKind(kind))
-        for (const ItemGroup& group : groupsOf(groupsByKind_, kind))
-            if (const ReviewItem* newest = newestItem(group.items)) newestIDs.insert(newest->id);
-    ReviewItemList items;
-    for (const ItemRef& item : listOf(itemsByKind_, kind))
-        if (item->canRemove && !newestIDs.contains(item->id)) items.push_back(item);
-    return items;
+    return SelectionRules::clutterItems(kind, itemsOf(itemsByKind_, kind), groupsOf(groupsByKind_, kind));
 }
 
 bool ReviewModel::clutterSelected() {
-    const Clutter& set = clutter();
-    if (set.items.empty() || selection_.size() < set.items.size()) return false;
-    return std::all_of(set.items.begin(), set.items.end(),
-                       [this](const ItemRef& item) { return selection_.contains(item->id); });
+    return SelectionRules::clutterSelected(clutter(), selection_, selectedEntries_);
 }
 
 void ReviewModel::selectClutter(bool selected) {
     ReviewItemList items = clutter().items;
-    if (selected) {
-        for (ItemKind kind : copyKinds)
-            for (const ItemGroup& group : groupsOf(groupsByKind_, kind))
-                if (const ReviewItem* newest = newestItem(group.items)) deselect({newest->id});
-    }
+    if (selected)
+        for (const std::string& id : SelectionRules::newestCopyIDs(groupsByKind_)) deselect({id});
     setSelected(items, selected);
 }
 
 std::vector<ItemGroup> ReviewModel::fullySelectedGroups() {
-    // Paths are matched through the numbers of the reclaim keys, which for a file are its path.
-    const SelectionCache& summary = selectionSummary();
-    std::vector<uint8_t> selectedPaths(itemsByID_.reclaimKeyCount(), 0);
-    for (size_t i = 0; i < summary.positions.size(); ++i)
-        if (summary.items[i]->filePath()) selectedPaths[itemsByID_.reclaimKey(summary.positions[i])] = 1;
-    std::vector<ItemGroup> full;
-    for (ItemKind kind : copyKinds)
-        for (const ItemGroup& group : groupsOf(groupsByKind_, kind)) {
-            bool all = std::all_of(group.items.begin(), group.items.end(), [&](const ItemRef& item) {
-                const std::string* path = item->filePath();
-                if (!path) return false;
-                auto key = itemsByID_.reclaimKeyOf(*path);
-                return key && selectedPaths[*key];
-            });
-            if (all) full.push_back(group);
-        }
-    return full;
+    return SelectionRules::fullySelectedGroups(selectionSummary(), itemsByID_, groupsByKind_);
 }
 
 // ---- Removal ----
 
 void ReviewModel::removeSelection(Completion done) {
-    std::unordered_set<std::string> keptPaths;
-    for (const ItemGroup& group : fullySelectedGroups())
-        if (const ReviewItem* newest = newestItem(group.items))
-            if (auto path = newest->fileURL()) keptPaths.insert(*path);
-
+    const std::vector<ItemGroup> fullySelected = fullySelectedGroups();
     auto removal = std::make_shared<Removal>();
     removal->done = std::move(done);
-    for (const ItemRef& item : selectionSummary().items) {
-        const std::string* path = item->filePath();
-        if (!path || !keptPaths.contains(*path)) removal->list.push_back(item);
-    }
-    if (removal->list.empty() || busy_ || phase_ == Phase::scanning) {
+    const SelectionCache& summary = selectionSummary();
+    ItemList selected;
+    selected.reserve(summary.positions.size());
+    for (uint32_t position : summary.positions) selected.push_back(itemsByID_.item(position));
+    removal->plan = RemovalPlan::of(selected, fullySelected);
+    if (removal->plan.list.empty() || busy_ || phase_ == Phase::scanning) {
         if (removal->done) removal->done();
         return;
     }
     setBusy(true);
-
-    std::unordered_set<std::string> movedPaths;
-    for (const ItemRef& item : removal->list) {
-        if (const auto* file = std::get_if<FileSource>(&item->source)) {
-            const Candidate& candidate = file->candidate;
-            if (candidate.category == Category::trash)
-                removal->trashDeletions.push_back(candidate);
-            else if (movedPaths.insert(candidate.url).second)
-                removal->trashMoves.push_back(candidate);
-        } else if (const auto* simulator = std::get_if<SimulatorSource>(&item->source)) {
-            removal->udids.push_back(simulator->udid);
-        }
-    }
     removeStepTrashMoves(std::move(removal));
 }
 
 void ReviewModel::removeStepTrashMoves(std::shared_ptr<Removal> removal) {
-    if (removal->trashMoves.empty()) {
+    if (removal->plan.trashMoves.empty()) {
         removeStepTrashDeletions(std::move(removal));
         return;
     }
     // The Trash of the scanned home folder, as for the deletions inside it.
-    runBlocking([moves = removal->trashMoves, home = scannedHome_.value_or(homeDirectory())] {
+    runOnGlobalQueue([moves = removal->plan.trashMoves, home = scannedHome_.value_or(homeDirectory())] {
                     return moveToTrash(moves, home);
                 },
                 [this, removal](TrashMoveResult result) {
@@ -644,12 +600,12 @@ void ReviewModel::removeStepTrashMoves(std::shared_ptr<Removal> removal) {
 }
 
 void ReviewModel::removeStepTrashDeletions(std::shared_ptr<Removal> removal) {
-    if (removal->trashDeletions.empty() || !scannedHome_) {
+    if (removal->plan.trashDeletions.empty() || !scannedHome_) {
         removeStepSimulators(std::move(removal));
         return;
     }
     // The home folder's ".Trash" is the desktop trash's files folder here.
-    runBlocking([items = removal->trashDeletions,
+    runOnGlobalQueue([items = removal->plan.trashDeletions,
                  trash = homeTrashFiles(*scannedHome_)] { return deleteFromTrash(items, trash); },
                 [this, removal](TrashDeleteResult result) {
                     removal->removed.insert(result.deleted.begin(), result.deleted.end());
@@ -659,87 +615,29 @@ void ReviewModel::removeStepTrashDeletions(std::shared_ptr<Removal> removal) {
 }
 
 void ReviewModel::removeStepSimulators(std::shared_ptr<Removal> removal) {
-    if (removal->udids.empty() || !scannedHome_) {
+    if (removal->plan.udids.empty() || !scannedHome_) {
         finishRemoval(std::move(removal));
         return;
     }
-    runBlocking(
-        [udids = removal->udids, home = *scannedHome_] { return SimulatorScanner::deleteSimulators(udids, home); },
+    runOnGlobalQueue(
+        [udids = removal->plan.udids, home = *scannedHome_] { return SimulatorScanner::deleteSimulators(udids, home); },
         [this, removal](std::unordered_set<std::string> deleted) {
             for (const std::string& id : simulatorIDs(deleted)) removal->removed.insert(id);
-            removal->skipped += static_cast<int64_t>(removal->udids.size() - deleted.size());
+            removal->skipped += static_cast<int64_t>(removal->plan.udids.size() - deleted.size());
             finishRemoval(removal);
         });
 }
 
-GroupsByKind ReviewModel::groupsWithout(const std::unordered_set<std::string>& removed) const {
-    GroupsByKind rebuilt;
-    for (const auto& [kind, groups] : groupsByKind_) {
-        std::vector<ItemGroup> kept;
-        for (const ItemGroup& group : groups) {
-            ItemGroup remaining{group.id, group.kind, group.name, {}, 0};
-            for (const ItemRef& item : group.items)
-                if (!removed.contains(item->id)) remaining.items.push_back(item);
-            if (remaining.items.empty() || (isCopyKind(kind) && remaining.items.size() == 1)) continue;
-            remaining.bytes = ItemTotals::groupBytes(kind, remaining.items);
-            kept.push_back(std::move(remaining));
-        }
-        if (!kept.empty()) rebuilt[kind] = std::move(kept);
-    }
-    return rebuilt;
-}
-
 void ReviewModel::finishRemoval(std::shared_ptr<Removal> removal) {
-    std::unordered_set<std::string>& removed = removal->removed;
-    for (const ItemRef& item : removal->list)
-        if (std::holds_alternative<DemoSource>(item->source)) removed.insert(item->id);
-
-    // A file listed under several kinds leaves all of them at once.
-    std::unordered_set<std::string_view> removedPaths;
-    for (const ItemRef& item : items_)
-        if (removed.contains(item->id))
-            if (const std::string* path = item->filePath()) removedPaths.insert(*path);
-    for (const ItemRef& item : items_)
-        if (const std::string* path = item->filePath(); path && removedPaths.contains(*path)) removed.insert(item->id);
-
-    ReviewItemList removedItems;
-    bool estimated = false;
-    for (const ItemRef& item : removal->list)
-        if (removed.contains(item->id)) {
-            removedItems.push_back(item);
-            estimated = estimated || isEstimated(item->kind);
-        }
-    int64_t removedBytes = reclaimableBytes(removedItems);
-
-    setGroupsByKind(groupsWithout(removed));
-
-    // A copy that lost all its partners is no longer shown.
-    std::unordered_set<std::string_view> groupedCopies;
-    for (ItemKind kind : copyKinds)
-        for (const ItemGroup& group : groupsOf(groupsByKind_, kind))
-            for (const ItemRef& item : group.items) groupedCopies.insert(item->id);
-    ReviewItemList remaining;
-    for (const ItemRef& item : items_) {
-        if (removed.contains(item->id)) continue;
-        if (isCopyKind(item->kind) && !groupedCopies.contains(item->id)) continue;
-        remaining.push_back(item);
-    }
-    apply(std::move(remaining));
-    updateSelection([&removed](Selection& selection) {
-        std::erase_if(selection, [&removed](const std::string& id) { return removed.contains(id); });
+    const RemovalPlan& plan = removal->plan;
+    RemovalPlan::Outcome outcome = plan.outcome(std::move(removal->removed), items_);
+    setGroupsByKind(RemovalPlan::groupsWithout(groupsByKind_, outcome.removed));
+    apply(RemovalPlan::remainingItems(items_, outcome.removed, groupsByKind_));
+    updateSelection([&outcome](Selection& selection) {
+        std::erase_if(selection, [&outcome](const std::string& id) { return outcome.removed.contains(id); });
     });
-
-    std::string size = formatByteCount(removedBytes);
-    std::string text =
-        removed.empty() ? "Nothing was removed." : "Freed up " + std::string(estimated ? "≈ " : "") + size + ".";
-    bool movedAny = std::any_of(removal->trashMoves.begin(), removal->trashMoves.end(),
-                                [&removed](const Candidate& candidate) { return removed.contains(candidate.id()); });
-    if (movedAny) {
-        setTrashHasCleanup(true);
-        text = "Moved " + size + " to the Trash. Empty the Trash to get the space back.";
-    }
-    if (removal->skipped > 0) text += skippedSentence(removal->skipped);
-    setNotice(text);
+    if (outcome.movedToTrash) setTrashHasCleanup(true);
+    setNotice(RemovalPlan::notice(outcome, removal->skipped));
     setBusy(false);
     if (removal->done) removal->done();
 }
@@ -811,8 +709,9 @@ void ReviewModel::finishTrashEmptying(const TrashEmptier::EmptyResult& result, s
         return;
     }
     setTrashHasCleanup(false);
-    // The volume reports freed space a moment later; wait a second without blocking.
-    QTimer::singleShot(std::chrono::seconds(1), Qt::PreciseTimer, this, [this, before, done] {
+    // The volume reports freed space a moment later; wait a second (counting
+    // any system sleep) without blocking.
+    waitContinuously(this, std::chrono::seconds(1), [this, before, done] {
         std::optional<int64_t> after = availableCapacity();
         if (before && after && *after > *before)
             setNotice("Emptied the Trash and freed up " + formatByteCount(*after - *before) + ".");
@@ -826,7 +725,7 @@ void ReviewModel::finishTrashEmptying(const TrashEmptier::EmptyResult& result, s
 // ---- For the list models ----
 
 const ReviewItemList& ReviewModel::itemsOfKind(ItemKind kind) const {
-    return listOf(itemsByKind_, kind);
+    return itemsOf(itemsByKind_, kind);
 }
 
 const std::vector<ItemGroup>& ReviewModel::groupsOfKind(ItemKind kind) const {
@@ -870,17 +769,11 @@ void ReviewModel::toggleID(const QString& id) {
 }
 
 void ReviewModel::setKindSelected(const QString& kind, bool selected) {
-    if (auto value = kindNamed(kind)) setSelected(listOf(itemsByKind_, *value), selected);
+    if (auto value = kindNamed(kind)) setSelected(itemsOf(itemsByKind_, *value), selected);
 }
 
 void ReviewModel::selectAllButNewestInGroup(const QString& groupID) {
-    std::string id = groupID.toStdString();
-    for (const auto& [kind, groups] : groupsByKind_)
-        for (const ItemGroup& group : groups)
-            if (group.id == id) {
-                selectAllButNewest(group);
-                return;
-            }
+    if (const ItemGroup* group = groupWithID(groupID.toStdString())) selectAllButNewest(*group);
 }
 
 qint64 ReviewModel::bytesForKind(const QString& kind) const {
@@ -892,7 +785,7 @@ qint64 ReviewModel::bytesForKind(const QString& kind) const {
 
 int ReviewModel::itemCountForKind(const QString& kind) const {
     auto value = kindNamed(kind);
-    return value ? static_cast<int>(listOf(itemsByKind_, *value).size()) : 0;
+    return value ? static_cast<int>(itemsOf(itemsByKind_, *value).size()) : 0;
 }
 
 QString ReviewModel::formatBytes(qint64 bytes) {

@@ -17,20 +17,20 @@
 #include <vector>
 
 #include "CancellationFlag.h"
+#include "ContinuousClock.h"
 #include "ItemBuilder.h"
 #include "ItemsByID.h"
 #include "ReviewItem.h"
 #include "Route.h"
+#include "ScanOptions.h"
 #include "ScanResult.h"
+#include "SelectionRules.h"
 #include "TrashEmptier.h"
 
 namespace sparvel {
 
 using ReviewItemList = ItemList;
-using ItemsByKind = std::map<ItemKind, ItemList>;
 using BytesByKind = std::map<ItemKind, int64_t>;
-using GroupsByKind = ItemBuilder::GroupsByKind;
-using Selection = std::unordered_set<std::string>;
 
 // The one observable application model. Lives on the main thread; every read,
 // write and operation happens there. A setter given a value equal to the
@@ -99,36 +99,21 @@ public:
     Q_ENUM(Phase)
 
     // The summary of the selection and the generation it was built at.
-    struct SelectionCache {
-        int64_t generation = 0;
-        ReviewItemList items;  // selected removable known items, largest first
-        int64_t bytes = 0;
-        bool hasEstimates = false;
-        std::vector<uint32_t> positions;  // the items' positions in itemsByID
-    };
-
+    using SelectionCache = SelectionSummary;
     // The one-click clean-up set.
-    struct Clutter {
-        ReviewItemList items;
-        int64_t bytes = 0;
-    };
+    using Clutter = sparvel::Clutter;
 
-    // A running scan. Cancelling it sets the engine's flag while one is installed.
+    // A running scan: what it was started with, and how to stop it.
+    // Cancelling sets the engine's flag while one is installed.
     struct ScanTask {
+        // Built once by startScan; the scan's thread adds what belongs to it
+        // (the clock reading, the system roots, the checks and the reports).
+        ScanOptions options;
+        Phase previousPhase = Phase::idle;
+        ContinuousClock::time_point start;
         bool cancelled = false;
         std::shared_ptr<CancellationFlag> flag;
         void cancel();
-    };
-
-    // What a scan works with, taken when it starts.
-    struct ScanSnapshot {
-        std::string home;
-        std::optional<std::string> folder;
-        bool includeXcode = true;
-        bool maintenanceOnly = false;
-        bool deepScan = false;
-        Phase previousPhase = Phase::idle;
-        std::chrono::steady_clock::time_point start;
     };
 
     using Completion = std::function<void()>;
@@ -172,37 +157,16 @@ public:
     const std::shared_ptr<ScanTask>& scanTask() const { return scanTask_; }
     const std::optional<std::string>& scopedFolder() const { return scopedFolder_; }
 
-    // Setters. The screens write only selection, requestedRoute, notice,
-    // trashToConfirm and the three options; the rest belong to the operations.
-    void setPhase(Phase value);
-    void setItems(ReviewItemList value);
-    void setItemsByKind(ItemsByKind value);
-    void setBytesByKind(BytesByKind value);
-    void setGroupsByKind(GroupsByKind value);
-    void setTotalBytes(int64_t value);
-    void setInaccessible(int64_t value);
-    void setTimedOutFolders(std::vector<std::string> value);
-    void setDeniedPaths(std::vector<std::string> value);
-    void setSkippedRoots(std::vector<std::string> value);
-    void setStalled(bool value);
-    void setTrashBlocked(bool value);
-    void setScannedHome(std::optional<std::string> value);
-    void setCurrentLocation(std::string value);
-    void setElapsed(std::chrono::nanoseconds value);
-    void setBusy(bool value);
-    void setCompletedScans(int64_t value);
+    // Setters the screens use: the selection, the route request, the notice,
+    // the Trash confirmation and the three options. The rest of the state is
+    // written only by the operations (private setters below).
     void setSelection(Selection value);
     void setRequestedRoute(std::optional<Route> value);
     void setNotice(std::optional<std::string> value);
     void setTrashToConfirm(std::optional<int64_t> value);
-    void setEmptyingTrash(bool value);
-    void setTrashHasCleanup(bool value);
     void setIncludeXcode(bool value);
     void setDeepScan(bool value);
     void setMaintenanceOnly(bool value);
-    void setItemsByID(ItemsByID value);
-    void setScanTask(std::shared_ptr<ScanTask> value);
-    void setScopedFolder(std::optional<std::string> value);
 
     // ---- Scan ----
     // The chosen folder's name, else "Caches & logs" or "Your Mac".
@@ -215,6 +179,8 @@ public:
     Q_INVOKABLE void startScan();
     // Publishes a new item list (callers write groupsByKind first).
     void apply(ReviewItemList items);
+    // Publishes new results as a scan does: the groups first, then the items through apply.
+    void publish(GroupsByKind groups, ReviewItemList items);
     void apply(std::vector<ReviewItem> items) { apply(shareAll(std::move(items))); }
 
     // ---- Selection ----
@@ -264,6 +230,10 @@ public:
     // The first group with `id`, walking the kinds in declaration order; none when no group has it.
     const ItemGroup* groupWithID(const std::string& id) const;
     bool isSelected(const std::string& id) const { return selection_.contains(id); }
+    // Where `id` stands in itemsByID, to ask isSelectedAt without hashing the
+    // id again; valid until the next itemsByIDChanged. None for an unknown id.
+    std::optional<uint32_t> positionOf(std::string_view id) const { return itemsByID_.slot(id); }
+    bool isSelectedAt(uint32_t position) const { return selectedEntries_[position] != 0; }
     // Takes `ids` out of the selection in one write (the review sheet's keep buttons).
     void deselect(const std::vector<std::string>& ids);
 
@@ -345,7 +315,32 @@ signals:
     void scopeTitleChanged();
 
 private:
+    friend struct ReviewModelTesting;  // tests put the model into states its operations reach
     struct Removal;
+
+    // Setters of the state that only the operations write.
+    void setPhase(Phase value);
+    void setItems(ReviewItemList value);
+    void setItemsByKind(ItemsByKind value);
+    void setBytesByKind(BytesByKind value);
+    void setGroupsByKind(GroupsByKind value);
+    void setTotalBytes(int64_t value);
+    void setInaccessible(int64_t value);
+    void setTimedOutFolders(std::vector<std::string> value);
+    void setDeniedPaths(std::vector<std::string> value);
+    void setSkippedRoots(std::vector<std::string> value);
+    void setStalled(bool value);
+    void setTrashBlocked(bool value);
+    void setScannedHome(std::optional<std::string> value);
+    void setCurrentLocation(std::string value);
+    void setElapsed(std::chrono::nanoseconds value);
+    void setBusy(bool value);
+    void setCompletedScans(int64_t value);
+    void setEmptyingTrash(bool value);
+    void setTrashHasCleanup(bool value);
+    void setItemsByID(ItemsByID value);
+    void setScanTask(std::shared_ptr<ScanTask> value);
+    void setScopedFolder(std::optional<std::string> value);
 
     // Selection updates in place: always announced, always one increment.
     // `change` may change anything; the marks of the lookup's entries are read again.
@@ -356,24 +351,27 @@ private:
     void markSelectedEntries();
     void setFolderValue(std::optional<std::string> value);
 
+    struct Mailbox;
+
     // Work off the main thread; `then` runs on the main thread, exactly once,
     // unless the model is gone by then.
-    void runScan(const std::shared_ptr<ScanTask>& task, std::function<ScanResult(const CancellationFlag&)> work,
-                 std::function<void(ScanResult)> then);
+    // The file scan, on a thread of its own that nothing awaits (quitting
+    // during a scan does not wait for it); it reacts to cancellation.
+    void runScan(const std::shared_ptr<ScanTask>& task, std::function<void(ScanResult)> then);
+    // Other blocking work, on the global queue (the thread pool).
     template <class Work, class Then>
-    void runBlocking(Work work, Then then);
+    void runOnGlobalQueue(Work work, Then then);
 
-    void runScanTask(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot);
-    std::function<ScanResult(const CancellationFlag&)> scanFiles(const ScanSnapshot& snapshot);
-    void finishFileScan(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot, ScanResult result);
-    void publishScan(const std::shared_ptr<ScanTask>& task, const ScanSnapshot& snapshot, const ScanResult& result,
-                     GroupsByKind groups, ReviewItemList items);
+    void runScanTask(const std::shared_ptr<ScanTask>& task);
+    ScanResult scanFiles(ScanOptions options, const CancellationFlag& flag);
+    void finishFileScan(const std::shared_ptr<ScanTask>& task, ScanResult result);
+    void publishScan(const std::shared_ptr<ScanTask>& task, const ScanResult& result, GroupsByKind groups,
+                     ReviewItemList items);
 
     void removeStepTrashMoves(std::shared_ptr<Removal> removal);
     void removeStepTrashDeletions(std::shared_ptr<Removal> removal);
     void removeStepSimulators(std::shared_ptr<Removal> removal);
     void finishRemoval(std::shared_ptr<Removal> removal);
-    GroupsByKind groupsWithout(const std::unordered_set<std::string>& removed) const;
 
     void finishTrashCount(const TrashEmptier::CountResult& result);
     void finishTrashEmptying(const TrashEmptier::EmptyResult& result, std::optional<int64_t> before, Completion done);
@@ -416,6 +414,7 @@ private:
     std::unordered_map<std::string, const ItemGroup*> groupIndex_;  // first group of each id
 
     CapacityReader capacityReader_;
+    std::shared_ptr<Mailbox> mailbox_;  // closed when the model goes
 };
 
 }  // namespace sparvel

@@ -3,6 +3,7 @@
 #include <QVariantMap>
 #include <map>
 
+#include "ItemTotals.h"
 #include "QtValues.h"
 #include "ReviewModel.h"
 
@@ -41,19 +42,19 @@ void ReviewSectionsModel::refresh() {
     int permanent = 0;
     bool simulators = false;
     if (model_) {
-        std::map<ItemKind, ItemList> byKind;
-        for (const ItemRef& item : model_->selectionSummary().items) byKind[item->kind].push_back(item);
+        std::map<ItemKind, std::vector<const ReviewItem*>> byKind;
+        for (const ReviewItem* item : model_->selectionSummary().items) byKind[item->kind].push_back(item);
         for (const auto& [kind, items] : byKind) {
             Row row;
             row.key = std::string(rawValue(kind));
             row.itemCount = static_cast<int>(items.size());
             row.estimated = isEstimated(kind);
-            row.bytes = ReviewModel::reclaimableBytes(items);
+            row.bytes = ItemTotals::reclaimableBytes(items);
             size_t shown = std::min<size_t>(items.size(), maxItems);
             for (size_t i = 0; i < shown; ++i) row.items.append(itemMap(*items[i]));
-            ItemList rest(items.begin() + static_cast<std::ptrdiff_t>(shown), items.end());
-            for (const ItemRef& item : rest) row.restIDs.push_back(item->id);
-            row.restBytes = ReviewModel::reclaimableBytes(rest);
+            std::vector<const ReviewItem*> rest(items.begin() + static_cast<std::ptrdiff_t>(shown), items.end());
+            for (const ReviewItem* item : rest) row.restIDs.push_back(item->id);
+            row.restBytes = ItemTotals::reclaimableBytes(rest);
             next.push_back(std::move(row));
         }
         for (const ItemGroup& group : model_->fullySelectedGroups()) names.append(qt::string(group.name));

@@ -9,9 +9,8 @@ StringIndex::StringIndex(size_t count) {
     slots_.assign(std::bit_ceil(std::max<size_t>(16, count * 2)), 0);
 }
 
-uint32_t StringIndex::insert(std::string_view text, uint32_t value) {
+uint32_t StringIndex::insert(std::string_view text, size_t hash, uint32_t value) {
     if (slots_.empty() || (entries_.size() + 1) * 2 > slots_.size()) grow();
-    const size_t hash = std::hash<std::string_view>{}(text);
     for (size_t slot = home(hash);; slot = (slot + 1) & (slots_.size() - 1)) {
         uint32_t held = slots_[slot];
         if (held == 0) {
@@ -26,7 +25,7 @@ uint32_t StringIndex::insert(std::string_view text, uint32_t value) {
 
 std::optional<uint32_t> StringIndex::find(std::string_view text) const {
     if (slots_.empty()) return std::nullopt;
-    const size_t hash = std::hash<std::string_view>{}(text);
+    const size_t hash = hashOf(text);
     for (size_t slot = home(hash);; slot = (slot + 1) & (slots_.size() - 1)) {
         uint32_t held = slots_[slot];
         if (held == 0) return std::nullopt;

@@ -17,9 +17,13 @@ public:
     explicit StringIndex(size_t count);
 
     // The number stored for `text`, storing `value` first when it has none.
-    uint32_t insert(std::string_view text, uint32_t value);
+    uint32_t insert(std::string_view text, uint32_t value) { return insert(text, hashOf(text), value); }
+    // The same with the text's hashOf already known.
+    uint32_t insert(std::string_view text, size_t hash, uint32_t value);
     std::optional<uint32_t> find(std::string_view text) const;
     size_t size() const { return entries_.size(); }
+
+    static size_t hashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
 private:
     struct Entry {

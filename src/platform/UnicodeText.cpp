@@ -10,7 +10,9 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -191,9 +193,20 @@ unsigned char byteAt(std::string_view s, size_t i) { return i < s.size() ? stati
 // composes with it, so it is a unit of the composed form by itself.
 bool standsAlone(std::string_view s, size_t i) { return i < s.size() && byteAt(s, i) < 0x80 && byteAt(s, i + 1) < 0x80; }
 
+// Paths share long beginnings, so the bytes are compared eight at a time
+// until the first word that differs.
 size_t firstDifference(std::string_view a, std::string_view b) {
     const size_t common = std::min(a.size(), b.size());
     size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + sizeof(uint64_t) <= common; i += sizeof(uint64_t)) {
+            uint64_t x = 0;
+            uint64_t y = 0;
+            std::memcpy(&x, a.data() + i, sizeof x);
+            std::memcpy(&y, b.data() + i, sizeof y);
+            if (x != y) return i + static_cast<size_t>(std::countr_zero(x ^ y) / 8);
+        }
+    }
     while (i < common && a[i] == b[i]) ++i;
     return i;
 }

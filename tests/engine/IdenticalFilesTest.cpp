@@ -14,6 +14,7 @@
 #include "ContentDigest.h"
 #include "FileStamp.h"
 #include "FixtureTree.h"
+#include "PoolDigests.h"
 #include "VersionKey.h"
 
 namespace sparvel {
@@ -288,6 +289,27 @@ TEST(FindDuplicates, ParallelSearchMatchesTheSequentialRules) {
     ASSERT_GT(expected.size(), 20u);
     EXPECT_EQ(urlsAndKeys(findDuplicates(pool, nullptr)), urlsAndKeys(expected));
     EXPECT_EQ(urlsAndKeys(findDuplicates(pool, nullptr)), urlsAndKeys(expected));
+
+    // Digests computed while the pool was still being gathered, all of them
+    // or some (a digest known for one member of a set and not for another).
+    PoolDigests early(nullptr);
+    for (const Candidate& member : pool) early.added(member.url, member.stamp.logicalSize);
+    EXPECT_EQ(urlsAndKeys(findDuplicates(pool, nullptr, early.finish())), urlsAndKeys(expected));
+    KnownDigests all;
+    for (const Candidate& member : pool) {
+        all.partial.emplace_back(contentDigest(member.url, partialDigestLimit, false));
+        all.whole.emplace_back(contentDigest(member.url, 0, true));
+    }
+    EXPECT_EQ(urlsAndKeys(findDuplicates(pool, nullptr, all)), urlsAndKeys(expected));
+    for (int round = 0; round < 3; ++round) {
+        KnownDigests some = all;
+        for (size_t i = 0; i < pool.size(); ++i) {
+            if (random() % 2) some.partial[i].reset();
+            if (random() % 2) some.whole[i].reset();
+        }
+        some.partial.resize(pool.size() - 10);  // the last members came after the walk
+        EXPECT_EQ(urlsAndKeys(findDuplicates(pool, nullptr, some)), urlsAndKeys(expected)) << round;
+    }
 }
 
 TEST(FindDuplicates, FilesThatPartWaysLateSplitIntoTheirOwnSets) {

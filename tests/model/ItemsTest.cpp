@@ -130,7 +130,7 @@ TEST(ItemBuilderTest, BuildItemFieldsAndDetail) {
     EXPECT_EQ(item.bytes, 4096);
     EXPECT_EQ(item.sharedBytes, 4096);
     EXPECT_EQ(item.cloneID, 3u);
-    EXPECT_EQ(item.groupID, "abc");
+    EXPECT_EQ(item.groupID(), "abc");
     EXPECT_TRUE(item.canRemove);
     EXPECT_EQ(item.date, Date(std::chrono::seconds(42)));
 
@@ -166,7 +166,7 @@ TEST(ItemBuilderTest, BuildItemFieldsAndDetail) {
     ReviewItem cacheItem = ItemBuilder::buildItem(linked, std::nullopt, "/Users/u");
     EXPECT_FALSE(cacheItem.canRemove);
     EXPECT_EQ(cacheItem.kind, ItemKind::caches);
-    EXPECT_EQ(cacheItem.groupID, "/Users/u/Library/Caches/x");
+    EXPECT_EQ(cacheItem.groupID(), "/Users/u/Library/Caches/x");
     EXPECT_EQ(ItemBuilder::kindOf(Category::mailAttachments), ItemKind::mail);
 }
 
@@ -182,7 +182,7 @@ TEST(ItemBuilderTest, SimulatorItemNamesTheDeviceAndItsMissingRuntime) {
     EXPECT_EQ(item.bytes, 40960);
     EXPECT_EQ(item.date, Date(std::chrono::seconds(42)));
     EXPECT_TRUE(item.canRemove);
-    EXPECT_EQ(item.groupID, std::nullopt);
+    EXPECT_EQ(item.groupID(), std::nullopt);
     ASSERT_TRUE(std::holds_alternative<SimulatorSource>(item.source));
     EXPECT_EQ(std::get<SimulatorSource>(item.source).udid, "AAAA-1");
     EXPECT_EQ(item.sharedBytes, 0);

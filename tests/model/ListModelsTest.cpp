@@ -68,8 +68,7 @@ struct Published {
         std::vector<ReviewItem> copies = keep({copyOld, copyNew, copyRenamed});
         if (copies.size() > 1) groups[ItemKind::duplicates] = {groupOf("duplicates:k", ItemKind::duplicates, "Report.pdf", copies)};
         std::erase_if(groups, [](const auto& entry) { return entry.second.empty(); });
-        model.setGroupsByKind(groups);
-        model.apply(std::move(items));
+        model.publish(groups, shareAll(std::move(items)));
     }
 };
 
@@ -196,6 +195,38 @@ TEST(ListModelsTest, ChangesOfManyScatteredRowsResetTheListOnce) {
     list.setQuery("keep-1");  // some fifty runs of removals: still moved row by row
     EXPECT_EQ(reset.count(), 2);
     EXPECT_GT(removed.count(), 0);
+}
+
+TEST(ListModelsTest, RowsFollowTheSelectionAcrossNewResults) {
+    Published p;
+    p.publish(p.all());
+    KindItemsModel items;
+    items.setModel(&p.model);
+    items.setKind("caches");
+    GroupItemsModel group;
+    group.setModel(&p.model);
+    group.setGroupID("/h/Caches/Slack");
+    auto selectedRows = [](const ItemListModel& list) {
+        QStringList titles;
+        for (int row = 0; row < list.rowCount(); ++row)
+            if (list.data(list.index(row), static_cast<int>(ItemListModel::Role::selected)).toBool())
+                titles.append(list.data(list.index(row), static_cast<int>(ItemListModel::Role::title)).toString());
+        return titles;
+    };
+    p.model.toggle(p.slack2);
+    // New items with the same ids, behind a larger one: every place in the lookup moves.
+    std::vector<ReviewItem> again = p.all();
+    again.push_back(fileItem("/h/Logs/huge.log", "/h/Logs/huge.log", ItemKind::logs, 5000));
+    p.publish(again);
+    EXPECT_EQ(selectedRows(items), QStringList{"b.db"});
+    EXPECT_EQ(selectedRows(group), QStringList{"b.db"});
+    p.model.toggleID("/h/Caches/Slack/a.db");
+    EXPECT_EQ(selectedRows(items), (QStringList{"a.db", "b.db"}));
+    EXPECT_EQ(selectedRows(group), (QStringList{"a.db", "b.db"}));
+    EXPECT_TRUE(group.allSelected());
+    p.model.clearSelection();
+    EXPECT_TRUE(selectedRows(items).isEmpty());
+    EXPECT_EQ(group.selectedCount(), 0);
 }
 
 TEST(ListModelsTest, GroupsKeepByNameOrItemFolder) {

@@ -8,6 +8,7 @@
 #include "ItemBuilder.h"
 #include "ModelFixture.h"
 #include "ReviewModel.h"
+#include "ReviewModelTesting.h"
 
 using namespace sparvel;
 using namespace sparvel::testing;
@@ -19,10 +20,10 @@ constexpr int64_t copySize = 1'000'000;
 // Publishes `files` the way a finished scan does.
 void publish(ReviewModel& model, const std::vector<Candidate>& files, const std::string& home) {
     ItemBuilder::Results built = ItemBuilder::buildResults(files, std::nullopt, home);
-    model.setGroupsByKind(std::move(built.groups));
+    ReviewModelTesting::setGroupsByKind(model, std::move(built.groups));
     model.apply(std::move(built.items));
-    model.setScannedHome(home);
-    model.setPhase(ReviewModel::Phase::done);
+    ReviewModelTesting::setScannedHome(model, home);
+    ReviewModelTesting::setPhase(model, ReviewModel::Phase::done);
 }
 
 // Runs the removal and waits for it to end.
@@ -181,7 +182,7 @@ TEST(RemovalTest, ItemsInsideTheTrashAreDeletedForGood) {
         std::string inTrash = home.writeFile(".local/share/Trash/files/old.bin", 8192, 3);
         ReviewModel model;
         publish(model, {candidateFor(inTrash, Category::trash)}, home.home());
-        model.setTrashHasCleanup(hadCleanup);
+        ReviewModelTesting::setTrashHasCleanup(model, hadCleanup);
         model.setSelected(model.items(), true);
         int64_t bytes = model.items().front()->bytes;
 
@@ -229,10 +230,10 @@ TEST(RemovalTest, RefusedWhileBusyScanningOrEmpty) {
     QSignalSpy notice(&model, &ReviewModel::noticeChanged);
     removeAndWait(model);  // nothing selected
     model.setSelected(model.items(), true);
-    model.setBusy(true);
+    ReviewModelTesting::setBusy(model, true);
     removeAndWait(model);
-    model.setBusy(false);
-    model.setPhase(ReviewModel::Phase::scanning);
+    ReviewModelTesting::setBusy(model, false);
+    ReviewModelTesting::setPhase(model, ReviewModel::Phase::scanning);
     removeAndWait(model);
 
     EXPECT_TRUE(pathExists(path));

@@ -4,6 +4,7 @@
 
 #include "ModelFixture.h"
 #include "ReviewModel.h"
+#include "ReviewModelTesting.h"
 
 using namespace sparvel;
 using sparvel::testing::demoItem;
@@ -53,7 +54,7 @@ struct Results {
         GroupsByKind groups;
         groups[ItemKind::duplicates] = {groupOf("duplicates:k", ItemKind::duplicates, {copyC, copyB, copyA})};
         groups[ItemKind::versions] = {groupOf("versions:r", ItemKind::versions, {version2, version1})};
-        model.setGroupsByKind(groups);
+        ReviewModelTesting::setGroupsByKind(model, groups);
         model.apply({log, copyA, copyB, copyC, largeC, cache, old, version1, version2});
     }
 };
@@ -89,16 +90,16 @@ TEST(ReviewModelTest, EqualWritesAreSilentAndChangesAnnounced) {
     auto add = [&](const char* name, auto signal, std::function<void()> write) {
         cases.push_back(std::unique_ptr<Case>(new Case{name, QSignalSpy(&model, signal), std::move(write)}));
     };
-    add("phase", &ReviewModel::phaseChanged, [&] { model.setPhase(ReviewModel::Phase::done); });
+    add("phase", &ReviewModel::phaseChanged, [&] { ReviewModelTesting::setPhase(model, ReviewModel::Phase::done); });
     add("notice", &ReviewModel::noticeChanged, [&] { model.setNotice("Hello"); });
-    add("currentLocation", &ReviewModel::currentLocationChanged, [&] { model.setCurrentLocation("Downloads"); });
+    add("currentLocation", &ReviewModel::currentLocationChanged, [&] { ReviewModelTesting::setCurrentLocation(model, "Downloads"); });
     add("requestedRoute", &ReviewModel::requestedRouteChanged,
         [&] { model.setRequestedRoute(Route::of(ItemKind::logs)); });
     add("deepScan", &ReviewModel::deepScanChanged, [&] { model.setDeepScan(true); });
     add("includeXcode", &ReviewModel::includeXcodeChanged, [&] { model.setIncludeXcode(false); });
     add("trashToConfirm", &ReviewModel::trashToConfirmChanged, [&] { model.setTrashToConfirm(3); });
-    add("timedOutFolders", &ReviewModel::timedOutFoldersChanged, [&] { model.setTimedOutFolders({"/x"}); });
-    add("bytesByKind", &ReviewModel::bytesByKindChanged, [&] { model.setBytesByKind({{ItemKind::logs, 5}}); });
+    add("timedOutFolders", &ReviewModel::timedOutFoldersChanged, [&] { ReviewModelTesting::setTimedOutFolders(model, {"/x"}); });
+    add("bytesByKind", &ReviewModel::bytesByKindChanged, [&] { ReviewModelTesting::setBytesByKind(model, {{ItemKind::logs, 5}}); });
     for (auto& c : cases) {
         c->write();
         EXPECT_EQ(c->spy.count(), 1) << c->name << " first write";
@@ -120,9 +121,9 @@ TEST(ReviewModelTest, ItemWritesAlwaysAnnounceAndCountGenerations) {
     QSignalSpy byKind(&model, &ReviewModel::itemsByKindChanged);
     QSignalSpy selection(&model, &ReviewModel::selectionChanged);
 
-    model.setItems(ItemList{});
-    model.setItems(ItemList{});
-    model.setGroupsByKind({});
+    ReviewModelTesting::setItems(model, ItemList{});
+    ReviewModelTesting::setItems(model, ItemList{});
+    ReviewModelTesting::setGroupsByKind(model, {});
     EXPECT_EQ(items.count(), 2);
     EXPECT_EQ(groups.count(), 1);
 
@@ -134,10 +135,10 @@ TEST(ReviewModelTest, ItemWritesAlwaysAnnounceAndCountGenerations) {
     EXPECT_EQ(selection.count(), 1);
     EXPECT_EQ(model.selectionGeneration(), generation + 2);
 
-    model.setItemsByID(ItemsByID(shareAll({demoItem("x", ItemKind::logs, 1)})));
+    ReviewModelTesting::setItemsByID(model, ItemsByID(shareAll({demoItem("x", ItemKind::logs, 1)})));
     model.clutter();
     ASSERT_TRUE(model.hasClutterCache());
-    model.setItemsByID(model.itemsByID());  // equal content still announced and counted
+    ReviewModelTesting::setItemsByID(model, model.itemsByID());  // equal content still announced and counted
     EXPECT_EQ(byID.count(), 2);
     EXPECT_EQ(model.selectionGeneration(), generation + 4);
     EXPECT_FALSE(model.hasClutterCache());

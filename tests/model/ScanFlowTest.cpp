@@ -12,6 +12,7 @@
 #include "DirectoryListing.h"
 #include "ModelFixture.h"
 #include "ReviewModel.h"
+#include "ReviewModelTesting.h"
 #include "SimulatorScanner.h"
 
 using namespace sparvel;
@@ -259,6 +260,21 @@ TEST(ScanFlowTest, CancellingARescanKeepsTheEarlierResults) {
     EXPECT_TRUE(model.selection().empty());
 }
 
+TEST(ScanFlowTest, QuittingDuringAScanAwaitsNothingAndPublishesNothing) {
+    ScannedHome fixture;
+    SlowListings slow;
+    auto model = std::make_unique<ReviewModel>();
+    model->startScan();
+    ASSERT_TRUE(waitFor([&] { return model->currentLocation() != "Getting ready"; }));
+    // The application awaits the global thread pool when it quits; the scan is not on it.
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(0));
+    model.reset();  // asks the scan to stop and returns
+    int readsAtQuit = slow.reads();
+    // What the scan still posts finds no model.
+    waitFor([] { return false; }, std::chrono::milliseconds(800));
+    EXPECT_LE(slow.reads(), readsAtQuit + 1);
+}
+
 TEST(ScanFlowTest, FolderScanListsNoSimulatorsAndNamesTheFolder) {
     ScannedHome fixture;
     std::string old = fixture.home.writeFile("Projects/app/old.bin", megabyte + 100'000, 5);
@@ -297,7 +313,7 @@ TEST(ScanFlowTest, AFolderWhoseNameGrowsUnderNfcAboveANonUtf8Folder) {
 TEST(ScanFlowTest, StartIsRefusedWhileBusyOrScanning) {
     FixtureHome home;
     ReviewModel model;
-    model.setBusy(true);
+    ReviewModelTesting::setBusy(model, true);
     model.setNotice("Still here");
     model.setSelection({"x"});
     model.startScan();
@@ -306,8 +322,8 @@ TEST(ScanFlowTest, StartIsRefusedWhileBusyOrScanning) {
     EXPECT_EQ(model.selection().size(), 1u);
     EXPECT_FALSE(model.scanTask());
 
-    model.setBusy(false);
-    model.setPhase(ReviewModel::Phase::scanning);
+    ReviewModelTesting::setBusy(model, false);
+    ReviewModelTesting::setPhase(model, ReviewModel::Phase::scanning);
     model.startScan();
     EXPECT_EQ(model.notice(), "Still here");
     EXPECT_FALSE(model.scanTask());

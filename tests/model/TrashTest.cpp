@@ -5,6 +5,7 @@
 
 #include "ModelFixture.h"
 #include "ReviewModel.h"
+#include "ReviewModelTesting.h"
 #include "TrashEmptier.h"
 
 using namespace sparvel;
@@ -68,7 +69,7 @@ TEST(TrashTest, CountingAsksForConfirmationOrReports) {
     for (const Case& c : cases) {
         StandInRunner runner(c.countAnswer, "exit 0");
         ReviewModel model;
-        model.setTrashHasCleanup(true);
+        ReviewModelTesting::setTrashHasCleanup(model, true);
         requestAndWait(model);
         EXPECT_EQ(model.trashToConfirm(), c.confirm) << c.name;
         EXPECT_EQ(model.notice(), c.notice) << c.name;
@@ -95,7 +96,7 @@ TEST(TrashTest, EmptyingReportsTheSpaceThatCameBack) {
         ReviewModel model;
         int reads = 0;
         model.setCapacityReaderForTesting([&] { return ++reads == 1 ? c.before : c.after; });
-        model.setTrashHasCleanup(true);
+        ReviewModelTesting::setTrashHasCleanup(model, true);
         model.setTrashToConfirm(3);
         QSignalSpy emptying(&model, &ReviewModel::emptyingTrashChanged);
 
@@ -131,7 +132,7 @@ TEST(TrashTest, FailuresKeepTheCleanupFlagAndGuardsRefuse) {
     {
         StandInRunner runner("echo 3", "echo 'The operation can’t be completed.' >&2; exit 1");
         ReviewModel model;
-        model.setTrashHasCleanup(true);
+        ReviewModelTesting::setTrashHasCleanup(model, true);
         emptyAndWait(model);
         EXPECT_EQ(model.notice(), "The Trash couldn\u2019t be emptied. The operation can\u2019t be completed.");
         EXPECT_TRUE(model.trashHasCleanup());
@@ -146,7 +147,7 @@ TEST(TrashTest, FailuresKeepTheCleanupFlagAndGuardsRefuse) {
     {
         StandInRunner runner("echo 3", "exit 0");
         ReviewModel model;
-        model.setBusy(true);
+        ReviewModelTesting::setBusy(model, true);
         model.setTrashToConfirm(3);
         QSignalSpy emptying(&model, &ReviewModel::emptyingTrashChanged);
         emptyAndWait(model);

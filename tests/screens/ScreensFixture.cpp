@@ -26,7 +26,6 @@ ReviewItem itemFrom(const QVariantMap& values) {
     item.sharedBytes = values.value("sharedBytes", 0).toLongLong();
     QString path = values.value("path").toString();
     item.source = DemoSource{path.isEmpty() ? std::nullopt : std::optional<std::string>(path.toStdString())};
-    if (values.contains("groupID")) item.groupID = values.value("groupID").toString().toStdString();
     return item;
 }
 
@@ -52,8 +51,7 @@ ReviewModel* ScreensFixture::model(const QVariantList& items, const QVariantList
         for (const QVariant& id : map.value("itemIDs").toList()) group.items.push_back(byID[id.toString().toStdString()]);
         byKind[group.kind].push_back(group);
     }
-    model->setGroupsByKind(std::move(byKind));
-    model->apply(std::move(list));
+    model->publish(std::move(byKind), std::move(list));
     return model;
 }
 
@@ -64,10 +62,10 @@ void ScreensFixture::setSkipped(ReviewModel* model, const QStringList& timedOut,
         for (const QString& s : list) out.push_back(s.toStdString());
         return out;
     };
-    model->setTimedOutFolders(strings(timedOut));
-    model->setDeniedPaths(strings(denied));
-    model->setInaccessible(inaccessible);
-    model->setSkippedRoots(strings(skippedRoots));
+    ReviewModelTesting::setTimedOutFolders(*model, strings(timedOut));
+    ReviewModelTesting::setDeniedPaths(*model, strings(denied));
+    ReviewModelTesting::setInaccessible(*model, inaccessible);
+    ReviewModelTesting::setSkippedRoots(*model, strings(skippedRoots));
 }
 
 void ScreensFixture::dropItems(ReviewModel* model, const QStringList& ids) {
@@ -83,8 +81,7 @@ void ScreensFixture::dropItems(ReviewModel* model, const QStringList& ids) {
     ReviewItemList items;
     for (const ItemRef& item : model->items())
         if (!gone.contains(item->id)) items.push_back(item);
-    model->setGroupsByKind(std::move(groups));
-    model->apply(std::move(items));
+    model->publish(std::move(groups), std::move(items));
 }
 
 ReviewModel* ScreensFixture::scanHome() {

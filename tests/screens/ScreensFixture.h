@@ -7,6 +7,7 @@
 
 #include "ModelFixture.h"
 #include "ReviewModel.h"
+#include "ReviewModelTesting.h"
 
 namespace sparvel::testing {
 
@@ -22,7 +23,7 @@ public:
     // (seconds since 1970), canRemove, sharedBytes, path (a demo item's URL) and groupID; a group one
     // of id, kind, name, bytes and itemIDs (in order).
     Q_INVOKABLE sparvel::ReviewModel* model(const QVariantList& items, const QVariantList& groups = {});
-    Q_INVOKABLE void setBusy(sparvel::ReviewModel* model, bool busy) { model->setBusy(busy); }
+    Q_INVOKABLE void setBusy(sparvel::ReviewModel* model, bool busy) { ReviewModelTesting::setBusy(*model, busy); }
     Q_INVOKABLE void setSkipped(sparvel::ReviewModel* model, const QStringList& timedOut, const QStringList& denied,
                                 qint64 inaccessible, const QStringList& skippedRoots);
     // Removes the items with these ids from the model, as a removal would (groups pruned to two or more

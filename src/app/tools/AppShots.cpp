@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -20,6 +21,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -89,6 +91,21 @@ void makeHome(const fs::path& base) {
 }
 
 std::atomic<bool> slowListings{false};
+
+void pressKey(QQuickWindow* window, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QCoreApplication::sendEvent(window, &release);
+}
+
+void clickAt(QQuickWindow* window, QPointF point) {
+    const QPointF global = window->mapToGlobal(point);
+    QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QCoreApplication::sendEvent(window, &release);
+}
 
 class Shots {
 public:
@@ -171,20 +188,36 @@ int main(int argc, char* argv[]) {
     while (model->phase() != sparvel::ReviewModel::Phase::done && clock.elapsed() < 60000) settle(50);
 
     // Keyboard focus: Tab from the window's start to the third control.
-    for (int i = 0; i < 3; ++i) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &press);
-        QCoreApplication::sendEvent(window, &release);
-    }
-    shots.inEachTheme(QStringLiteral("4-keyboard-focus"), 400);
+    for (int i = 0; i < 3; ++i) pressKey(window, Qt::Key_Tab);
+    shots.inEachTheme(QStringLiteral("4-keyboard-focus"), 1500);
 
+    // The pointer on the ring just clockwise of twelve o'clock: the first kind's arc (App Caches here).
     QObject* orb = shots.find("heroOrb");
-    const QStringList kinds = model->kindsWithItemsNames();
     settle(1500);
-    if (orb && !kinds.isEmpty()) orb->setProperty("hovered", kinds.first());
-    shots.inEachTheme(QStringLiteral("4-done-callout"), 700);
-    if (orb) orb->setProperty("hovered", QString());
+    const double d = orb->property("diameter").toDouble();
+    const double angle = 0.03 * 2 * M_PI - M_PI / 2;
+    const double radius = d / 2 - 0.035 * d;
+    QMetaObject::invokeMethod(orb, "handleHover", Q_ARG(QVariant, d / 2 + radius * std::cos(angle)),
+                              Q_ARG(QVariant, d / 2 + radius * std::sin(angle)));
+    shots.inEachTheme(QStringLiteral("4-done-callout"), 900);
+    QMetaObject::invokeMethod(orb, "handleExit");
+
+    // The "Go" menu after a scan: the found kinds enabled, the others not.
+    if (auto* menuBar = window->property("menuBar").value<QQuickItem*>()) {
+        QQuickItem* go = nullptr;
+        QMetaObject::invokeMethod(menuBar, "itemAt", Q_RETURN_ARG(QQuickItem*, go), Q_ARG(int, 1));
+        QObject* goMenu = go ? go->property("menu").value<QObject*>() : nullptr;
+        if (goMenu) {
+            // A click on the menu's title highlights it; the menu itself is opened directly, since a
+            // synthetic click does not always leave it open.
+            clickAt(window, go->mapToScene(QPointF(go->width() / 2, go->height() / 2)));
+            settle(200);
+            if (!goMenu->property("visible").toBool()) QMetaObject::invokeMethod(goMenu, "open");
+            shots.inEachTheme(QStringLiteral("4-go-menu"), 500);
+            QMetaObject::invokeMethod(goMenu, "close");
+            settle(300);
+        }
+    }
 
     if (auto* flickable = qobject_cast<QQuickItem*>(shots.find("overviewScreen")->property("flickable").value<QObject*>())) {
         const double bottom = flickable->property("contentHeight").toDouble() - flickable->height();
@@ -206,15 +239,21 @@ int main(int argc, char* argv[]) {
 
     // A kind's list in the window, and the review sheet over it.
     QObject* rootView = shots.find("rootView");
-    if (!kinds.isEmpty()) {
+    if (const QStringList kinds = model->kindsWithItemsNames(); !kinds.isEmpty()) {
         model->setRequestedRouteText(kinds.first());
         shots.inEachTheme(QStringLiteral("8-kind-screen"), 800);
         rootView->setProperty("showingReview", true);
         shots.inEachTheme(QStringLiteral("8-review-sheet"), 800);
-        rootView->setProperty("showingReview", false);
+        pressKey(window, Qt::Key_Escape);  // closes the sheet as a person would
+        settle(300);
         model->setRequestedRouteText(QStringLiteral("overview"));
     }
     model->selectClutter(false);
+
+    QObject* about = shots.find("aboutDialog");
+    QMetaObject::invokeMethod(about, "open");
+    shots.inEachTheme(QStringLiteral("9-about"), 600);
+    QMetaObject::invokeMethod(about, "close");
 
     // The smallest window the user can make.
     window->resize(window->minimumSize());

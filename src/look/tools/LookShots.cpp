@@ -81,7 +81,8 @@ bool render(QQuickView& view, const Shot& shot, const QDir& folder) {
                        saveZoomed(window, QRect(20, 100, 360, 360), 2, base + QStringLiteral("-orb.png")) &&
                        saveZoomed(window, QRect(540, 105, 70, 70), 6, base + QStringLiteral("-badge.png")) &&
                        saveZoomed(window, QRect(475, 240, 190, 70), 4, base + QStringLiteral("-pill.png")) &&
-                       saveZoomed(window, QRect(455, 20, 90, 70), 6, base + QStringLiteral("-card.png"));
+                       saveZoomed(window, QRect(455, 20, 90, 70), 6, base + QStringLiteral("-card.png")) &&
+                       saveZoomed(window, QRect(105, 255, 50, 50), 8, base + QStringLiteral("-core-edge.png"));
     const QString path = base + QStringLiteral(".png");
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     std::fflush(stdout);

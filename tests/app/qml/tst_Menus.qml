@@ -59,6 +59,10 @@ Item {
                 compare(shortcut, i < 9 ? "Ctrl+" + (i + 1) : "", goKinds[i])
             }
             compare(entry(t.bar, "go.overview").action.shortcut, "Ctrl+0")
+            // Titles read as they are, an ampersand included, with the shortcut beside them.
+            compare(entry(t.bar, "go.installers").label, "Installers & Archives")
+            compare(findChild(entry(t.bar, "go.installers"), "shortcutText").text, "Ctrl+6")
+            verify(!findChild(entry(t.bar, "go.mail"), "shortcutText").visible)
             compare(entry(t.bar, "menuEmptyTrash").action.shortcut, "Ctrl+Shift+Backspace")
         }
 

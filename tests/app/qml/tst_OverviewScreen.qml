@@ -20,6 +20,8 @@ Item {
         name: "OverviewScreen"
         when: windowShown
 
+        function cleanup() { AccessibilitySettings.reduceMotion = false }
+
         function makeScreen(flavour) {
             support.makeHome(flavour)
             const model = support.newModel()
@@ -34,6 +36,11 @@ Item {
         }
 
         function text(screen, name) { return findChild(screen, name).text }
+        // The grid of found kinds is built over a few frames after the results arrive.
+        function foundTile(screen, kind) {
+            tryVerify(() => findChild(screen, "tile." + kind) !== null, 5000, kind)
+            return findChild(screen, "tile." + kind)
+        }
         readonly property var twelveKinds: ["caches", "trash", "logs", "builds", "simulators", "installers", "old",
                                             "large", "duplicates", "versions", "leftovers", "mail"]
 
@@ -113,8 +120,7 @@ Item {
         function test_foundTileTexts(data) {
             const t = makeScreen(data.flavour)
             scan(t.model)
-            const tile = findChild(t.screen, "tile.logs")
-            verify(tile)
+            const tile = foundTile(t.screen, "logs")
             compare(findChild(tile, "tileTitle").text, "Old Logs")
             compare(findChild(tile, "tileSize").text, Look.byteCount(t.model.bytesForKind("logs")))
             compare(findChild(tile, "tileCount").text, data.count)
@@ -129,8 +135,26 @@ Item {
             scan(t.model)
             const opened = []
             t.screen.open.connect(kind => opened.push(kind))
-            mouseClick(findChild(t.screen, "tile.logs"))
+            const tile = foundTile(t.screen, "logs")
+            tryCompare(tile, "opacity", 1)
+            mouseClick(tile)
             compare(opened, ["logs"])
+        }
+
+        function test_reduceMotionShowsTilesAtOnceAndHoverDoesNotScale() {
+            AccessibilitySettings.reduceMotion = true
+            const t = makeScreen("one")
+            scan(t.model)
+            const tile = foundTile(t.screen, "logs")
+            compare(tile.opacity, 1)
+            mouseMove(tile, tile.width / 2, tile.height / 2)
+            tryVerify(() => tile.hovering)
+            compare(tile.scale, 1)
+            AccessibilitySettings.reduceMotion = false
+            // With motion, the same hover lifts the tile.
+            mouseMove(tile, tile.width / 2 + 1, tile.height / 2)
+            tryCompare(tile, "scale", 1.02)
+            mouseMove(t.screen, 1, 1)
         }
 
         function test_unreadPlacesCard() {
@@ -181,9 +205,12 @@ Item {
             mouseClick(findChild(t.screen, "mainButton"))
             compare(t.model.phaseName, "scanning")
             tryCompare(t.model, "phaseName", "done", 20000)
+            tryVerify(() => findChild(t.screen, "foundGrid") !== null, 5000)
             const grid = findChild(t.screen, "foundGrid")
-            verify(grid)
-            compare(tiles(grid), twelveKinds.filter(k => t.model.kindsWithItems.indexOf(k) >= 0))
+            // The grid's tiles arrive over a few frames.
+            const expected = twelveKinds.filter(k => t.model.kindsWithItems.indexOf(k) >= 0)
+            tryVerify(() => tiles(grid).length === expected.length, 5000)
+            compare(tiles(grid), expected)
             for (const kind of ["caches", "trash", "logs", "installers", "large"]) {
                 const tile = findChild(grid, "tile." + kind)
                 verify(tile, kind)

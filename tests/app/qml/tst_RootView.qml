@@ -163,6 +163,14 @@ Item {
             compare(findChild(sidebarRow(t.root, "overview"), "rowSize").text, Look.byteCount(t.model.totalBytes))
             mouseClick(sidebarRow(t.root, "logs"))
             compare(t.root.route, "logs")
+            // With the keyboard: up and down step through the rows that can be selected.
+            const sidebar = findChild(t.root, "sidebar")
+            sidebar.forceActiveFocus()
+            const found = ["overview"].concat(t.model.kindsWithItems)
+            keyClick(Qt.Key_Up)
+            compare(t.root.route, found[found.indexOf("logs") - 1])
+            keyClick(Qt.Key_Down)
+            compare(t.root.route, "logs")
 
             // A rescan previews again: rows disabled, sizes of the previous results kept, no total.
             t.model.startScan()

@@ -1,0 +1,107 @@
+#include "PoolDigests.h"
+
+#include <system_error>
+
+#include "IdenticalFiles.h"
+#include "ContentDigest.h"
+
+namespace sparvel {
+
+PoolDigests::PoolDigests(const CancellationFlag* cancel) : cancel_(cancel) {}
+
+// A scan that ends early (cancelled, stalled) does not wait for a long digest.
+PoolDigests::~PoolDigests() {
+    abandon_.store(true);
+    finish();
+}
+
+void PoolDigests::added(const std::string& url, int64_t logicalSize) {
+    {
+        const std::lock_guard guard(lock_);
+        if (stopping_) return;
+        const size_t member = urls_.size();
+        urls_.push_back(url);
+        sizes_.push_back(logicalSize);
+        known_.partial.emplace_back();
+        known_.whole.emplace_back();
+        wholeQueued_.push_back(false);
+        std::vector<size_t>& same = membersOfSize_[logicalSize];
+        same.push_back(member);
+        if (same.size() == 2) enqueue(same.front(), false);
+        if (same.size() >= 2) enqueue(member, false);
+    }
+    wake_.notify_one();
+}
+
+// Under the lock.
+void PoolDigests::enqueue(size_t member, bool whole) {
+    if (workers_.empty()) startThreads();
+    jobs_.push_back({member, whole});
+}
+
+// A thread that cannot be started leaves the work to the others, or to the
+// search after the walk.
+void PoolDigests::startThreads() {
+    for (size_t i = 0; i < threads; ++i) {
+        try {
+            workers_.emplace_back([this] { serve(); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+}
+
+void PoolDigests::serve() {
+    for (;;) {
+        Job job;
+        std::string url;
+        {
+            std::unique_lock guard(lock_);
+            wake_.wait(guard, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_) return;
+            job = jobs_.front();
+            jobs_.pop_front();
+            url = urls_[job.member];
+        }
+        if (cancellationRequested(cancel_)) continue;
+        std::optional<Digest> digest = contentDigestUnless(url, partialDigestLimit, job.whole, abandon_);
+        if (!digest) return;  // abandoned part-way
+        const std::lock_guard guard(lock_);
+        if (job.whole) known_.whole[job.member] = std::move(*digest);
+        else recordPartial(job.member, std::move(*digest));
+    }
+}
+
+// Under the lock: members of one size that share a beginning need their whole digests.
+void PoolDigests::recordPartial(size_t member, Digest digest) {
+    known_.partial[member] = digest;
+    if (!digest) return;
+    bool shared = false;
+    for (size_t other : membersOfSize_[sizes_[member]]) {
+        if (other == member || known_.partial[other] != known_.partial[member]) continue;
+        shared = true;
+        if (!wholeQueued_[other]) {
+            wholeQueued_[other] = true;
+            jobs_.push_back({other, true});
+        }
+    }
+    if (shared && !wholeQueued_[member]) {
+        wholeQueued_[member] = true;
+        jobs_.push_back({member, true});
+    }
+    if (shared) wake_.notify_all();
+}
+
+KnownDigests PoolDigests::finish() {
+    {
+        const std::lock_guard guard(lock_);
+        stopping_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    workers_.clear();  // joins; each finishes the digest it is computing
+    const std::lock_guard guard(lock_);
+    return std::move(known_);
+}
+
+}  // namespace sparvel

@@ -1,0 +1,67 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "CancellationFlag.h"
+#include "IdenticalFiles.h"
+
+namespace sparvel {
+
+// The digests of the duplicate pool that can be known before the walk ends,
+// computed on a few threads while the walk still runs: the partial digest of
+// every member of a size that a second member has joined, and the whole
+// digest of every member whose partial digest another member of its size
+// shares. A digest depends only on the file's content, so the search that
+// uses them finds what it would find computing each one itself.
+class PoolDigests {
+public:
+    using Digest = std::optional<std::string>;  // none: the file could not be read
+
+    explicit PoolDigests(const CancellationFlag* cancel);
+    ~PoolDigests();
+    PoolDigests(const PoolDigests&) = delete;
+    PoolDigests& operator=(const PoolDigests&) = delete;
+
+    // The pool's next member (its position is the number added before it).
+    void added(const std::string& url, int64_t logicalSize);
+
+    // Starts nothing more, waits for the digests under way and gives what is known.
+    KnownDigests finish();
+
+    // Threads that compute digests during the walk.
+    static constexpr size_t threads = 4;
+
+private:
+    struct Job {
+        size_t member = 0;
+        bool whole = false;
+    };
+
+    void enqueue(size_t member, bool whole);
+    void serve();
+    void recordPartial(size_t member, Digest digest);
+    void startThreads();
+
+    const CancellationFlag* const cancel_;
+    std::atomic<bool> abandon_{false};
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool stopping_ = false;
+    std::vector<std::string> urls_;
+    std::vector<int64_t> sizes_;
+    std::unordered_map<int64_t, std::vector<size_t>> membersOfSize_;
+    KnownDigests known_;
+    std::vector<bool> wholeQueued_;
+    std::vector<std::jthread> workers_;
+};
+
+}  // namespace sparvel
