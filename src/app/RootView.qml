@@ -123,10 +123,13 @@ Item {
                 initialItem: detailContent
             }
 
-            // The toolbar floats over the screen, whose background runs beneath it.
+            // The toolbar floats over the screen, whose background runs beneath it. It is only as wide
+            // as its button: a control takes the clicks on its whole area, and the list screens' search
+            // field and back button lie beneath it.
             ToolBar {
                 id: toolbar
-                anchors { top: parent.top; left: parent.left; right: parent.right }
+                anchors { top: parent.top; right: parent.right }
+                width: optionsMenu.width + 24
                 // As tall as the list screens' bars, whose title and search field it lines up with.
                 height: 48
                 background: null

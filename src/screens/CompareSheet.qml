@@ -17,8 +17,11 @@ Sheet {
     // The file shown in the preview, "" for none.
     property string previewing: ""
 
-    width: Math.min(900, parent ? Math.max(860, parent.width - 40) : 900)
-    height: Math.min(parent ? parent.height - 40 : 620, 640)
+    // At least 860 × 580, ideally 900 wide, measured against the window it covers: the sheet's parent
+    // item (the screen's loader) has no size of its own.
+    readonly property Item window: Overlay.overlay
+    width: Math.max(860, Math.min(900, window ? window.width - 40 : 900))
+    height: Math.max(580, Math.min(640, window ? window.height - 40 : 640))
 
     // The set's items newest first; the sheet closes when a change leaves one or none.
     GroupItemsModel {

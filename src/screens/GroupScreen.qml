@@ -90,6 +90,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+        ListTopKeeper { target: listView }
         model: group
 
         header: Component {

@@ -83,6 +83,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+        ListTopKeeper { target: listView }
 
 
         header: Component {

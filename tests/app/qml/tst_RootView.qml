@@ -132,6 +132,37 @@ Item {
             Shell.storedTheme = "Lavender Haze"
         }
 
+        // The toolbar floats over the list screens' bars: a click on their search field still reaches it.
+        function test_theSearchFieldUnderTheToolbarTakesClicks() {
+            const t = makeRoot("mixed")
+            scan(t.model)
+            t.root.route = "logs"
+            const field = findChild(t.root, "searchField")
+            verify(field)
+            waitForRendering(t.root)
+            mouseClick(field)
+            verify(field.activeFocus)
+            keyClick(Qt.Key_X)
+            compare(field.text, "x")
+        }
+
+        // In the smallest window the kind's description wraps once the header is laid out; the list
+        // still opens with its header at the top.
+        function test_aKindOpensAtTheTopOfItsList() {
+            scene.width = 920
+            const t = makeRoot("mixed")
+            scan(t.model)
+            t.root.route = "caches"
+            const screen = findChild(t.root, "kindScreen")
+            tryVerify(() => screen.list.headerItem !== null)
+            waitForRendering(t.root)
+            const list = screen.list
+            const description = findChild(list.headerItem, "headerDescription")
+            scene.width = 1160
+            verify(description.lineCount > 1)
+            compare(list.headerItem.mapToItem(list, 0, 0).y, list.topMargin)
+        }
+
         function test_noSelectionShowsTheHomeScreen() {
             const t = makeRoot("empty")
             t.root.route = ""

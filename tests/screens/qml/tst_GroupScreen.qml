@@ -108,6 +108,11 @@ Item {
             verify(opened.screen.comparing)
             tryVerify(() => opened.screen.compareSheet && opened.screen.compareSheet.opened)
             const sheet = opened.screen.compareSheet
+            // Sized against the window, not the screen's loader: wide and high enough to show the cards.
+            verify(sheet.width >= 860 && sheet.height >= 580, sheet.width + " x " + sheet.height)
+            const strip = T.findNamed(sheet.contentItem, "cardStrip")
+            verify(strip.height > 0)
+            tryCompare(strip, "count", 3)
             keyClick(Qt.Key_Escape)
             tryCompare(opened.screen, "comparing", false)
             mouseClick(T.findNamed(header(opened.screen), "compareButton"))
