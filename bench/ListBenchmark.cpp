@@ -51,7 +51,8 @@ ReviewItemList manyItems(int count) {
 // Waits for the next frame the window shows and returns the milliseconds since `clock` started.
 double untilNextFrame(QQuickView& view, const QElapsedTimer& clock) {
     bool shown = false;
-    auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, [&shown] { shown = true; });
+    // The render thread emits frameSwapped; the view as context brings it to this thread.
+    auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&shown] { shown = true; });
     view.update();
     while (!shown) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     QObject::disconnect(connection);
@@ -92,8 +93,8 @@ void fling(QQuickView& view) {
     std::vector<qint64> frames;
     QElapsedTimer clock;
     clock.start();
-    auto connection =
-        QObject::connect(&view, &QQuickWindow::frameSwapped, [&frames, &clock] { frames.push_back(clock.nsecsElapsed()); });
+    auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, &view,
+                                       [&frames, &clock] { frames.push_back(clock.nsecsElapsed()); });
     for (int round = 0; round < 6; ++round) {
         QMetaObject::invokeMethod(list, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, round % 2 ? 6000 : -12000));
         settle(700);
@@ -115,6 +116,7 @@ void fling(QQuickView& view) {
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     registerLookFonts();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int count = argc > 1 ? std::atoi(argv[1]) : 100000;
 
     ReviewModel model;
@@ -166,5 +168,6 @@ int main(int argc, char* argv[]) {
         timeSelectAll(view, items, true);
         timeSelectAll(view, items, false);
     }
+
     return 0;
 }

@@ -27,10 +27,11 @@ void ListedPaths::addCandidate(size_t index, const FoundFiles& files) {
     ++used_;
 }
 
-// Doubles the table (kept at most half full, so probes stay short).
+// Makes the table four times larger (kept at most half full, so probes stay
+// short; four times, so each path is hashed again seldom).
 void ListedPaths::grow(const FoundFiles& files) {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+    slots_.assign(old.empty() ? 4096 : old.size() * 4, Slot{});
     for (const Slot& slot : old)
         if (slot.entry != 0) place(hashOf(files[slot.entry - 1].url), slot.entry);
 }

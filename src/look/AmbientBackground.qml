@@ -29,16 +29,22 @@ Item {
         centre: background.centre
     }
 
-    // The clock ticks with the frames while the timeline runs; the picture changes at most 24 times a
-    // second.
+    // The clock ticks with the frames while the timeline runs; the picture changes at most 20 times a
+    // second (15 where the CPU draws), when the clock enters a new slot of a grid shared with the orb,
+    // so both change in the same frames.
     FrameAnimation {
         id: clock
         property real seconds: 0
+        property real slot: -1
+        readonly property int rate: Look.emulatedGraphics ? 15 : 20
         running: background.timelineRunning
         onRunningChanged: seconds = running ? Look.referenceSeconds() : 0
         onTriggered: {
             const now = Look.referenceSeconds()
-            if (now - seconds >= 1 / 24) seconds = now
+            const current = Math.floor(now * rate)
+            if (current === slot) return
+            slot = current
+            seconds = now
         }
     }
 }

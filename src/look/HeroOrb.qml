@@ -64,12 +64,17 @@ Item {
         id: timeline
         property real seconds: 0
         running: orb.timelineRunning
-        // At most 60 pictures a second, also where frames come faster (the margin keeps the frames of a
-        // 60 Hz display that arrive a little early); 30 where the CPU draws them.
-        readonly property real interval: Look.emulatedGraphics ? 1 / 35 : 1 / 70
+        // At most 60 pictures a second, also where frames come faster; 30 where the CPU draws them.
+        // The picture changes when the clock enters a new slot of a grid shared with the background,
+        // so both change in the same frames.
+        readonly property int rate: Look.emulatedGraphics ? 30 : 60
+        property real slot: -1
         onTriggered: {
             const now = Look.referenceSeconds()
-            if (now - seconds >= interval) seconds = now
+            const current = Math.floor(now * rate)
+            if (current === slot) return
+            slot = current
+            seconds = now
         }
         onRunningChanged: seconds = running ? Look.referenceSeconds() : 0
     }
@@ -107,7 +112,8 @@ Item {
         totalState.previous = totalState.settled
         totalState.settled = centreTotal
         totalFadeAnimation.stop()
-        if (reduceMotion || phase !== ReviewModel.Phase.done) {
+        // Nothing to fade from when the orb first shows a total.
+        if (reduceMotion || phase !== ReviewModel.Phase.done || totalState.previous === "") {
             totalState.fade = 1
             return
         }
@@ -257,6 +263,12 @@ Item {
     onPhaseChanged: {
         hoverState.kind = ""
         updateReveal()
+        // A total that arrives with the phase (the same turn of the event loop) appears without a fade;
+        // later changes cross-fade from it.
+        totalFadeAnimation.stop()
+        totalState.fade = 1
+        totalState.settled = ""
+        Qt.callLater(() => totalState.settled = centreTotal)
     }
     onReduceMotionChanged: if (reduceMotion) stopMotion()
     onLastMoveChanged: {

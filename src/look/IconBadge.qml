@@ -17,15 +17,16 @@ Item {
     readonly property bool moving: lifted && !AccessibilitySettings.reduceMotion
     readonly property real corner: 0.3 * size
 
-    // 0 resting, 1 lifted: the shadow, gloss and rim follow it; `rise` (grow and move up) follows only
-    // while motion is allowed. Both move with the lift spring, and jump under Reduce Motion.
+    // 0 resting, 1 lifted: the shadow, gloss and rim follow it with the lift spring, also under Reduce
+    // Motion (it moves nothing, it only deepens); `rise` (grow and move up) follows only while motion
+    // is allowed.
     readonly property alias lift: motion.lift
     readonly property alias rise: motion.rise
     QtObject {
         id: motion
         property real lift: badge.lifted ? 1 : 0
         property real rise: badge.moving ? 1 : 0
-        Behavior on lift { enabled: !AccessibilitySettings.reduceMotion; SpringNumberAnimation { response: 0.32; dampingFraction: 0.62 } }
+        Behavior on lift { SpringNumberAnimation { response: 0.32; dampingFraction: 0.62 } }
         Behavior on rise { enabled: !AccessibilitySettings.reduceMotion; SpringNumberAnimation { response: 0.32; dampingFraction: 0.62 } }
     }
 

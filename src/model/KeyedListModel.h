@@ -56,6 +56,17 @@ protected:
 template <class Row>
 void KeyedListModel::replaceRows(std::vector<Row>& rows, std::vector<Row> next) {
     const int before = static_cast<int>(rows.size());
+    // Filling an empty list or emptying one is a single insertion or removal: nothing to match.
+    if (rows.empty() || next.empty()) {
+        if (rows.empty() && next.empty()) return;
+        if (rows.empty()) beginInsertRows({}, 0, static_cast<int>(next.size()) - 1);
+        else beginRemoveRows({}, 0, before - 1);
+        rows = std::move(next);
+        if (rows.empty()) endRemoveRows();
+        else endInsertRows();
+        emit countChanged();
+        return;
+    }
     // Views of the new keys: `next` stays in place until the last lookup.
     std::unordered_map<std::string_view, size_t> nextIndex;
     nextIndex.reserve(next.size());

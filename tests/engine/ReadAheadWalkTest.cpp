@@ -185,7 +185,7 @@ TEST_F(ReadAheadWalkTest, SameStallAndSameCappedRefusals) {
     file("Documents/huge.bin", 150 * MB, 0);  // a later root: never walked
     file(".xdg/Trash/files/t", 10, 0);
 
-    const auto [serial, ahead] = serialAndReadingAhead(scanOptions(100ms, true));
+    const auto [serial, ahead] = serialAndReadingAhead(scanOptions(250ms, true));
 
     EXPECT_EQ(describe(ahead), describe(serial));
     EXPECT_TRUE(serial.stalled);

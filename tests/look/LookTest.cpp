@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -373,19 +374,24 @@ TEST_F(IdleSceneTest, OnlyAScanRunsTheOrbsTimelineAndItStopsAfterwards) {
     EXPECT_EQ(runningClocks(root.get()), "");
 }
 
-TEST_F(IdleSceneTest, UnderReduceMotionNoSpringOrClockRuns) {
+TEST_F(IdleSceneTest, UnderReduceMotionNoClockRunsAndNoSpringMovesAnything) {
     AccessibilitySettings::instance()->setReduceMotion(true);
     QObject* orb = root->property("orb").value<QObject*>();
     orb->setProperty("phase", int(ReviewModel::Phase::scanning));
     settle(100);
     EXPECT_EQ(runningClocks(root.get()), "");
-    // The pointer over the orb, a finished scan, a hovered badge, a pressed pill: all change at once.
+    // The pointer over the orb, a finished scan, a pressed pill: all change at once.
     QMetaObject::invokeMethod(orb, "handleHover", Q_ARG(QVariant, 60.0), Q_ARG(QVariant, 40.0));
     orb->setProperty("phase", int(ReviewModel::Phase::done));
     QMetaObject::invokeMethod(orb, "handleTap", Q_ARG(QVariant, 250.0), Q_ARG(QVariant, 130.0));
-    root->setProperty("badgeHovered", true);
     root->setProperty("pillPressed", true);
     EXPECT_EQ(runningClocks(root.get()), "");
+    // A hovered badge deepens its shadow with its spring (it moves nothing); that spring only.
+    root->setProperty("badgeHovered", true);
+    const std::string running = runningClocks(root.get());
+    EXPECT_EQ(std::count(running.begin(), running.end(), '\n'), 0) << running;
+    EXPECT_NE(running.find("SpringNumberAnimation"), std::string::npos) << running;
+    settle(1000);
     EXPECT_EQ(orb->property("reveal").toDouble(), 1.0);
     EXPECT_EQ(orb->property("hovered").toString(), QStringLiteral("caches"));
     settle(100);

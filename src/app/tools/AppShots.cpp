@@ -92,6 +92,13 @@ void makeHome(const fs::path& base) {
 
 std::atomic<bool> slowListings{false};
 
+void pressKey(QQuickWindow* window, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QCoreApplication::sendEvent(window, &release);
+}
+
 void clickAt(QQuickWindow* window, QPointF point) {
     const QPointF global = window->mapToGlobal(point);
     QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -181,12 +188,7 @@ int main(int argc, char* argv[]) {
     while (model->phase() != sparvel::ReviewModel::Phase::done && clock.elapsed() < 60000) settle(50);
 
     // Keyboard focus: Tab from the window's start to the third control.
-    for (int i = 0; i < 3; ++i) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &press);
-        QCoreApplication::sendEvent(window, &release);
-    }
+    for (int i = 0; i < 3; ++i) pressKey(window, Qt::Key_Tab);
     shots.inEachTheme(QStringLiteral("4-keyboard-focus"), 1500);
 
     // The pointer on the ring just clockwise of twelve o'clock: the first kind's arc (App Caches here).
@@ -204,15 +206,15 @@ int main(int argc, char* argv[]) {
     if (auto* menuBar = window->property("menuBar").value<QQuickItem*>()) {
         QQuickItem* go = nullptr;
         QMetaObject::invokeMethod(menuBar, "itemAt", Q_RETURN_ARG(QQuickItem*, go), Q_ARG(int, 1));
-        if (go) {
-            const QPointF centre = go->mapToScene(QPointF(go->width() / 2, go->height() / 2));
-            clickAt(window, centre);
+        QObject* goMenu = go ? go->property("menu").value<QObject*>() : nullptr;
+        if (goMenu) {
+            // A click on the menu's title highlights it; the menu itself is opened directly, since a
+            // synthetic click does not always leave it open.
+            clickAt(window, go->mapToScene(QPointF(go->width() / 2, go->height() / 2)));
             settle(200);
-            if (!go->property("highlighted").toBool() || !go->property("menu").value<QObject*>()->property("visible").toBool())
-                QMetaObject::invokeMethod(go->property("menu").value<QObject*>(), "open");
+            if (!goMenu->property("visible").toBool()) QMetaObject::invokeMethod(goMenu, "open");
             shots.inEachTheme(QStringLiteral("4-go-menu"), 500);
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QCoreApplication::sendEvent(window, &escape);
+            QMetaObject::invokeMethod(goMenu, "close");
             settle(300);
         }
     }
@@ -242,10 +244,16 @@ int main(int argc, char* argv[]) {
         shots.inEachTheme(QStringLiteral("8-kind-screen"), 800);
         rootView->setProperty("showingReview", true);
         shots.inEachTheme(QStringLiteral("8-review-sheet"), 800);
-        rootView->setProperty("showingReview", false);
+        pressKey(window, Qt::Key_Escape);  // closes the sheet as a person would
+        settle(300);
         model->setRequestedRouteText(QStringLiteral("overview"));
     }
     model->selectClutter(false);
+
+    QObject* about = shots.find("aboutDialog");
+    QMetaObject::invokeMethod(about, "open");
+    shots.inEachTheme(QStringLiteral("9-about"), 600);
+    QMetaObject::invokeMethod(about, "close");
 
     // The smallest window the user can make.
     window->resize(window->minimumSize());

@@ -8,7 +8,6 @@ Item {
     height: 620
 
     property int phase: ReviewModel.Phase.idle
-    property string hoveredKind: ""
     property bool animated: false
     readonly property var segments: [
         { kind: "caches", bytes: 4200000000, count: 1234 },

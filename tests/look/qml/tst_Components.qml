@@ -166,12 +166,12 @@ Item {
             row.badge.size = 46
             verify(row.badge.lifted)
             verify(!row.badge.moving)
-            // At once: no spring runs under Reduce Motion.
-            const shadow = findChild(row.badge, "badgeFace").shadows[0]
-            fuzzyCompare(shadow.radius, 0.32 * 46, 1e-6)
-            fuzzyCompare(shadow.color.a, 0.5, 0.01)
+            // The shadow deepens with its spring; nothing grows or rises.
+            const face = findChild(row.badge, "badgeFace")
+            tryVerify(() => Math.abs(face.shadows[0].radius - 0.32 * 46) < 1e-6)
+            fuzzyCompare(face.shadows[0].color.a, 0.5, 0.01)
             compare(row.badge.rise, 0)
-            compare(findChild(row.badge, "badgeFace").scale, 1)
+            compare(face.scale, 1)
         }
 
         function test_pill_data() {

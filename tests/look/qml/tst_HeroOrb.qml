@@ -78,6 +78,25 @@ Item {
             compare(findChild(orb, "centreTotal").text, "\u2248 3 MB")
         }
 
+        function test_aNewTotalCrossFades() {
+            const orb = makeOrb({ phase: ReviewModel.Phase.scanning, segments: twoKinds, total: 0 })
+            // The scan's total arrives with the finished phase: it appears at once.
+            orb.phase = ReviewModel.Phase.done
+            orb.total = 1000000
+            compare(orb.totalFade, 1)
+            wait(0)
+            orb.total = 3000000
+            compare(orb.previousTotal, "1 MB")
+            compare(findChild(orb, "centreTotal").text, "3 MB")
+            verify(orb.totalFade < 1)
+            tryCompare(orb, "totalFade", 1, 2000)
+            // Under Reduce Motion the new total stands at once.
+            AccessibilitySettings.reduceMotion = true
+            orb.total = 5000000
+            compare(orb.totalFade, 1)
+            compare(findChild(orb, "centreTotal").text, "5 MB")
+        }
+
         function test_reduceMotion() {
             AccessibilitySettings.reduceMotion = true
             const orb = makeOrb({ phase: ReviewModel.Phase.scanning })

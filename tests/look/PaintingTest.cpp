@@ -1,0 +1,65 @@
+// What the look paints itself: blurred shadows (never a sharp copy) and digits of equal width.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "SoftShadowPainter.h"
+#include "TabularText.h"
+
+namespace sparvel {
+namespace {
+
+// The shadow of a 20 x 20 square in the middle of a 60 x 60 image, as alpha along the middle row.
+std::vector<int> shadowRow(double radius) {
+    QImage image(60, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QPainterPath square;
+    square.addRect(20, 20, 20, 20);
+    paintShadow(&painter, square, {QColor(0, 0, 0, 255), radius, QPointF(0, 0)}, 1.0);
+    painter.end();
+    std::vector<int> alpha;
+    for (int x = 0; x < 60; ++x) alpha.push_back(qAlpha(image.pixel(x, 30)));
+    return alpha;
+}
+
+TEST(SoftShadowTest, AShadowIsBlurredByItsRadius) {
+    const std::vector<int> sharp = shadowRow(0);
+    EXPECT_EQ(sharp[30], 255);
+    EXPECT_EQ(sharp[18], 0);
+    const std::vector<int> soft = shadowRow(8);
+    // Inside the shape it is nearly full, at the edge about half, and it fades out over the radius.
+    EXPECT_GT(soft[30], 200);
+    EXPECT_NEAR(soft[20], 128, 30);
+    EXPECT_GT(soft[16], 0);
+    EXPECT_LT(soft[16], soft[20]);
+    EXPECT_EQ(soft[2], 0);
+    EXPECT_EQ(soft[0], 0);
+    EXPECT_LE(shadowReach({QColor(0, 0, 0), 8, QPointF(0, 3)}), 16.0);
+    EXPECT_GE(shadowReach({QColor(0, 0, 0), 8, QPointF(0, 3)}), 12.0 + 3);
+}
+
+TEST(TabularTextTest, EveryDigitTakesTheSameWidth) {
+    QFont font(QStringLiteral("Quicksand"));
+    font.setPixelSize(11);
+    qreal ones = 0, eights = 0, mixed = 0;
+    TabularText::characterOffsets(QStringLiteral("1.11 GB"), font, &ones);
+    TabularText::characterOffsets(QStringLiteral("8.88 GB"), font, &eights);
+    const QList<qreal> offsets = TabularText::characterOffsets(QStringLiteral("17 %"), font, &mixed);
+    EXPECT_DOUBLE_EQ(ones, eights);
+    ASSERT_EQ(offsets.size(), 4);
+    EXPECT_DOUBLE_EQ(offsets[1] - offsets[0], offsets[2] - offsets[1]);
+}
+
+}  // namespace
+}  // namespace sparvel
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
