@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <utility>
 
 #include "QtValues.h"
 #include "ReviewModel.h"
@@ -19,6 +20,43 @@ QStringList differencesFrom(const ReviewItem& item, const ReviewItem& newest) {
     if (item.bytes != newest.bytes) facts.append(QStringLiteral("size"));
     facts.append(QStringLiteral("modified"));
     return facts;
+}
+
+struct Placed {
+    std::optional<uint32_t> position;
+    bool canRemove = false;
+};
+
+// Where each item's id stands in the model's lookup, as positionOf answers. A
+// list's items are mostly the lookup's own items in the lookup's order, so they
+// are found by walking the lookup along with them; only an item found no
+// further than a short step ahead has its id hashed.
+std::vector<Placed> positionsOf(const ItemList& items, const ReviewModel& model) {
+    constexpr size_t maxStep = 64;
+    const ItemsByID& lookup = model.itemsByID();
+    const ItemList& all = lookup.items();
+    // A position whose id an earlier item has answers with that item's position: those are hashed.
+    std::vector<bool> repeated;
+    if (!lookup.repeatedIDs().empty()) {
+        repeated.assign(all.size(), false);
+        for (const auto& [position, first] : lookup.repeatedIDs()) repeated[position] = true;
+    }
+    std::vector<Placed> placed;
+    placed.reserve(items.size());
+    size_t next = 0;
+    for (const ItemRef& item : items) {
+        size_t at = next;
+        while (at < all.size() && at - next < maxStep && all[at] != item) ++at;
+        if (at < all.size() && all[at] == item && (repeated.empty() || !repeated[at])) {
+            placed.push_back({static_cast<uint32_t>(at), lookup.canRemove(static_cast<uint32_t>(at))});
+            next = at + 1;
+            continue;
+        }
+        auto position = model.positionOf(item->id);
+        placed.push_back({position, item->canRemove});
+        if (position && all[*position] == item) next = *position + 1;
+    }
+    return placed;
 }
 
 }  // namespace
@@ -56,33 +94,44 @@ bool ItemListModel::selected(const Source& source) const {
 }
 
 void ItemListModel::refresh() {
-    source_.clear();
-    if (model_)
-        for (ItemRef& item : sourceItems()) {
-            auto position = model_->positionOf(item->id);
-            source_.push_back({std::move(item), position});
-        }
+    // The rows' keys view the old items until the new rows replace them.
+    std::vector<Source> previous = std::exchange(source_, {});
+    if (model_) {
+        ItemList items = sourceItems();
+        const auto positions = positionsOf(items, *model_);
+        source_.reserve(items.size());
+        for (size_t i = 0; i < items.size(); ++i)
+            source_.push_back({std::move(items[i]), positions[i].position, positions[i].canRemove});
+    }
+    sourceReplaced_ = true;
     refilter();
 }
 
 void ItemListModel::reposition() {
-    for (Source& source : source_) source.position = model_->positionOf(source.item->id);
+    ItemList items;
+    items.reserve(source_.size());
+    for (const Source& source : source_) items.push_back(source.item);
+    const auto positions = positionsOf(items, *model_);
+    for (size_t i = 0; i < source_.size(); ++i) {
+        source_[i].position = positions[i].position;
+        source_[i].canRemove = positions[i].canRemove;
+    }
 }
 
 void ItemListModel::refilter() {
     std::vector<Row> next;
-    std::vector<uint32_t> rowSources;
     const std::string query = query_.toStdString();
     const text::StandardSearch search(query);
+    if (query.empty()) next.reserve(source_.size());
     for (uint32_t i = 0; i < source_.size(); ++i) {
-        const ItemRef& item = source_[i].item;
-        if (!query.empty() && !search.foundIn(item->title) && !search.foundIn(item->detail)) continue;
-        next.push_back(Row{item->id, item, selected(source_[i])});
-        rowSources.push_back(i);
+        const ReviewItem& item = *source_[i].item;
+        if (!query.empty() && !search.foundIn(item.title) && !search.foundIn(item.detail)) continue;
+        next.push_back(Row{item.id, i, selected(source_[i])});
     }
-    // Rows read their source while they are replaced, so the new indexes go in first.
-    rowSources_ = std::move(rowSources);
-    replaceRows(rows_, std::move(next));
+    // Over the same source the rows are a filter of it, in its order.
+    if (sourceReplaced_) replaceRows(rows_, std::move(next));
+    else replaceRowsInOrder(rows_, std::move(next));
+    sourceReplaced_ = false;
     countSelection();
     emit contentsChanged();
 }
@@ -92,7 +141,7 @@ void ItemListModel::followSelection() {
     std::vector<bool> changed(rows_.size(), false);
     bool any = false;
     for (size_t i = 0; i < rows_.size(); ++i) {
-        bool isSelected = selected(source_[rowSources_[i]]);
+        bool isSelected = selected(source_[rows_[i].order]);
         if (isSelected == rows_[i].selected) continue;
         rows_[i].selected = isSelected;
         changed[i] = any = true;
@@ -106,7 +155,7 @@ void ItemListModel::countSelection() {
     for (const Source& source : source_) {
         bool isSelected = selected(source);
         selectedAll += isSelected;
-        if (!source.item->canRemove) continue;
+        if (!source.canRemove) continue;
         ++removable;
         selectedRemovable += isSelected;
     }
@@ -127,7 +176,7 @@ void ItemListModel::setAllSelected(bool selected) {
 }
 
 void ItemListModel::toggle(int row) {
-    if (model_ && row >= 0 && row < rowCount()) model_->toggle(*rows_[static_cast<size_t>(row)].item);
+    if (model_ && row >= 0 && row < rowCount()) model_->toggle(itemAt(rows_[static_cast<size_t>(row)]));
 }
 
 int ItemListModel::rowCount(const QModelIndex& parent) const {
@@ -137,7 +186,7 @@ int ItemListModel::rowCount(const QModelIndex& parent) const {
 QVariant ItemListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
     const Row& row = rows_[static_cast<size_t>(index.row())];
-    const ReviewItem& item = *row.item;
+    const ReviewItem& item = itemAt(row);
     switch (static_cast<Role>(role)) {
         case Role::itemID: return qt::string(item.id);
         case Role::kind: return qt::string(rawValue(item.kind));

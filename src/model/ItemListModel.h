@@ -92,17 +92,19 @@ protected:
 
 private:
     struct Row {
-        std::string_view key;  // the item's id, which lives as long as the row holds the item
-        ItemRef item;
+        std::string_view key;  // the item's id, which lives as long as source_ holds the item
+        uint32_t order = 0;    // the row's index in source_
         bool selected = false;
     };
     // One item of the source and where its id stands in the model's lookup.
     struct Source {
         ItemRef item;
         std::optional<uint32_t> position;
+        bool canRemove = false;
     };
 
     bool selected(const Source& source) const;
+    const ReviewItem& itemAt(const Row& row) const { return *source_[row.order].item; }
 
     void reposition();
     void followSelection();
@@ -111,7 +113,7 @@ private:
     QPointer<ReviewModel> model_;
     QString query_;
     std::vector<Source> source_;
-    std::vector<uint32_t> rowSources_;  // per row, its index in source_
+    bool sourceReplaced_ = false;  // source_ changed since the rows were made from it
     std::vector<Row> rows_;
     int removableCount_ = 0;
     int selectedRemovable_ = 0;

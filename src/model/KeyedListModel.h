@@ -48,34 +48,72 @@ protected:
     // Row must have a `key` member that reads as a std::string_view.
     template <class Row>
     void replaceRows(std::vector<Row>& rows, std::vector<Row> next);
+    // The same for rows that also carry an `order` number that names the same
+    // row in both lists and ascends in each (both are filters of one list):
+    // rows are matched by walking both lists, with no hashing of keys.
+    template <class Row>
+    void replaceRowsInOrder(std::vector<Row>& rows, std::vector<Row> next);
 
     // Announces a change of `role` (all roles when empty) for each run of rows in `changed`.
     void announceRows(const std::vector<bool>& changed, const QList<int>& roles);
+
+private:
+    static constexpr size_t noMatch = static_cast<size_t>(-1);
+
+    // Fills an empty list or empties one; false when both have rows.
+    template <class Row>
+    bool replaceWhole(std::vector<Row>& rows, std::vector<Row>& next);
+    // Replaces the rows, given for each old row the index of the new row with its key (noMatch when it goes).
+    template <class Row>
+    void replaceMatched(std::vector<Row>& rows, std::vector<Row> next, const std::vector<size_t>& match);
 };
 
 template <class Row>
-void KeyedListModel::replaceRows(std::vector<Row>& rows, std::vector<Row> next) {
-    const int before = static_cast<int>(rows.size());
-    // Filling an empty list or emptying one is a single insertion or removal: nothing to match.
-    if (rows.empty() || next.empty()) {
-        if (rows.empty() && next.empty()) return;
-        if (rows.empty()) beginInsertRows({}, 0, static_cast<int>(next.size()) - 1);
-        else beginRemoveRows({}, 0, before - 1);
-        rows = std::move(next);
-        if (rows.empty()) endRemoveRows();
-        else endInsertRows();
-        emit countChanged();
-        return;
+bool KeyedListModel::replaceWhole(std::vector<Row>& rows, std::vector<Row>& next) {
+    if (!rows.empty() && !next.empty()) return false;
+    if (rows.empty() && next.empty()) return true;
+    if (rows.empty()) beginInsertRows({}, 0, static_cast<int>(next.size()) - 1);
+    else beginRemoveRows({}, 0, static_cast<int>(rows.size()) - 1);
+    const bool inserting = rows.empty();
+    rows = std::move(next);
+    if (inserting) endInsertRows();
+    else endRemoveRows();
+    emit countChanged();
+    return true;
+}
+
+template <class Row>
+void KeyedListModel::replaceRowsInOrder(std::vector<Row>& rows, std::vector<Row> next) {
+    if (replaceWhole(rows, next)) return;
+    std::vector<size_t> match(rows.size(), noMatch);
+    size_t j = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        while (j < next.size() && next[j].order < rows[i].order) ++j;
+        if (j < next.size() && next[j].order == rows[i].order) match[i] = j++;
     }
+    replaceMatched(rows, std::move(next), match);
+}
+
+template <class Row>
+void KeyedListModel::replaceRows(std::vector<Row>& rows, std::vector<Row> next) {
+    if (replaceWhole(rows, next)) return;
     // Views of the new keys: `next` stays in place until the last lookup.
     std::unordered_map<std::string_view, size_t> nextIndex;
     nextIndex.reserve(next.size());
     for (size_t i = 0; i < next.size(); ++i) nextIndex.emplace(next[i].key, i);
+    std::vector<size_t> match(rows.size(), noMatch);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (auto found = nextIndex.find(rows[i].key); found != nextIndex.end()) match[i] = found->second;
+    replaceMatched(rows, std::move(next), match);
+}
 
+template <class Row>
+void KeyedListModel::replaceMatched(std::vector<Row>& rows, std::vector<Row> next, const std::vector<size_t>& match) {
+    const int before = static_cast<int>(rows.size());
     // The rows that stay must come in the same order in both lists.
     std::vector<size_t> staying;
-    for (const Row& row : rows)
-        if (auto found = nextIndex.find(row.key); found != nextIndex.end()) staying.push_back(found->second);
+    for (size_t index : match)
+        if (index != noMatch) staying.push_back(index);
     bool sameOrder = true;
     for (size_t i = 1; i < staying.size() && sameOrder; ++i) sameOrder = staying[i - 1] < staying[i];
     // Each run of removed or inserted rows moves every row below it; past a few
@@ -86,8 +124,8 @@ void KeyedListModel::replaceRows(std::vector<Row>& rows, std::vector<Row> next) 
     if (sameOrder) {
         for (size_t index : staying) kept[index] = true;
         bool inRun = false;
-        for (const Row& row : rows) {
-            bool goes = !nextIndex.contains(row.key);
+        for (size_t index : match) {
+            bool goes = index == noMatch;
             runs += goes && !inRun;
             inRun = goes;
         }
@@ -108,8 +146,8 @@ void KeyedListModel::replaceRows(std::vector<Row>& rows, std::vector<Row> next) 
     // Rows that stay take their new contents first, so nothing reads a row's old contents after this.
     std::vector<bool> stays(rows.size(), false);
     for (size_t i = 0; i < rows.size(); ++i)
-        if (auto found = nextIndex.find(rows[i].key); found != nextIndex.end()) {
-            rows[i] = next[found->second];
+        if (match[i] != noMatch) {
+            rows[i] = next[match[i]];
             stays[i] = true;
         }
     // Removals, from the bottom up, one run at a time.
