@@ -229,6 +229,41 @@ TEST(ListModelsTest, RowsFollowTheSelectionAcrossNewResults) {
     EXPECT_EQ(group.selectedCount(), 0);
 }
 
+TEST(ListModelsTest, ItemsThatShareAnIDShareTheirSelection) {
+    // The second item with an id stands far behind the first in item order.
+    std::vector<ReviewItem> items;
+    for (int i = 0; i < 300; ++i) {
+        std::string path = "/h/Old/f" + std::to_string(i);
+        items.push_back(fileItem(path, path, ItemKind::old, 100'000 - i, i));
+    }
+    items.push_back(fileItem("/h/Old/f3", "/h/Again/f3", ItemKind::old, 10));
+    ReviewModel model;
+    model.apply(shareAll(items));
+    KindItemsModel list;
+    list.setModel(&model);
+    list.setKind("old");
+    ASSERT_EQ(list.rowCount(), 301);
+    model.toggleID("/h/Old/f3");
+    auto selectedDetails = [&list] {
+        QStringList details;
+        for (int row = 0; row < list.rowCount(); ++row)
+            if (list.data(list.index(row), static_cast<int>(ItemListModel::Role::selected)).toBool())
+                details.append(list.data(list.index(row), static_cast<int>(ItemListModel::Role::detail)).toString());
+        return details;
+    };
+    EXPECT_EQ(selectedDetails(), (QStringList{"/h/Old", "/h/Again"}));
+    EXPECT_EQ(list.selectedCount(), 2);
+    list.setQuery("f3");
+    EXPECT_EQ(selectedDetails(), (QStringList{"/h/Old", "/h/Again"}));
+    list.setAllSelected(true);
+    list.setQuery("");
+    EXPECT_EQ(list.selectedCount(), 301);
+    EXPECT_TRUE(list.allSelected());
+    model.toggleID("/h/Old/f3");
+    EXPECT_EQ(list.selectedCount(), 299);
+    EXPECT_EQ(selectedDetails().size(), 299);
+}
+
 TEST(ListModelsTest, GroupsKeepByNameOrItemFolder) {
     Published p;
     p.publish(p.all());
