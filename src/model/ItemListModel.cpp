@@ -169,10 +169,11 @@ void ItemListModel::countSelection() {
 
 void ItemListModel::setAllSelected(bool selected) {
     if (!model_) return;
-    ItemList items;
-    items.reserve(source_.size());
-    for (const Source& source : source_) items.push_back(source.item);
-    model_->setSelected(items, selected);
+    std::vector<ReviewModel::PlacedID> ids;
+    ids.reserve(source_.size());
+    for (const Source& source : source_)
+        if (source.canRemove) ids.push_back({&source.item->id, source.position});
+    model_->setSelected(ids, selected);
 }
 
 void ItemListModel::toggle(int row) {

@@ -241,6 +241,12 @@ void ReviewModel::updateSelection(const std::function<void(Selection&)>& change)
 
 template <class Items, class IDOf>
 void ReviewModel::changeSelection(const Items& items, IDOf idOf, bool selected) {
+    changeSelection(items, idOf, [this, &idOf](const auto& element) { return itemsByID_.slot(idOf(element)); },
+                    selected);
+}
+
+template <class Items, class IDOf, class PositionOf>
+void ReviewModel::changeSelection(const Items& items, IDOf idOf, PositionOf positionOf, bool selected) {
     if (selected) selection_.reserve(selection_.size() + std::size(items));
     for (const auto& element : items) {
         const std::string& id = idOf(element);
@@ -248,7 +254,7 @@ void ReviewModel::changeSelection(const Items& items, IDOf idOf, bool selected) 
             selection_.insert(id);
         else
             selection_.erase(id);
-        if (auto entry = itemsByID_.slot(id)) selectedEntries_[*entry] = selected;
+        if (auto entry = positionOf(element)) selectedEntries_[*entry] = selected;
     }
     ++selectionGeneration_;
     emit selectionChanged();
@@ -499,6 +505,12 @@ void ReviewModel::setSelected(const std::vector<ReviewItem>& items, bool selecte
     for (const ReviewItem& item : items)
         if (item.canRemove) ids.push_back(&item.id);
     changeSelection(ids, [](const std::string* id) -> const std::string& { return *id; }, selected);
+}
+
+void ReviewModel::setSelected(const std::vector<PlacedID>& ids, bool selected) {
+    changeSelection(
+        ids, [](const PlacedID& placed) -> const std::string& { return *placed.id; },
+        [](const PlacedID& placed) { return placed.position; }, selected);
 }
 
 void ReviewModel::selectAllButNewest(const ItemGroup& group) {

@@ -189,6 +189,14 @@ public:
     void toggle(const ReviewItem& item);  // nothing at all for an item that cannot be removed
     void setSelected(const ReviewItemList& items, bool selected);
     void setSelected(const std::vector<ReviewItem>& items, bool selected);
+    // An id of an item that can be removed, with where it stands in itemsByID
+    // as positionOf says: many of them change the selection without hashing
+    // each id a second time.
+    struct PlacedID {
+        const std::string* id = nullptr;
+        std::optional<uint32_t> position;
+    };
+    void setSelected(const std::vector<PlacedID>& ids, bool selected);
     void selectAllButNewest(const ItemGroup& group);  // the newest item deselected, the rest selected
     // The cached summary, rebuilt when the selection generation moved on.
     const SelectionCache& selectionSummary();
@@ -348,6 +356,9 @@ private:
     // Adds or removes ids, marking their entries as it goes.
     template <class Items, class IDOf>
     void changeSelection(const Items& items, IDOf idOf, bool selected);
+    // The same with each element's position in itemsByID_ given by `positionOf`.
+    template <class Items, class IDOf, class PositionOf>
+    void changeSelection(const Items& items, IDOf idOf, PositionOf positionOf, bool selected);
     void markSelectedEntries();
     void setFolderValue(std::optional<std::string> value);
 
