@@ -20,6 +20,7 @@
 #include "ContinuousClock.h"
 #include "ItemBuilder.h"
 #include "ItemsByID.h"
+#include "PreparedItems.h"
 #include "ReviewItem.h"
 #include "Route.h"
 #include "ScanOptions.h"
@@ -30,7 +31,6 @@
 namespace sparvel {
 
 using ReviewItemList = ItemList;
-using BytesByKind = std::map<ItemKind, int64_t>;
 
 // The one observable application model. Lives on the main thread; every read,
 // write and operation happens there. A setter given a value equal to the
@@ -353,20 +353,34 @@ private:
 
     struct Mailbox;
 
+    // What the scan's thread hands over: the scan's report, its groups, and
+    // its items either prepared for publishing or, while simulators may still
+    // join them, as built.
+    struct FinishedScan {
+        ScanResult result;
+        GroupsByKind groups;
+        ReviewItemList items;
+        std::optional<PreparedItems> prepared;
+    };
+
     // Work off the main thread; `then` runs on the main thread, exactly once,
     // unless the model is gone by then.
     // The file scan, on a thread of its own that nothing awaits (quitting
     // during a scan does not wait for it); it reacts to cancellation.
-    void runScan(const std::shared_ptr<ScanTask>& task, std::function<void(ScanResult)> then);
+    void runScan(const std::shared_ptr<ScanTask>& task, std::function<void(FinishedScan)> then);
     // Other blocking work, on the global queue (the thread pool).
     template <class Work, class Then>
     void runOnGlobalQueue(Work work, Then then);
 
     void runScanTask(const std::shared_ptr<ScanTask>& task);
     ScanResult scanFiles(ScanOptions options, const CancellationFlag& flag);
-    void finishFileScan(const std::shared_ptr<ScanTask>& task, ScanResult result);
+    static FinishedScan finishOnScanThread(ScanResult result, const ScanOptions& options);
+    static bool mayListSimulators(const ScanOptions& options, const ScanResult& result);
+    void finishFileScan(const std::shared_ptr<ScanTask>& task, FinishedScan finished);
     void publishScan(const std::shared_ptr<ScanTask>& task, const ScanResult& result, GroupsByKind groups,
-                     ReviewItemList items);
+                     PreparedItems prepared);
+    // Swaps in a prepared item list, announcing each write in the order apply does.
+    void install(PreparedItems prepared);
 
     void removeStepTrashMoves(std::shared_ptr<Removal> removal);
     void removeStepTrashDeletions(std::shared_ptr<Removal> removal);
