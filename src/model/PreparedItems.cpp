@@ -80,4 +80,12 @@ PreparedItems PreparedItems::of(ItemList items, const GroupsByKind& groups) {
     return prepared;
 }
 
+
+
+PreparedItems PreparedItems::withClutter(ItemList items, const GroupsByKind& groups) {
+    PreparedItems prepared = of(std::move(items), groups);
+    prepared.clutter = SelectionRules::clutter(prepared.byKind, groups, prepared.byID);
+    return prepared;
+}
+
 }  // namespace sparvel

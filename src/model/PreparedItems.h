@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include "ItemsByID.h"
 #include "ReviewItem.h"
+#include "SelectionRules.h"
 
 namespace sparvel {
 
@@ -19,10 +21,14 @@ struct PreparedItems {
     ItemsByKind byKind;
     BytesByKind bytesByKind;
     int64_t totalBytes = 0;
+    // The one-click clean-up set of these lists, when prepared with them.
+    std::optional<Clutter> clutter;
 
     // `groups` are the groups published with the items: the newest copy of
     // each set of identical files is kept, so it counts in no total.
     static PreparedItems of(ItemList items, const GroupsByKind& groups);
+    // The same with the clean-up set, which the home screen reads as soon as a scan's results are in.
+    static PreparedItems withClutter(ItemList items, const GroupsByKind& groups);
 };
 
 }  // namespace sparvel

@@ -71,6 +71,11 @@ void releaseOffMainThread(T old) {
     QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
 }
 
+template <class T>
+void releaseOffMainThread(std::optional<T> old) {
+    if (old) releaseOffMainThread(std::move(*old));
+}
+
 std::optional<ItemKind> kindNamed(const QString& raw) {
     return itemKindFromRawValue(raw.toStdString());
 }
@@ -126,11 +131,12 @@ void ReviewModel::setItems(ReviewItemList value) {
     releaseOffMainThread(std::exchange(items_, std::move(value)));
     emit itemsChanged();
 }
-void ReviewModel::setItemsByKind(ItemsByKind value) {
+void ReviewModel::setItemsByKind(ItemsByKind value, std::optional<Clutter> preparedClutter) {
     releaseOffMainThread(std::exchange(itemsByKind_, std::move(value)));
     // The clean-up set is read from these lists: one built from the lists
     // being replaced (read between the writes of apply) must not outlive them.
-    clutterCache_.reset();
+    releaseOffMainThread(std::exchange(clutterCache_, std::nullopt));
+    releaseOffMainThread(std::exchange(preparedClutter_, std::move(preparedClutter)));
     emit itemsByKindChanged();
 }
 void ReviewModel::setBytesByKind(BytesByKind value) {
@@ -138,6 +144,7 @@ void ReviewModel::setBytesByKind(BytesByKind value) {
 }
 void ReviewModel::setGroupsByKind(GroupsByKind value) {
     releaseOffMainThread(std::exchange(groupsByKind_, std::move(value)));
+    releaseOffMainThread(std::exchange(preparedClutter_, std::nullopt));
     groupIndex_.clear();
     for (const auto& [kind, groups] : groupsByKind_)
         for (const ItemGroup& group : groups) groupIndex_.try_emplace(group.id, &group);
@@ -221,7 +228,8 @@ void ReviewModel::setItemsByID(ItemsByID value) {
     releaseOffMainThread(std::exchange(itemsByID_, std::move(value)));
     markSelectedEntries();
     ++selectionGeneration_;
-    clutterCache_.reset();
+    releaseOffMainThread(std::exchange(clutterCache_, std::nullopt));
+    releaseOffMainThread(std::exchange(preparedClutter_, std::nullopt));
     emit itemsByIDChanged();
 }
 void ReviewModel::setScanTask(std::shared_ptr<ScanTask> value) {
@@ -341,7 +349,7 @@ ReviewModel::FinishedScan ReviewModel::finishOnScanThread(ScanResult result, con
     if (mayListSimulators(options, finished.result))
         finished.items = std::move(built.items);
     else
-        finished.prepared = PreparedItems::of(std::move(built.items), finished.groups);
+        finished.prepared = PreparedItems::withClutter(std::move(built.items), finished.groups);
     return finished;
 }
 
@@ -397,7 +405,7 @@ void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, Finished
         [home = task->options.home, carried] {
             for (const auto& simulator : SimulatorScanner::unavailableSimulators(home))
                 carried->items.push_back(share(ItemBuilder::simulatorItem(simulator)));
-            return std::make_shared<PreparedItems>(PreparedItems::of(std::move(carried->items), carried->groups));
+            return std::make_shared<PreparedItems>(PreparedItems::withClutter(std::move(carried->items), carried->groups));
         },
         [this, task, carried](std::shared_ptr<PreparedItems> prepared) {
             publishScan(task, carried->result, std::move(carried->groups), std::move(*prepared));
@@ -441,7 +449,7 @@ void ReviewModel::apply(ReviewItemList items) {
 void ReviewModel::install(PreparedItems prepared) {
     setItems(std::move(prepared.items));
     setItemsByID(std::move(prepared.byID));
-    setItemsByKind(std::move(prepared.byKind));
+    setItemsByKind(std::move(prepared.byKind), std::move(prepared.clutter));
     setBytesByKind(std::move(prepared.bytesByKind));
     setTotalBytes(prepared.totalBytes);
     updateSelection([this](Selection& selection) {
@@ -513,7 +521,9 @@ ReviewItemList ReviewModel::selectedPermanentItems() {
 }
 
 const ReviewModel::Clutter& ReviewModel::clutter() {
-    if (!clutterCache_) clutterCache_ = SelectionRules::clutter(itemsByKind_, groupsByKind_, itemsByID_);
+    if (!clutterCache_)
+        clutterCache_ = preparedClutter_ ? *std::exchange(preparedClutter_, std::nullopt)
+                                         : SelectionRules::clutter(itemsByKind_, groupsByKind_, itemsByID_);
     return *clutterCache_;
 }
 

@@ -321,7 +321,8 @@ private:
     // Setters of the state that only the operations write.
     void setPhase(Phase value);
     void setItems(ReviewItemList value);
-    void setItemsByKind(ItemsByKind value);
+    // `preparedClutter`: the clean-up set of the lists as they stand after this write, made off the main thread.
+    void setItemsByKind(ItemsByKind value, std::optional<Clutter> preparedClutter = std::nullopt);
     void setBytesByKind(BytesByKind value);
     void setGroupsByKind(GroupsByKind value);
     void setTotalBytes(int64_t value);
@@ -421,6 +422,10 @@ private:
     ItemsByID itemsByID_;
     std::vector<uint8_t> selectedEntries_;  // per position of itemsByID_: the first item of a selected id
     std::optional<Clutter> clutterCache_;
+    // The clean-up set of the current lists, prepared with them off the main
+    // thread; the cache takes it on the first read. Dropped by any write of
+    // the lists or groups it was made from.
+    std::optional<Clutter> preparedClutter_;
     int64_t selectionGeneration_ = 0;
     std::optional<SelectionCache> selectionCache_;
     std::shared_ptr<ScanTask> scanTask_;
