@@ -56,9 +56,11 @@ MenuBar {
         }
         MenuSeparator {}
         Entry {
+            objectName: "menuQuit"
             action: Action {
                 text: qsTr("Quit Sparvel")
-                shortcut: StandardKey.Quit
+                // Written out: the row shows the shortcut as text, and a standard key reads as a number.
+                shortcut: "Ctrl+Q"
                 onTriggered: Qt.quit()
             }
         }

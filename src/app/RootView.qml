@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
+import QtCore
 import Sparvel.Model
 import Sparvel.Look
 import Sparvel.App
@@ -209,6 +210,8 @@ Item {
         id: folderChooser
         objectName: "folderChooser"
         title: "Choose a Folder"
+        // It opens in the home folder, not in the directory the program was started from.
+        currentFolder: StandardPaths.writableLocation(StandardPaths.HomeLocation)
         onAccepted: {
             root.importing = false
             root.reviewModel.setFolder(selectedFolder.toString())

@@ -21,7 +21,8 @@ Sheet {
     // item (the screen's loader) has no size of its own.
     readonly property Item window: Overlay.overlay
     width: Math.max(860, Math.min(900, window ? window.width - 40 : 900))
-    height: Math.max(580, Math.min(640, window ? window.height - 40 : 640))
+    // As high as the cards need, above the smallest height and within the window.
+    height: Math.max(580, Math.min(contentItem.implicitHeight, window ? window.height - 20 : 640))
 
     // The set's items newest first; the sheet closes when a change leaves one or none.
     GroupItemsModel {
@@ -78,6 +79,8 @@ Sheet {
             objectName: "cardStrip"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // The tallest card and the scroll bar below it.
+            Layout.preferredHeight: topMargin + contentItem.childrenRect.height + cardScrollBar.height
             Layout.bottomMargin: 8
             orientation: ListView.Horizontal
             spacing: 14
@@ -87,7 +90,7 @@ Sheet {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: set
-            ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AlwaysOn }
+            ScrollBar.horizontal: ScrollBar { id: cardScrollBar; policy: ScrollBar.AlwaysOn }
             delegate: CompareCard {
                 required property int index
                 onToggleRequested: set.toggle(index)

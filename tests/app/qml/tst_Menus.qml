@@ -64,6 +64,7 @@ Item {
             compare(findChild(entry(t.bar, "go.installers"), "shortcutText").text, "Ctrl+6")
             verify(!findChild(entry(t.bar, "go.mail"), "shortcutText").visible)
             compare(entry(t.bar, "menuEmptyTrash").action.shortcut, "Ctrl+Shift+Backspace")
+            compare(findChild(entry(t.bar, "menuQuit"), "shortcutText").text, "Ctrl+Q")
         }
 
         function test_keysRequestRoutesAndDisabledKindsAreIgnored() {

@@ -21,12 +21,12 @@ Item {
         when: windowShown
 
         function makeRoot(flavour) {
-            support.makeHome(flavour)
+            const home = support.makeHome(flavour)
             const model = support.newModel()
             const root = createTemporaryObject(rootComponent, scene, { reviewModel: model })
             // Clicks land where the split view has laid the controls out.
             waitForRendering(root)
-            return { model: model, root: root }
+            return { model: model, root: root, home: home }
         }
 
         function scan(model) {
@@ -75,6 +75,7 @@ Item {
             const chooser = t.root.folderChooser
             t.root.importing = true
             tryCompare(chooser, "visible", true)
+            compare(chooser.currentFolder.toString(), "file://" + t.home, "the chooser opens in the home folder")
             chooser.reject()
             tryCompare(t.root, "importing", false)
             compare(t.model.phaseName, "idle")

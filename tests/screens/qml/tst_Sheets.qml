@@ -85,6 +85,24 @@ Item {
             tryCompare(sheet, "opened", false)
         }
 
+        // In the smallest window the sheet still shows whole cards above the strip's scroll bar.
+        function test_compareCardsAreWholeInTheSmallestWindow() {
+            const window = root.Window.window
+            const height = window.height
+            window.height = 668
+            const sheet = openSheet(compareSheet, { reviewModel: versionsModel(), groupID: "versions:k" })
+            const strip = T.findNamed(sheet.contentItem, "cardStrip")
+            waitForRendering(strip)
+            const shown = cards(sheet)
+            compare(shown.length, 4)
+            const bottom = strip.height - strip.ScrollBar.horizontal.height
+            const fits = shown.map(card => card.mapToItem(strip, 0, card.height).y <= bottom)
+            const sheetFits = sheet.height <= window.height
+            window.height = height
+            compare(fits, [true, true, true, true])
+            verify(sheetFits)
+        }
+
         function test_compareCardsLoadThumbnailsAndPreview() {
             const image = fixture.imagePath(), pdf = fixture.pdfPath(), text = fixture.textPath()
             const model = fixture.model([
