@@ -188,7 +188,8 @@ int main(int argc, char* argv[]) {
     std::printf("gaps of 30 ms or more after the last progress report (start+length):%s\n",
                 frames.longGaps(scanEnded, after, 30).c_str());
     std::printf("publish on the main thread, the views' updates included: %.1f ms\n", publishMs);
-    std::printf("last progress report to phase done (main thread: items, groups, publish): %.1f ms\n",
+    std::printf("last progress report to phase done (the items sorted and totalled off the main thread, then "
+                "published): %.1f ms\n",
                 published - scanEnded);
     std::printf("CPU idle: %.3f cores (%zu frames in 4 s); scanning animation with the engine paused: %.2f cores "
                 "(%.1f frames a second)\n", idle, idleFrames, animating, double(animatingFrames) / 5.0);

@@ -9,7 +9,7 @@
 #include "SimulatorScanner.h"
 
 // Turns the scan's candidates into review items and groups. Pure apart from
-// cacheFolderName, which may list a folder; runs on the main thread.
+// cacheFolderName, which may list a folder; runs on the scan's thread.
 namespace sparvel::ItemBuilder {
 
 using GroupsByKind = sparvel::GroupsByKind;

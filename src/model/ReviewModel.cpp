@@ -18,7 +18,6 @@
 #include "ContinuousWait.h"
 #include "HomeFolder.h"
 #include "ItemTotals.h"
-#include "LargestFirst.h"
 #include "Path.h"
 #include "RemovalPlan.h"
 #include "SafeRemoval.h"
@@ -70,6 +69,11 @@ template <class T>
 void releaseOffMainThread(T old) {
     auto held = std::make_shared<T>(std::move(old));
     QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
+}
+
+template <class T>
+void releaseOffMainThread(std::optional<T> old) {
+    if (old) releaseOffMainThread(std::move(*old));
 }
 
 std::optional<ItemKind> kindNamed(const QString& raw) {
@@ -127,11 +131,12 @@ void ReviewModel::setItems(ReviewItemList value) {
     releaseOffMainThread(std::exchange(items_, std::move(value)));
     emit itemsChanged();
 }
-void ReviewModel::setItemsByKind(ItemsByKind value) {
+void ReviewModel::setItemsByKind(ItemsByKind value, std::optional<Clutter> preparedClutter) {
     releaseOffMainThread(std::exchange(itemsByKind_, std::move(value)));
     // The clean-up set is read from these lists: one built from the lists
     // being replaced (read between the writes of apply) must not outlive them.
-    clutterCache_.reset();
+    releaseOffMainThread(std::exchange(clutterCache_, std::nullopt));
+    releaseOffMainThread(std::exchange(preparedClutter_, std::move(preparedClutter)));
     emit itemsByKindChanged();
 }
 void ReviewModel::setBytesByKind(BytesByKind value) {
@@ -139,6 +144,7 @@ void ReviewModel::setBytesByKind(BytesByKind value) {
 }
 void ReviewModel::setGroupsByKind(GroupsByKind value) {
     releaseOffMainThread(std::exchange(groupsByKind_, std::move(value)));
+    releaseOffMainThread(std::exchange(preparedClutter_, std::nullopt));
     groupIndex_.clear();
     for (const auto& [kind, groups] : groupsByKind_)
         for (const ItemGroup& group : groups) groupIndex_.try_emplace(group.id, &group);
@@ -222,7 +228,8 @@ void ReviewModel::setItemsByID(ItemsByID value) {
     releaseOffMainThread(std::exchange(itemsByID_, std::move(value)));
     markSelectedEntries();
     ++selectionGeneration_;
-    clutterCache_.reset();
+    releaseOffMainThread(std::exchange(clutterCache_, std::nullopt));
+    releaseOffMainThread(std::exchange(preparedClutter_, std::nullopt));
     emit itemsByIDChanged();
 }
 void ReviewModel::setScanTask(std::shared_ptr<ScanTask> value) {
@@ -313,16 +320,16 @@ void ReviewModel::startScan() {
     });
 }
 
-void ReviewModel::runScan(const std::shared_ptr<ScanTask>& task, std::function<void(ScanResult)> then) {
+void ReviewModel::runScan(const std::shared_ptr<ScanTask>& task, std::function<void(FinishedScan)> then) {
     auto flag = std::make_shared<CancellationFlag>();
     task->flag = flag;
     if (task->cancelled) flag->requestCancellation();
     auto job = [this, mailbox = mailbox_, options = task->options, flag, task, then = std::move(then)]() mutable {
-        ScanResult result = scanFiles(std::move(options), *flag);
+        FinishedScan finished = finishOnScanThread(scanFiles(options, *flag), options);
         // Behind the progress reports the scan posted, the same way.
-        mailbox->deliver(this, [task, then = std::move(then), result = std::move(result)]() mutable {
+        mailbox->deliver(this, [task, then = std::move(then), finished = std::move(finished)]() mutable {
             task->flag.reset();
-            then(std::move(result));
+            then(std::move(finished));
         });
     };
     try {
@@ -331,6 +338,29 @@ void ReviewModel::runScan(const std::shared_ptr<ScanTask>& task, std::function<v
         // No thread to be had: the pool's threads still run the scan, though quitting then waits for it.
         QThreadPool::globalInstance()->start(std::move(job));
     }
+}
+
+// The items and groups are built, and unless simulators may still join them,
+// sorted and totalled, on the scan's thread: the main thread only swaps them in.
+ReviewModel::FinishedScan ReviewModel::finishOnScanThread(ScanResult result, const ScanOptions& options) {
+    FinishedScan finished;
+    if (result.cancelled) {
+        finished.result = std::move(result);
+        finished.prepared.emplace();  // nothing of a cancelled scan is published
+        return finished;
+    }
+    ItemBuilder::Results built = ItemBuilder::buildResults(std::move(result.files), options.folder, options.home);
+    finished.result = std::move(result);
+    finished.groups = std::move(built.groups);
+    if (mayListSimulators(options, finished.result))
+        finished.items = std::move(built.items);
+    else
+        finished.prepared = PreparedItems::withClutter(std::move(built.items), finished.groups);
+    return finished;
+}
+
+bool ReviewModel::mayListSimulators(const ScanOptions& options, const ScanResult& result) {
+    return !options.folder && options.includeXcode && !result.cancelled;
 }
 
 template <class Work, class Then>
@@ -362,38 +392,38 @@ ScanResult ReviewModel::scanFiles(ScanOptions options, const CancellationFlag& f
 
 void ReviewModel::runScanTask(const std::shared_ptr<ScanTask>& task) {
     if (task->cancelled) {
-        finishFileScan(task, ScanResult{});
+        publishScan(task, ScanResult{}, {}, {});
         return;
     }
-    runScan(task, [this, task](ScanResult result) { finishFileScan(task, std::move(result)); });
+    runScan(task, [this, task](FinishedScan finished) { finishFileScan(task, std::move(finished)); });
 }
 
-void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, ScanResult result) {
-    const ScanOptions& options = task->options;
-    ItemBuilder::Results built = ItemBuilder::buildResults(std::move(result.files), options.folder, options.home);
-    ReviewItemList items = std::move(built.items);
-    GroupsByKind groups = std::move(built.groups);
-
-    bool listSimulators = !options.folder && options.includeXcode && !task->cancelled && !result.cancelled;
-    if (!listSimulators) {
-        publishScan(task, result, std::move(groups), std::move(items));
+void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, FinishedScan finished) {
+    if (finished.prepared || task->cancelled) {
+        PreparedItems prepared = std::move(finished.prepared).value_or(PreparedItems{});
+        releaseOffMainThread(std::move(finished.items));
+        publishScan(task, finished.result, std::move(finished.groups), std::move(prepared));
         return;
     }
     setCurrentLocation("Simulators");
-    auto carried = std::make_shared<std::tuple<ScanResult, GroupsByKind, ReviewItemList>>(
-        std::move(result), std::move(groups), std::move(items));
-    runOnGlobalQueue([home = options.home] { return SimulatorScanner::unavailableSimulators(home); },
-                     [this, task, carried](std::vector<SimulatorScanner::UnavailableDevice> simulators) {
-                         auto& [scanned, found, built] = *carried;
-                         for (const auto& simulator : simulators)
-                             built.push_back(share(ItemBuilder::simulatorItem(simulator)));
-                         publishScan(task, scanned, std::move(found), std::move(built));
-                     });
+    auto carried = std::make_shared<FinishedScan>(std::move(finished));
+    runOnGlobalQueue(
+        [home = task->options.home, carried] {
+            for (const auto& simulator : SimulatorScanner::unavailableSimulators(home))
+                carried->items.push_back(share(ItemBuilder::simulatorItem(simulator)));
+            return std::make_shared<PreparedItems>(PreparedItems::withClutter(std::move(carried->items), carried->groups));
+        },
+        [this, task, carried](std::shared_ptr<PreparedItems> prepared) {
+            publishScan(task, carried->result, std::move(carried->groups), std::move(*prepared));
+        });
 }
 
 void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanResult& result, GroupsByKind groups,
-                              ReviewItemList items) {
+                              PreparedItems prepared) {
     if (task->cancelled || result.cancelled) {
+        // What the cancelled scan found is dropped off the main thread, as replaced results are.
+        releaseOffMainThread(std::move(groups));
+        releaseOffMainThread(std::move(prepared));
         setPhase(task->previousPhase);
         setNotice("Scan canceled.");
     } else {
@@ -405,7 +435,8 @@ void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanR
         setStalled(result.stalled);
         setTrashBlocked(result.trashBlocked);
         setScannedHome(task->options.home);
-        publish(std::move(groups), std::move(items));
+        setGroupsByKind(std::move(groups));
+        install(std::move(prepared));
         setPhase(Phase::done);
         setCompletedScans(completedScans_ + 1);
     }
@@ -418,66 +449,15 @@ void ReviewModel::publish(GroupsByKind groups, ReviewItemList items) {
 }
 
 void ReviewModel::apply(ReviewItemList items) {
-    // Item order: larger bytes first, equal bytes by id. What the lookup and
-    // the totals read of each item is gathered first, in the order the items
-    // were made (which is their order in memory), so neither the sort nor the
-    // lookup has to chase items scattered in sorted order. The three lists
-    // that hold the items are copied in that order too, then moved into place.
-    const size_t count = items.size();
-    std::vector<ItemFacts> facts;
-    facts.reserve(count);
-    struct SortKey {
-        int64_t bytes;
-        std::string_view id;
-        uint32_t index;  // in `items`
-    };
-    std::vector<SortKey> keys;
-    keys.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        facts.push_back(ItemFacts::of(*items[i]));
-        keys.push_back({facts.back().size.bytes, facts.back().id, i});
-    }
-    std::stable_sort(keys.begin(), keys.end(), LargestFirst{});
+    install(PreparedItems::of(std::move(items), groupsByKind_));
+}
 
-    ReviewItemList forList = items, forKinds = items;
-    ReviewItemList sorted(count), sortedList(count);
-    std::vector<ItemFacts> sortedFacts(count);
-    ItemsByKind byKind;
-    for (size_t k = 0; k < count; ++k) {
-        const uint32_t index = keys[k].index;
-        sorted[k] = std::move(items[index]);
-        sortedList[k] = std::move(forList[index]);
-        sortedFacts[k] = facts[index];
-        byKind[facts[index].kind].push_back(std::move(forKinds[index]));
-    }
-    keys = {};
-
-    setItems(std::move(sortedList));
-    setItemsByID(ItemsByID(std::move(sorted), sortedFacts));
-    setItemsByKind(std::move(byKind));
-
-    // The newest copy of each set of identical files is kept, so it frees nothing.
-    // Items are matched with the kept ids through the lookup: the first item
-    // of each id, then every later item with the same id.
-    std::vector<uint8_t> kept(items_.size(), 0);
-    for (const ItemGroup& group : groupsOf(groupsByKind_, ItemKind::duplicates))
-        if (const ReviewItem* newest = ItemTotals::newestItem(group.items))
-            if (auto position = itemsByID_.slot(newest->id)) kept[*position] = 1;
-    for (const auto& [position, first] : itemsByID_.repeatedIDs()) kept[position] = kept[first];
-    std::map<ItemKind, std::vector<uint32_t>> countedByKind;
-    std::vector<uint32_t> counted;
-    counted.reserve(items_.size());
-    for (uint32_t position = 0; position < items_.size(); ++position) {
-        std::vector<uint32_t>& ofKind = countedByKind[itemsByID_.kind(position)];
-        if (kept[position]) continue;
-        ofKind.push_back(position);
-        counted.push_back(position);
-    }
-    BytesByKind bytes;
-    for (const auto& [kind, positions] : countedByKind) bytes[kind] = itemsByID_.reclaimableBytes(positions);
-    setBytesByKind(std::move(bytes));
-    setTotalBytes(itemsByID_.reclaimableBytes(counted));
-
+void ReviewModel::install(PreparedItems prepared) {
+    setItems(std::move(prepared.items));
+    setItemsByID(std::move(prepared.byID));
+    setItemsByKind(std::move(prepared.byKind), std::move(prepared.clutter));
+    setBytesByKind(std::move(prepared.bytesByKind));
+    setTotalBytes(prepared.totalBytes);
     updateSelection([this](Selection& selection) {
         std::erase_if(selection, [this](const std::string& id) { return !itemsByID_.contains(id); });
     });
@@ -553,7 +533,9 @@ ReviewItemList ReviewModel::selectedPermanentItems() {
 }
 
 const ReviewModel::Clutter& ReviewModel::clutter() {
-    if (!clutterCache_) clutterCache_ = SelectionRules::clutter(itemsByKind_, groupsByKind_, itemsByID_);
+    if (!clutterCache_)
+        clutterCache_ = preparedClutter_ ? *std::exchange(preparedClutter_, std::nullopt)
+                                         : SelectionRules::clutter(itemsByKind_, groupsByKind_, itemsByID_);
     return *clutterCache_;
 }
 

@@ -20,6 +20,7 @@
 #include "ContinuousClock.h"
 #include "ItemBuilder.h"
 #include "ItemsByID.h"
+#include "PreparedItems.h"
 #include "ReviewItem.h"
 #include "Route.h"
 #include "ScanOptions.h"
@@ -30,7 +31,6 @@
 namespace sparvel {
 
 using ReviewItemList = ItemList;
-using BytesByKind = std::map<ItemKind, int64_t>;
 
 // The one observable application model. Lives on the main thread; every read,
 // write and operation happens there. A setter given a value equal to the
@@ -329,7 +329,8 @@ private:
     // Setters of the state that only the operations write.
     void setPhase(Phase value);
     void setItems(ReviewItemList value);
-    void setItemsByKind(ItemsByKind value);
+    // `preparedClutter`: the clean-up set of the lists as they stand after this write, made off the main thread.
+    void setItemsByKind(ItemsByKind value, std::optional<Clutter> preparedClutter = std::nullopt);
     void setBytesByKind(BytesByKind value);
     void setGroupsByKind(GroupsByKind value);
     void setTotalBytes(int64_t value);
@@ -364,20 +365,34 @@ private:
 
     struct Mailbox;
 
+    // What the scan's thread hands over: the scan's report, its groups, and
+    // its items either prepared for publishing or, while simulators may still
+    // join them, as built.
+    struct FinishedScan {
+        ScanResult result;
+        GroupsByKind groups;
+        ReviewItemList items;
+        std::optional<PreparedItems> prepared;
+    };
+
     // Work off the main thread; `then` runs on the main thread, exactly once,
     // unless the model is gone by then.
     // The file scan, on a thread of its own that nothing awaits (quitting
     // during a scan does not wait for it); it reacts to cancellation.
-    void runScan(const std::shared_ptr<ScanTask>& task, std::function<void(ScanResult)> then);
+    void runScan(const std::shared_ptr<ScanTask>& task, std::function<void(FinishedScan)> then);
     // Other blocking work, on the global queue (the thread pool).
     template <class Work, class Then>
     void runOnGlobalQueue(Work work, Then then);
 
     void runScanTask(const std::shared_ptr<ScanTask>& task);
     ScanResult scanFiles(ScanOptions options, const CancellationFlag& flag);
-    void finishFileScan(const std::shared_ptr<ScanTask>& task, ScanResult result);
+    static FinishedScan finishOnScanThread(ScanResult result, const ScanOptions& options);
+    static bool mayListSimulators(const ScanOptions& options, const ScanResult& result);
+    void finishFileScan(const std::shared_ptr<ScanTask>& task, FinishedScan finished);
     void publishScan(const std::shared_ptr<ScanTask>& task, const ScanResult& result, GroupsByKind groups,
-                     ReviewItemList items);
+                     PreparedItems prepared);
+    // Swaps in a prepared item list, announcing each write in the order apply does.
+    void install(PreparedItems prepared);
 
     void removeStepTrashMoves(std::shared_ptr<Removal> removal);
     void removeStepTrashDeletions(std::shared_ptr<Removal> removal);
@@ -418,6 +433,10 @@ private:
     ItemsByID itemsByID_;
     std::vector<uint8_t> selectedEntries_;  // per position of itemsByID_: the first item of a selected id
     std::optional<Clutter> clutterCache_;
+    // The clean-up set of the current lists, prepared with them off the main
+    // thread; the cache takes it on the first read. Dropped by any write of
+    // the lists or groups it was made from.
+    std::optional<Clutter> preparedClutter_;
     int64_t selectionGeneration_ = 0;
     std::optional<SelectionCache> selectionCache_;
     std::shared_ptr<ScanTask> scanTask_;

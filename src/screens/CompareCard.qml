@@ -165,6 +165,7 @@ Item {
                 symbol: "eye"
                 text: "Preview"
                 onClicked: card.previewRequested()
+                FocusRing {}
             }
             PillButton {
                 objectName: "cardFinderButton"
@@ -176,6 +177,7 @@ Item {
                 ToolTip.delay: 500
                 ToolTip.text: "Show in Finder"
                 onClicked: Screens.revealInFileManager(card.path)
+                FocusRing {}
             }
         }
     }

@@ -71,6 +71,7 @@ Sheet {
                 variant: "secondary"
                 text: "Done"
                 onClicked: sheet.dismiss()
+                FocusRing {}
             }
         }
 
@@ -129,6 +130,7 @@ Sheet {
                     ToolTip.delay: 500
                     ToolTip.text: "Selects every file except the most recently changed one. Remove them from the selection bar."
                     onClicked: set.selectAllButNewest()
+                    FocusRing {}
                 }
             }
         }

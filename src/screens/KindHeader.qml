@@ -110,6 +110,7 @@ GlassCard {
                 symbol: "rectangle.split.3x1"
                 text: "Compare"
                 onClicked: header.compareRequested()
+                FocusRing {}
             }
             PillButton {
                 objectName: "keepNewestButton"
@@ -121,6 +122,7 @@ GlassCard {
                 ToolTip.delay: 500
                 ToolTip.text: "Selects every copy except the most recently changed one."
                 onClicked: header.keepNewestRequested()
+                FocusRing {}
             }
             PillButton {
                 objectName: "keepNewestInEachButton"
@@ -132,6 +134,7 @@ GlassCard {
                 ToolTip.delay: 500
                 ToolTip.text: "Selects every file except the most recently changed one in each set."
                 onClicked: header.keepNewestInEachRequested()
+                FocusRing {}
             }
             PillButton {
                 objectName: "selectAllButton"
@@ -140,6 +143,7 @@ GlassCard {
                 variant: "secondary"
                 text: header.allSelected ? "Deselect All" : "Select All"
                 onClicked: header.selectAllRequested(!header.allSelected)
+                FocusRing {}
             }
         }
     }

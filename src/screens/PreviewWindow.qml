@@ -204,6 +204,7 @@ T.Popup {
                         variant: "primary"
                         text: "Open"
                         onClicked: Screens.openExternally(preview.path)
+                        FocusRing {}
                     }
                 }
             }

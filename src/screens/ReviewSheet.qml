@@ -115,6 +115,7 @@ Sheet {
                         large: true
                         text: "Cancel"
                         onClicked: sheet.dismiss()
+                        FocusRing {}
                     }
                     PillButton {
                         objectName: "removeButton"
@@ -124,6 +125,7 @@ Sheet {
                         text: sections.permanentCount > 0 ? "Remove" : "Move to Trash"
                         enabled: !sheet.empty
                         onClicked: sheet.startRemoval()
+                        FocusRing {}
                     }
                 }
             }

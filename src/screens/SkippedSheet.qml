@@ -72,6 +72,7 @@ Sheet {
                     variant: "secondary"
                     text: "Full Disk Access\u2026"
                     onClicked: Screens.openFullDiskAccessSettings()
+                    FocusRing {}
                 }
                 Item { Layout.fillWidth: true }
                 PillButton {
@@ -79,6 +80,7 @@ Sheet {
                     variant: "primary"
                     text: "Done"
                     onClicked: sheet.dismiss()
+                    FocusRing {}
                 }
             }
         }

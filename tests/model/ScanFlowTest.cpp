@@ -421,3 +421,28 @@ TEST(ScanFlowTest, AModelGoneBeforeTheScanEndsGetsNothingPublished) {
     QCoreApplication::processEvents();
     SUCCEED();
 }
+
+// The clean-up set arrives with a scan's results, made off the main thread:
+// it must be the one the published lists give, and must not outlive them.
+TEST(ScanFlowTest, TheCleanUpSetThatComesWithTheResultsIsThatOfThePublishedLists) {
+    for (bool chosenFolder : {false, true}) {
+        SCOPED_TRACE(chosenFolder ? "chosen folder" : "standard locations");
+        ScannedHome fixture;
+        ReviewModel model;
+        model.setDeepScan(true);
+        if (chosenFolder) model.setFolder(std::optional<std::string>(fixture.home.home()));
+        scanAndWait(model);
+
+        const Clutter expected = SelectionRules::clutter(model.itemsByKind(), model.groupsByKind(), model.itemsByID());
+        ASSERT_FALSE(expected.items.empty());
+        const Clutter& read = model.clutter();
+        EXPECT_EQ(read.items, expected.items);
+        EXPECT_EQ(read.bytes, expected.bytes);
+        EXPECT_EQ(read.positions, expected.positions);
+
+        // Results replaced before anyone read the set: the new lists' set, not the scan's.
+        scanAndWait(model);
+        model.apply(ItemList{});
+        EXPECT_TRUE(model.clutter().items.empty());
+    }
+}

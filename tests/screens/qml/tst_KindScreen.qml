@@ -132,6 +132,19 @@ Item {
             compare(button.text, "Select All")
         }
 
+        // Tab from the search field reaches the header's action, which shows that it has the focus.
+        function test_tabShowsARingOnTheHeaderAction() {
+            const model = fixture.model([{ id: "/l/a", kind: "large" }])
+            const screen = open(model, "large")
+            const field = T.findNamed(screen, "searchField")
+            field.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            const button = T.findNamed(header(screen), "selectAllButton")
+            verify(button.activeFocus)
+            const ring = T.findNamed(button, "focusRing")
+            verify(ring && ring.visible)
+        }
+
         function test_nothingRespondsWhileBusy() {
             const model = fixture.model([{ id: "/l/a", kind: "large" }])
             const screen = open(model, "large")

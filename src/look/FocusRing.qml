@@ -6,6 +6,7 @@ import Sparvel.Look
 Rectangle {
     property real gap: 3
 
+    objectName: "focusRing"
     anchors.fill: parent
     anchors.margins: -gap
     visible: parent ? parent.visualFocus === true : false
