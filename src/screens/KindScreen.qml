@@ -82,6 +82,8 @@ Item {
         rightMargin: leftMargin
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
+        // Only the rows on screen are made: a long list makes each next row as it scrolls in, from the reused ones.
+        cacheBuffer: 0
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
         ListTopKeeper { target: listView }
 
