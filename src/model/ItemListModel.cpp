@@ -22,43 +22,6 @@ QStringList differencesFrom(const ReviewItem& item, const ReviewItem& newest) {
     return facts;
 }
 
-struct Placed {
-    std::optional<uint32_t> position;
-    bool canRemove = false;
-};
-
-// Where each item's id stands in the model's lookup, as positionOf answers. A
-// list's items are mostly the lookup's own items in the lookup's order, so they
-// are found by walking the lookup along with them; only an item found no
-// further than a short step ahead has its id hashed.
-std::vector<Placed> positionsOf(const ItemList& items, const ReviewModel& model) {
-    constexpr size_t maxStep = 64;
-    const ItemsByID& lookup = model.itemsByID();
-    const ItemList& all = lookup.items();
-    // A position whose id an earlier item has answers with that item's position: those are hashed.
-    std::vector<bool> repeated;
-    if (!lookup.repeatedIDs().empty()) {
-        repeated.assign(all.size(), false);
-        for (const auto& [position, first] : lookup.repeatedIDs()) repeated[position] = true;
-    }
-    std::vector<Placed> placed;
-    placed.reserve(items.size());
-    size_t next = 0;
-    for (const ItemRef& item : items) {
-        size_t at = next;
-        while (at < all.size() && at - next < maxStep && all[at] != item) ++at;
-        if (at < all.size() && all[at] == item && (repeated.empty() || !repeated[at])) {
-            placed.push_back({static_cast<uint32_t>(at), lookup.canRemove(static_cast<uint32_t>(at))});
-            next = at + 1;
-            continue;
-        }
-        auto position = model.positionOf(item->id);
-        placed.push_back({position, item->canRemove});
-        if (position && all[*position] == item) next = *position + 1;
-    }
-    return placed;
-}
-
 }  // namespace
 
 ItemListModel::ItemListModel(QObject* parent) : KeyedListModel(parent) {}
@@ -98,23 +61,40 @@ void ItemListModel::refresh() {
     std::vector<Source> previous = std::exchange(source_, {});
     if (model_) {
         ItemList items = sourceItems();
-        const auto positions = positionsOf(items, *model_);
         source_.reserve(items.size());
-        for (size_t i = 0; i < items.size(); ++i)
-            source_.push_back({std::move(items[i]), positions[i].position, positions[i].canRemove});
+        for (ItemRef& item : items) source_.push_back({std::move(item)});
+        reposition();
     }
     sourceReplaced_ = true;
     refilter();
 }
 
+// A list's items are mostly the lookup's own items in the lookup's order, so
+// they are found by walking the lookup along with them; only an item not found
+// a short step ahead has its id hashed.
 void ItemListModel::reposition() {
-    ItemList items;
-    items.reserve(source_.size());
-    for (const Source& source : source_) items.push_back(source.item);
-    const auto positions = positionsOf(items, *model_);
-    for (size_t i = 0; i < source_.size(); ++i) {
-        source_[i].position = positions[i].position;
-        source_[i].canRemove = positions[i].canRemove;
+    constexpr size_t maxStep = 64;
+    const ItemsByID& lookup = model_->itemsByID();
+    const ItemList& all = lookup.items();
+    // A position whose id an earlier item has answers with that item's position: those are hashed.
+    std::vector<bool> repeated;
+    if (!lookup.repeatedIDs().empty()) {
+        repeated.assign(all.size(), false);
+        for (const auto& [position, first] : lookup.repeatedIDs()) repeated[position] = true;
+    }
+    size_t next = 0;
+    for (Source& source : source_) {
+        size_t at = next;
+        while (at < all.size() && at - next < maxStep && all[at] != source.item) ++at;
+        if (at < all.size() && all[at] == source.item && (repeated.empty() || !repeated[at])) {
+            source.position = static_cast<uint32_t>(at);
+            source.canRemove = lookup.canRemove(source.position.value());
+            next = at + 1;
+            continue;
+        }
+        source.position = model_->positionOf(source.item->id);
+        source.canRemove = source.item->canRemove;
+        if (source.position && all[*source.position] == source.item) next = *source.position + 1;
     }
 }
 

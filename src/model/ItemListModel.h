@@ -106,6 +106,7 @@ private:
     bool selected(const Source& source) const;
     const ReviewItem& itemAt(const Row& row) const { return *source_[row.order].item; }
 
+    // Finds where each source's id stands in the model's lookup, as positionOf answers.
     void reposition();
     void followSelection();
     void countSelection();
