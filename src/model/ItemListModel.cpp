@@ -106,7 +106,7 @@ void ItemListModel::refilter() {
     for (uint32_t i = 0; i < source_.size(); ++i) {
         const ReviewItem& item = *source_[i].item;
         if (!query.empty() && !search.foundIn(item.title) && !search.foundIn(item.detail)) continue;
-        next.push_back(Row{item.id, i, selected(source_[i])});
+        next.push_back(Row{item.id, &item, i, selected(source_[i])});
     }
     // Over the same source the rows are a filter of it, in its order.
     if (sourceReplaced_) replaceRows(rows_, std::move(next));
@@ -157,7 +157,7 @@ void ItemListModel::setAllSelected(bool selected) {
 }
 
 void ItemListModel::toggle(int row) {
-    if (model_ && row >= 0 && row < rowCount()) model_->toggle(itemAt(rows_[static_cast<size_t>(row)]));
+    if (model_ && row >= 0 && row < rowCount()) model_->toggle(*rows_[static_cast<size_t>(row)].item);
 }
 
 int ItemListModel::rowCount(const QModelIndex& parent) const {
@@ -167,7 +167,7 @@ int ItemListModel::rowCount(const QModelIndex& parent) const {
 QVariant ItemListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
     const Row& row = rows_[static_cast<size_t>(index.row())];
-    const ReviewItem& item = itemAt(row);
+    const ReviewItem& item = *row.item;
     switch (static_cast<Role>(role)) {
         case Role::itemID: return qt::string(item.id);
         case Role::kind: return qt::string(rawValue(item.kind));

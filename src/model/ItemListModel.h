@@ -91,9 +91,12 @@ protected:
     void refilter();
 
 private:
+    // A row views its item, which source_ holds (the previous source_ while
+    // new rows replace the rows made from it).
     struct Row {
-        std::string_view key;  // the item's id, which lives as long as source_ holds the item
-        uint32_t order = 0;    // the row's index in source_
+        std::string_view key;  // the item's id
+        const ReviewItem* item = nullptr;
+        uint32_t order = 0;  // the row's index in source_
         bool selected = false;
     };
     // One item of the source and where its id stands in the model's lookup.
@@ -104,7 +107,6 @@ private:
     };
 
     bool selected(const Source& source) const;
-    const ReviewItem& itemAt(const Row& row) const { return *source_[row.order].item; }
 
     // Finds where each source's id stands in the model's lookup, as positionOf answers.
     void reposition();
