@@ -1,10 +1,11 @@
 // Times the kind screen over a kind of many items, in a real window (run under a display, Xvfb):
-// opening it, flinging through it (frame gaps), a search keystroke that narrows and one that clears,
-// and "Select All" / "Deselect All".
+// opening it (the first time, and again once its components are loaded), flinging through it (frame
+// gaps), a search keystroke that narrows and one that clears, and "Select All" / "Deselect All".
 //   sparvel-list-bench [ITEMS]   (default 100000)
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -12,6 +13,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "KindGroupsModel.h"
@@ -111,6 +113,22 @@ void fling(QQuickView& view) {
                 list->property("contentY").toDouble());
 }
 
+// Shows a fresh kind screen over the view's own, the way the app makes one for each kind it opens, and
+// prints the time to build it and to its first frame.
+void reopenKindScreen(QQuickView& view, QQmlComponent& component, const QVariantMap& properties) {
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QObject> made(component.createWithInitialProperties(properties));
+    auto* screen = qobject_cast<QQuickItem*>(made.get());
+    if (!screen) return;
+    screen->setSize(view.contentItem()->size());
+    screen->setParentItem(view.contentItem());
+    double created = clock.nsecsElapsed() / 1e6;
+    double shown = untilNextFrame(view, clock);
+    std::printf("open the kind screen again: %.1f ms to build it, %.1f ms to its first frame\n", created, shown);
+    settle(300);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -154,6 +172,17 @@ int main(int argc, char* argv[]) {
     double shown = untilNextFrame(view, clock);
     std::printf("open the kind screen: %.1f ms to build it, %.1f ms to its first frame\n", created, shown);
     settle(500);
+
+    // The first open also compiles the screen's components and loads fonts and shaders; in the app the
+    // home screen has done most of that already, so later opens are timed too.
+    view.rootObject()->setVisible(false);
+    QQmlComponent component(view.engine(), QUrl(QStringLiteral("qrc:/Sparvel/Screens/KindStack.qml")));
+    for (int round = 0; round < 3; ++round)
+        reopenKindScreen(view, component,
+                         {{QStringLiteral("reviewModel"), QVariant::fromValue<QObject*>(&model)},
+                          {QStringLiteral("kind"), QStringLiteral("old")}});
+    view.rootObject()->setVisible(true);
+    settle(300);
 
     fling(view);
     timeQuery(view, QStringLiteral("p42"));
