@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "DirectoryContents.h"
+#include "TestSeam.h"
 
 namespace sparvel {
 namespace {
@@ -160,21 +161,12 @@ private:
 };
 
 // The read the pool runs; tests swap it.
-struct ReaderSeam {
-    std::mutex lock;
-    std::shared_ptr<const DirectoryReader> reader;
-};
-
-ReaderSeam& readerSeam() {
-    static auto* seam = new ReaderSeam{{}, std::make_shared<const DirectoryReader>(directoryContents)};
+TestSeam<DirectoryReader>& readerSeam() {
+    static auto* seam = new TestSeam<DirectoryReader>(directoryContents);
     return *seam;
 }
 
-std::shared_ptr<const DirectoryReader> currentReader() {
-    ReaderSeam& seam = readerSeam();
-    const std::lock_guard guard(seam.lock);
-    return seam.reader;
-}
+std::shared_ptr<const DirectoryReader> currentReader() { return readerSeam().current(); }
 
 // Any failure of the read, a thrown one included, answers denied.
 DirectoryRead readFolder(const DirectoryReader& reader, const std::string& url, ResourceKeys keys) {
@@ -268,11 +260,6 @@ DirectoryRead awaitListing(const PoolJob<DirectoryRead>& listing, ListingClock::
     return outcomeOf(kindOf(wait));
 }
 
-void setDirectoryReaderForTesting(DirectoryReader reader) {
-    auto replacement = std::make_shared<const DirectoryReader>(reader ? std::move(reader) : DirectoryReader(directoryContents));
-    ReaderSeam& seam = readerSeam();
-    const std::lock_guard guard(seam.lock);
-    seam.reader = std::move(replacement);
-}
+void setDirectoryReaderForTesting(DirectoryReader reader) { readerSeam().replace(std::move(reader)); }
 
 }  // namespace sparvel

@@ -12,6 +12,7 @@
 #include "ItemMarks.h"
 #include "ParallelFor.h"
 #include "Path.h"
+#include "TestSeam.h"
 #include "Trash.h"
 #include "UnicodeText.h"
 
@@ -130,16 +131,9 @@ void tidyFolders(const std::string& deletedPath, const std::string& trashFolder)
     }
 }
 
-std::mutex tidyingHookMutex;
-std::function<void(const std::string&)> beforeTidyingHook;
-
-void runBeforeTidyingHook(const std::string& path) {
-    std::function<void(const std::string&)> hook;
-    {
-        std::lock_guard lock(tidyingHookMutex);
-        hook = beforeTidyingHook;
-    }
-    if (hook) hook(path);
+TestSeam<std::function<void(const std::string&)>>& beforeTidyingHook() {
+    static auto* seam = new TestSeam<std::function<void(const std::string&)>>();
+    return *seam;
 }
 
 }  // namespace
@@ -174,8 +168,7 @@ TrashMoveResult moveToTrash(const std::vector<Candidate>& candidates, const std:
 }
 
 void setBeforeTidyingHookForTesting(std::function<void(const std::string& deletedPath)> hook) {
-    std::lock_guard lock(tidyingHookMutex);
-    beforeTidyingHook = std::move(hook);
+    beforeTidyingHook().replace(std::move(hook));
 }
 
 TrashDeleteResult deleteFromTrash(const std::vector<Candidate>& items, const std::string& trashFolder) {
@@ -194,7 +187,7 @@ TrashDeleteResult deleteFromTrash(const std::vector<Candidate>& items, const std
         }
         result.deleted.insert(item.url);
         removeInfoFileOfEntry(item.url, trash);
-        runBeforeTidyingHook(item.url);
+        beforeTidyingHook().runIfSet(item.url);
         tidyFolders(item.url, trash);
     }
     return result;

@@ -13,6 +13,7 @@
 #include "HomeFolder.h"
 #include "Leftovers.h"
 #include "Path.h"
+#include "TestSeam.h"
 #include "UnicodeText.h"
 
 namespace sparvel {
@@ -125,21 +126,12 @@ std::vector<ScanRoot> scanRoots(const ScanOptions& options) {
 namespace {
 
 // The check the pool runs; tests swap it.
-struct RootCheckSeam {
-    std::mutex lock;
-    std::shared_ptr<const RootChecker> check;
-};
-
-RootCheckSeam& rootCheckSeam() {
-    static auto* seam = new RootCheckSeam{{}, std::make_shared<const RootChecker>(checkRoot)};
+TestSeam<RootChecker>& rootCheckSeam() {
+    static auto* seam = new TestSeam<RootChecker>(checkRoot);
     return *seam;
 }
 
-std::shared_ptr<const RootChecker> currentRootCheck() {
-    RootCheckSeam& seam = rootCheckSeam();
-    const std::lock_guard guard(seam.lock);
-    return seam.check;
-}
+std::shared_ptr<const RootChecker> currentRootCheck() { return rootCheckSeam().current(); }
 
 }  // namespace
 
@@ -152,12 +144,7 @@ TimedRootCheck checkRootInTime(const std::string& rootURL, std::chrono::nanoseco
     return {answer.wait, std::move(answer.value)};
 }
 
-void setRootCheckForTesting(RootChecker check) {
-    auto replacement = std::make_shared<const RootChecker>(check ? std::move(check) : RootChecker(checkRoot));
-    RootCheckSeam& seam = rootCheckSeam();
-    const std::lock_guard guard(seam.lock);
-    seam.check = std::move(replacement);
-}
+void setRootCheckForTesting(RootChecker check) { rootCheckSeam().replace(std::move(check)); }
 
 RootCheck checkRoot(const std::string& rootURL) {
     RootCheck check;

@@ -14,6 +14,7 @@
 
 #include "Descriptor.h"
 #include "Path.h"
+#include "TestSeam.h"
 #include "TrashDirectories.h"
 
 namespace sparvel::Trash {
@@ -25,16 +26,9 @@ constexpr size_t collisionRoom = 12;  // room for ".<number>" after a shortened 
 constexpr size_t longestExtension = 16;  // with its dot
 constexpr int attemptsAtAFreeName = 100000;
 
-std::mutex hookMutex;
-std::function<void(const std::string&)> beforeRenameHook;
-
-void runBeforeRenameHook(const std::string& path) {
-    std::function<void(const std::string&)> hook;
-    {
-        std::lock_guard lock(hookMutex);
-        hook = beforeRenameHook;
-    }
-    if (hook) hook(path);
+TestSeam<std::function<void(const std::string&)>>& beforeRenameHook() {
+    static auto* seam = new TestSeam<std::function<void(const std::string&)>>();
+    return *seam;
 }
 
 struct SplitPath {
@@ -201,7 +195,7 @@ std::optional<TrashedItem> moveItem(const std::string& path, const std::string& 
         reserveEntry(files.get(), info.get(), item->name, infoText(encodedPath(*value), std::time(nullptr)));
     if (!entry) return std::nullopt;
     const std::string infoName = *entry + std::string(infoSuffix);
-    runBeforeRenameHook(path);
+    beforeRenameHook().runIfSet(path);
     if (!renameWithoutReplacing(folder.get(), item->name, files.get(), *entry)) {
         ::unlinkat(info.get(), infoName.c_str(), 0);
         return std::nullopt;
@@ -228,8 +222,7 @@ bool removeInfoFileOf(const std::string& entry) {
 }
 
 void setBeforeRenameHookForTesting(std::function<void(const std::string& path)> hook) {
-    std::lock_guard lock(hookMutex);
-    beforeRenameHook = std::move(hook);
+    beforeRenameHook().replace(std::move(hook));
 }
 
 }  // namespace sparvel::Trash
