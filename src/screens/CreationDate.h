@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include "LatestAnswer.h"
+
 namespace sparvel {
 
 // Loads a file's creation date off the main thread whenever `path` changes. `created` is a date, or
@@ -30,7 +32,7 @@ private:
     QString path_;
     QVariant created_;
     bool loading_ = false;
-    int generation_ = 0;
+    LatestAnswer answer_;
 };
 
 }  // namespace sparvel

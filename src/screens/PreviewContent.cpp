@@ -1,8 +1,5 @@
 #include "PreviewContent.h"
 
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
-
 #include "FileFacts.h"
 #include "Thumbnails.h"
 
@@ -33,26 +30,24 @@ void PreviewContent::setPath(const QString& path) {
     if (path == path_) return;
     path_ = path;
     emit pathChanged();
-    int generation = ++generation_;
     kind_ = path.isEmpty() ? QStringLiteral("other") : QString();
     text_.clear();
     truncated_ = false;
     pageCount_ = 0;
     emit loaded();
-    if (path.isEmpty()) return;
-    // The watcher goes with this object, so an answer that arrives later is dropped.
-    auto* watcher = new QFutureWatcher<Answer>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
-        Answer answer = watcher->result();
-        watcher->deleteLater();
-        if (generation != generation_) return;
-        kind_ = answer.kind;
-        text_ = answer.text;
-        truncated_ = answer.truncated;
-        pageCount_ = answer.pageCount;
-        emit loaded();
-    });
-    watcher->setFuture(QtConcurrent::run(&PreviewContent::read, path));
+    if (path.isEmpty()) {
+        answer_.forget();
+        return;
+    }
+    answer_.request(
+        this, [path] { return read(path); },
+        [this](Answer answer) {
+            kind_ = std::move(answer.kind);
+            text_ = std::move(answer.text);
+            truncated_ = answer.truncated;
+            pageCount_ = answer.pageCount;
+            emit loaded();
+        });
 }
 
 }  // namespace sparvel

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "LatestAnswer.h"
+
 namespace sparvel {
 
 // What the preview shows of a file, read off the main thread whenever `path` changes: `kind` is
@@ -46,7 +48,7 @@ private:
     QString text_;
     bool truncated_ = false;
     int pageCount_ = 0;
-    int generation_ = 0;
+    LatestAnswer answer_;
 };
 
 }  // namespace sparvel
