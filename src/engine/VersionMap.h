@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,54 +19,63 @@ struct VersionList {
 };
 
 // The documents a deep scan found with a version key. A home folder holds
-// many documents and few versions, so each document is kept compactly (its
-// path, date and stamp; a folder's path once for the documents listed from
-// it, each key's text once) and candidates are built only for the keys that
-// can hold versions. Its storage is a few large blocks, released at once.
+// many documents and few versions, so during the walk each document is only
+// written down, compactly, one after the other: its key, its name, its date
+// and stamp as variable-length numbers, and the path of its folder once for
+// the documents listed from it. Documents are grouped by key only when the
+// lists are asked for, and candidates are built only for the keys that can
+// hold versions. The bytes live in blocks of one fixed size, never copied
+// as the map grows, and released at once.
 class VersionMap {
 public:
+    // How the map lays out its bytes. Only tests change it: a tiny block
+    // makes records straddle blocks, a tiny hash makes keys share one.
+    struct Layout {
+        unsigned blockBits = 20;  // blocks of 2^blockBits bytes
+        unsigned hashBits = 64;   // most bits of a key's hash that documents are sorted by
+    };
+
+    VersionMap() = default;
+    explicit VersionMap(Layout layout) : layout_(layout) {}
+
     void add(std::string_view key, std::string_view url, Date modified, const FileStamp& stamp);
 
     // The lists of `minimum` to `maximum` documents, in key order (bytes).
     std::vector<VersionList> lists(size_t minimum, size_t maximum) const;
 
 private:
-    struct Text {
-        uint64_t offset = 0;
-        uint32_t length = 0;
+    class Reader;
+    struct EntryLayout;
+    struct Group;
+    static constexpr uint64_t none = UINT64_MAX;
+    struct BlockStart {
+        uint64_t firstRecord = none;  // where the first record that starts in the block starts
+        size_t documents = 0;         // document records that start in the block
     };
-    struct Key {
-        Text text;
-        uint32_t count = 0;
-        uint32_t last = 0;  // the key's latest document
-    };
-    struct Document {
-        uint32_t key = 0;
-        uint32_t previous = 0;  // the key's document before this one; `none` for the first
-        uint32_t folder = 0;    // in folders_
-        Text name;
-        Date modified;
-        FileStamp stamp;
-    };
-    struct Slot {
-        uint32_t hash = 0;  // high bits of the key's hash
-        uint32_t key = 0;   // position in keys_ + 1; 0 for an empty slot
-    };
-    static constexpr uint32_t none = UINT32_MAX;
 
-    std::string_view view(Text text) const { return std::string_view(text_).substr(text.offset, text.length); }
-    Text store(std::string_view text);
-    uint32_t keyFor(std::string_view key);
-    uint32_t folderFor(std::string_view folder);
-    void grow();
-    void place(uint64_t hash, uint32_t key);
-    Candidate candidate(const Document& document, const std::string& key) const;
+    size_t blockSize() const { return size_t{1} << layout_.blockBits; }
+    void append(std::string_view bytes);
+    void noteRecordStart(bool document);
+    void startFolder(std::string_view folder, int64_t device);
+    std::string_view keyAt(uint64_t position, std::string& scratch) const;
+    void hashBlock(size_t block, const EntryLayout& layout, uint64_t* out) const;
+    std::vector<uint64_t> entries(const EntryLayout& layout) const;
+    static std::vector<size_t> intoBuckets(std::vector<uint64_t>& entries, const EntryLayout& layout);
+    std::vector<Group> bucketLists(uint64_t* begin, uint64_t* end, const EntryLayout& layout, size_t minimum,
+                                   size_t maximum) const;
+    void groupRun(uint64_t* begin, uint64_t* end, const EntryLayout& layout, size_t minimum, size_t maximum,
+                  std::vector<Group>& groups) const;
+    Candidate candidate(uint64_t position, const std::string& key) const;
 
-    std::string text_;  // every stored text, one after the other
-    std::vector<Key> keys_;
-    std::vector<Text> folders_;
-    std::vector<Document> documents_;
-    std::vector<Slot> slots_;
+    Layout layout_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    uint64_t size_ = 0;          // bytes written
+    std::vector<BlockStart> starts_;  // one for each block
+    std::string record_;         // the record being encoded, reused
+    std::string folder_;         // the folder of the latest folder record
+    int64_t folderDevice_ = 0;   // and its device
+    uint64_t folderAt_ = 0;      // and where it starts
+    bool hasFolder_ = false;
 };
 
 }  // namespace sparvel

@@ -121,6 +121,106 @@ TEST(VersionMap, GivesTheListsOfAllowedLengthsInKeyOrderWithEveryMemberAsFound) 
     EXPECT_EQ(map.lists(1, 1).size(), 3001u);
 }
 
+// Stamps and dates at the edges of their types: each must come back exactly.
+FileStamp unusualStamp(int which) {
+    FileStamp stamp = stampNumbered(static_cast<uint64_t>(which));
+    switch (which % 6) {
+        case 0:
+            stamp.inode = UINT64_MAX;
+            stamp.linkCount = UINT64_MAX;
+            stamp.device = INT64_MIN;
+            break;
+        case 1:
+            stamp.linkCount = 0;
+            stamp.modified = {INT64_MIN, -1};
+            stamp.changed = {INT64_MAX, 2'000'000'000};
+            break;
+        case 2:
+            stamp.logicalSize = INT64_MAX;
+            stamp.allocated = INT64_MIN;
+            stamp.device = INT64_MAX;
+            break;
+        case 3:
+            stamp.modified = {INT64_MAX, INT64_MAX};
+            stamp.changed = {INT64_MIN, INT64_MIN};
+            stamp.logicalSize = -5;
+            break;
+        default: stamp.device = 3 + which % 2; break;  // another device in the same folder
+    }
+    return stamp;
+}
+
+// The lists a plain map from key to documents gives.
+std::vector<VersionList> plainLists(const std::map<std::string, std::vector<Candidate>>& plain, size_t minimum,
+                                    size_t maximum) {
+    std::vector<VersionList> lists;
+    for (const auto& [key, members] : plain)
+        if (members.size() >= minimum && members.size() <= maximum) lists.push_back({key, members});
+    return lists;
+}
+
+TEST(VersionMap, EveryLayoutGivesTheListsOfAPlainMap) {
+    std::map<std::string, std::vector<Candidate>> plain;
+    std::vector<std::pair<std::string, Candidate>> found;
+    const auto add = [&](const std::string& key, const std::string& url, Date modified, const FileStamp& stamp) {
+        Candidate candidate = candidateAt(url, Category::versions);
+        candidate.stamp = stamp;
+        candidate.modified = modified;
+        candidate.duplicateKey = key;
+        plain[key].push_back(candidate);
+        found.emplace_back(key, candidate);
+    };
+    // Keys of 1, 2, 8 and 9 documents, their members spread over folders and
+    // interleaved with other keys, some with long names, folders and keys.
+    const std::string longFolder = "/h/" + std::string(300, 'f') + "/";
+    const int sizes[] = {1, 2, 8, 9};
+    for (int round = 0; round < 9; ++round) {
+        for (int key = 0; key < 1500; ++key) {
+            const int members = sizes[key % 4];
+            if (round >= members) continue;
+            const std::string name = "doc" + std::to_string(key) + (key % 97 == 0 ? std::string(200, 'x') : "");
+            const std::string folder = key % 50 == 0 ? longFolder : "/h/d" + std::to_string((key / 7 + round) % 40) + "/";
+            const int number = round * 1500 + key;
+            const Date modified = key % 11 == 0 ? (round % 2 ? Date::min() : Date::max())
+                                                : Date(std::chrono::nanoseconds(int64_t{number} * 1'000'000'007));
+            const FileStamp stamp = key % 5 == 0 ? unusualStamp(number) : stampNumbered(static_cast<uint64_t>(number));
+            add(name + "|txt", folder + name + " v" + std::to_string(round) + ".txt", modified, stamp);
+        }
+    }
+    add("bare|txt", "bare.txt", Date(), stampNumbered(1));  // a path without a folder
+
+    const VersionMap::Layout layouts[] = {
+        {},
+        {.blockBits = 6, .hashBits = 64},  // records straddle blocks of 64 bytes
+        {.blockBits = 7, .hashBits = 2},   // keys share one of four hashes
+        {.blockBits = 12, .hashBits = 0},  // every key shares one hash
+    };
+    for (const VersionMap::Layout& layout : layouts) {
+        SCOPED_TRACE(testing::Message() << "blocks of 2^" << layout.blockBits << ", " << layout.hashBits << " hash bits");
+        VersionMap map(layout);
+        for (const auto& [key, candidate] : found) map.add(key, candidate.url, candidate.modified, candidate.stamp);
+        for (const auto [minimum, maximum] : {std::pair<size_t, size_t>{2, 8}, {1, 1}, {9, 9}, {1, SIZE_MAX}}) {
+            const std::vector<VersionList> lists = map.lists(minimum, maximum);
+            const std::vector<VersionList> want = plainLists(plain, minimum, maximum);
+            ASSERT_EQ(lists.size(), want.size()) << minimum << ".." << maximum;
+            for (size_t list = 0; list < want.size(); ++list) {
+                ASSERT_EQ(lists[list].key, want[list].key);
+                ASSERT_EQ(lists[list].members.size(), want[list].members.size()) << want[list].key;
+                for (size_t i = 0; i < want[list].members.size(); ++i) {
+                    const Candidate& got = lists[list].members[i];
+                    const Candidate& expected = want[list].members[i];
+                    EXPECT_EQ(got.url, expected.url);
+                    EXPECT_EQ(got.category, Category::versions);
+                    EXPECT_EQ(got.stamp, expected.stamp) << expected.url;
+                    EXPECT_EQ(got.modified, expected.modified) << expected.url;
+                    EXPECT_EQ(got.duplicateKey, expected.duplicateKey);
+                    EXPECT_FALSE(got.cacheFolder || got.privateBytes || got.cloneID);
+                }
+            }
+        }
+    }
+}
+
 // The order a plain stable sort gives, for comparison.
 std::vector<std::string> referenceOrder(std::vector<Candidate> files) {
     std::stable_sort(files.begin(), files.end(), [](const Candidate& a, const Candidate& b) {
