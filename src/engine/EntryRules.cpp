@@ -121,7 +121,8 @@ void listFile(std::string url, const std::optional<EntryStatus>& status, Categor
         knownStamp && !hardLinksAllowed ? *knownStamp : stampOf(url, status, hardLinksAllowed);
     if (!stamp || stamp->device != root.device) return;
     FoundFiles& files = state.found;
-    if (state.listedPaths.contains(url, files)) return;
+    const uint64_t pathHash = ListedPaths::hashOf(url);
+    if (state.listedPaths.contains(url, pathHash, files)) return;
     if (stamp->linkCount >= 2 && !state.listedIdentities.insert({stamp->device, stamp->inode}).second) {
         state.listedPaths.addPath(std::move(url));  // listed, though as another name of a file listed before
         return;
@@ -135,7 +136,7 @@ void listFile(std::string url, const std::optional<EntryStatus>& status, Categor
     if (groupsCacheFolders(category)) candidate.cacheFolder = item.cacheFolder ? *item.cacheFolder : root.realURL;
     readCloneData(candidate);
     files.push_back(std::move(candidate));
-    state.listedPaths.addCandidate(files.size() - 1, files);
+    state.listedPaths.addCandidate(files.size() - 1, pathHash, files);
 }
 
 }  // namespace
