@@ -1,6 +1,7 @@
 #include "VersionMap.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <functional>
@@ -87,6 +88,7 @@ public:
     // The next `length` bytes: a view into the block when they lie in one,
     // else a copy in `scratch`.
     std::string_view text(size_t length, std::string& scratch) {
+        if (length == 0) return {};
         const size_t offset = at_ & (map_.blockSize() - 1);
         if (offset + length <= map_.blockSize()) {
             const std::string_view view(place(), length);
@@ -129,21 +131,45 @@ struct VersionMap::EntryLayout {
     uint64_t hash(uint64_t entry) const { return entry >> positionBits; }
 };
 
-// Puts the entries into buckets by the highest bits of their hash (never
-// by position bits, so that one hash stays in one bucket), the lowest bucket
-// first, and returns where each bucket starts (and, last, where the last ends).
-std::vector<size_t> VersionMap::intoBuckets(std::vector<uint64_t>& entries, const EntryLayout& layout) {
-    const unsigned bucketBits = std::min(8u, layout.hashBits);
-    const unsigned shift = layout.positionBits + layout.hashBits - bucketBits;
-    std::vector<size_t> starts((size_t{1} << bucketBits) + 1, 0);
-    for (uint64_t entry : entries) ++starts[(entry >> shift) + 1];
-    for (size_t bucket = 1; bucket < starts.size(); ++bucket) starts[bucket] += starts[bucket - 1];
-    std::vector<uint64_t> sorted(entries.size());
-    std::vector<size_t> next(starts.begin(), starts.end() - 1);
-    for (uint64_t entry : entries) sorted[next[entry >> shift]++] = entry;
-    entries.swap(sorted);
+namespace {
+
+// Where the entries of each digit start once partitioned, and, last, where the last ones end.
+using DigitStarts = std::array<size_t, 257>;
+
+// Puts the entries of [begin, end) in the order of one digit of 1 to 8 bits,
+// the bits of `mask` above `shift`, with `scratch` as room of the same size.
+DigitStarts partition(uint64_t* begin, uint64_t* end, uint64_t* scratch, unsigned shift, uint64_t mask) {
+    DigitStarts starts{};
+    for (const uint64_t* entry = begin; entry != end; ++entry) ++starts[((*entry >> shift) & mask) + 1];
+    for (size_t digit = 1; digit < starts.size(); ++digit) starts[digit] += starts[digit - 1];
+    std::array<size_t, 256> next;
+    std::copy(starts.begin(), starts.end() - 1, next.begin());
+    for (const uint64_t* entry = begin; entry != end; ++entry) scratch[next[(*entry >> shift) & mask]++] = *entry;
+    std::copy(scratch, scratch + (end - begin), begin);
     return starts;
 }
+
+// The next digit of entries that agree on every bit from `unsorted` up: up
+// to 8 bits of hash below them, never position bits (one hash stays together).
+std::pair<unsigned, uint64_t> nextDigit(unsigned unsorted, unsigned positionBits) {
+    const unsigned width = std::min(8u, unsorted - positionBits);
+    return {unsorted - width, (uint64_t{1} << width) - 1};
+}
+
+// Sorts entries that agree on every bit from `unsorted` up, a digit of their
+// hash at a time while many are left, then by comparison.
+void sortEntries(uint64_t* begin, uint64_t* end, uint64_t* scratch, unsigned unsorted, unsigned positionBits) {
+    if (end - begin <= 32 || unsorted <= positionBits) {
+        std::sort(begin, end);
+        return;
+    }
+    const auto [shift, mask] = nextDigit(unsorted, positionBits);
+    const DigitStarts starts = partition(begin, end, scratch, shift, mask);
+    for (size_t digit = 0; digit <= mask; ++digit)
+        sortEntries(begin + starts[digit], begin + starts[digit + 1], scratch + starts[digit], shift, positionBits);
+}
+
+}  // namespace
 
 // The documents of one key that go into one list: the positions in the
 // entries [first, first + count).
@@ -283,11 +309,13 @@ std::vector<uint64_t> VersionMap::entries(const EntryLayout& layout) const {
     return entries;
 }
 
-// The lists of one bucket. Sorted, the entries are all different and put the
+// The lists of one run of entries that differ in their hash's highest bits
+// from all others. Sorted, the entries are all different and put the
 // documents of one hash together, each after those found before it.
-std::vector<VersionMap::Group> VersionMap::bucketLists(uint64_t* begin, uint64_t* end, const EntryLayout& layout,
-                                                       size_t minimum, size_t maximum) const {
-    std::sort(begin, end);
+std::vector<VersionMap::Group> VersionMap::bucketLists(uint64_t* begin, uint64_t* end, uint64_t* scratch,
+                                                       const EntryLayout& layout, unsigned unsorted, size_t minimum,
+                                                       size_t maximum) const {
+    sortEntries(begin, end, scratch, unsorted, layout.positionBits);
     std::vector<Group> groups;
     for (uint64_t* first = begin; first != end;) {
         uint64_t* last = first + 1;
@@ -336,11 +364,16 @@ void VersionMap::groupRun(uint64_t* begin, uint64_t* end, const EntryLayout& lay
 std::vector<VersionList> VersionMap::lists(size_t minimum, size_t maximum) const {
     const EntryLayout layout(size_, layout_.hashBits);
     std::vector<uint64_t> entries = this->entries(layout);
-    const std::vector<size_t> buckets = intoBuckets(entries, layout);
-    std::vector<std::vector<Group>> bucketGroups(buckets.size() - 1);
+    std::vector<uint64_t> scratch(entries.size());
+    // The first digit here, the rest of each bucket on its own thread.
+    const auto [shift, mask] = nextDigit(layout.positionBits + layout.hashBits, layout.positionBits);
+    const DigitStarts buckets = partition(entries.data(), entries.data() + entries.size(), scratch.data(), shift, mask);
+    std::vector<std::vector<Group>> bucketGroups(mask + 1);
     parallelFor(bucketGroups.size(), [&](size_t bucket) {
-        bucketGroups[bucket] = bucketLists(entries.data() + buckets[bucket], entries.data() + buckets[bucket + 1],
-                                           layout, minimum, maximum);
+        const size_t from = buckets[bucket];
+        const size_t to = buckets[bucket + 1];
+        bucketGroups[bucket] = bucketLists(entries.data() + from, entries.data() + to, scratch.data() + from, layout,
+                                           shift, minimum, maximum);
     });
     std::vector<Group> groups;
     for (std::vector<Group>& some : bucketGroups)

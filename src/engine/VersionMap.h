@@ -23,9 +23,10 @@ struct VersionList {
 // written down, compactly, one after the other: its key, its name, its date
 // and stamp as variable-length numbers, and the path of its folder once for
 // the documents listed from it. Documents are grouped by key only when the
-// lists are asked for, and candidates are built only for the keys that can
-// hold versions. The bytes live in blocks of one fixed size, never copied
-// as the map grows, and released at once.
+// lists are asked for (sorted by their key's hash on several threads, then
+// told apart by the key itself), and candidates are built only for the keys
+// that can hold versions. The bytes live in blocks of one fixed size, never
+// copied as the map grows, and released at once.
 class VersionMap {
 public:
     // How the map lays out its bytes. Only tests change it: a tiny block
@@ -60,9 +61,8 @@ private:
     std::string_view keyAt(uint64_t position, std::string& scratch) const;
     void hashBlock(size_t block, const EntryLayout& layout, uint64_t* out) const;
     std::vector<uint64_t> entries(const EntryLayout& layout) const;
-    static std::vector<size_t> intoBuckets(std::vector<uint64_t>& entries, const EntryLayout& layout);
-    std::vector<Group> bucketLists(uint64_t* begin, uint64_t* end, const EntryLayout& layout, size_t minimum,
-                                   size_t maximum) const;
+    std::vector<Group> bucketLists(uint64_t* begin, uint64_t* end, uint64_t* scratch, const EntryLayout& layout,
+                                   unsigned unsorted, size_t minimum, size_t maximum) const;
     void groupRun(uint64_t* begin, uint64_t* end, const EntryLayout& layout, size_t minimum, size_t maximum,
                   std::vector<Group>& groups) const;
     Candidate candidate(uint64_t position, const std::string& key) const;
