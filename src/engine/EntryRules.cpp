@@ -74,8 +74,8 @@ std::optional<Category> decideLabelledCategory(Category category, double ageInDa
 }
 
 void pushFolder(DirectoryEntry& entry, const WalkRoot& root, const WalkItem& item, std::vector<WalkItem>& stack) {
-    std::optional<std::string> cacheFolder;
-    if (groupsCacheFolders(root.root.category)) cacheFolder = item.cacheFolder ? *item.cacheFolder : entry.url;
+    SharedText cacheFolder;
+    if (groupsCacheFolders(root.root.category)) cacheFolder = item.cacheFolder ? item.cacheFolder : entry.url;
     stack.push_back({std::move(entry.url), std::move(cacheFolder)});
 }
 
@@ -133,7 +133,7 @@ void listFile(std::string url, const std::optional<EntryStatus>& status, Categor
     candidate.category = category;
     candidate.modified = modified;
     candidate.stamp = *stamp;
-    if (groupsCacheFolders(category)) candidate.cacheFolder = item.cacheFolder ? *item.cacheFolder : root.realURL;
+    if (groupsCacheFolders(category)) candidate.cacheFolder = item.cacheFolder ? item.cacheFolder : root.realFolder;
     readCloneData(candidate);
     files.push_back(std::move(candidate));
     state.listedPaths.addCandidate(files.size() - 1, files);

@@ -73,7 +73,7 @@ void VersionMap::place(uint64_t hash, uint32_t key) {
     slots_[at] = {tagOf(hash), key};
 }
 
-Candidate VersionMap::candidate(const Document& document, const std::string& key) const {
+Candidate VersionMap::candidate(const Document& document, const SharedText& key) const {
     Candidate candidate;
     const std::string_view folder = view(folders_[document.folder]);
     const std::string_view name = view(document.name);
@@ -98,8 +98,9 @@ std::vector<VersionList> VersionMap::lists(size_t minimum, size_t maximum) const
     for (uint32_t key : chosen) {
         VersionList& list = result.emplace_back();
         list.key = std::string(view(keys_[key].text));
+        const SharedText sharedKey = list.key;
         for (uint32_t at = keys_[key].last; at != none; at = documents_[at].previous)
-            list.members.push_back(candidate(documents_[at], list.key));
+            list.members.push_back(candidate(documents_[at], sharedKey));
         std::reverse(list.members.begin(), list.members.end());
     }
     return result;

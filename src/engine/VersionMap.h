@@ -59,7 +59,7 @@ private:
     uint32_t folderFor(std::string_view folder);
     void grow();
     void place(uint64_t hash, uint32_t key);
-    Candidate candidate(const Document& document, const std::string& key) const;
+    Candidate candidate(const Document& document, const SharedText& key) const;
 
     std::string text_;  // every stored text, one after the other
     std::vector<Key> keys_;
