@@ -8,6 +8,8 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include <pthread.h>
 #include <utility>
 
 #include "DirectoryContents.h"
@@ -69,6 +71,7 @@ private:
     }
 
     [[noreturn]] void serve() {
+        pthread_setname_np(pthread_self(), "sparvel-listing");  // tells the pool apart in profilers and `top -H`
         bool justWorked = false;
         for (;;) {
             std::function<void()> work = next(justWorked);

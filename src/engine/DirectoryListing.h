@@ -11,6 +11,7 @@
 
 #include "CancellationFlag.h"
 #include "DirectoryEntry.h"
+#include "EntryDecision.h"
 
 namespace sparvel {
 
@@ -20,9 +21,9 @@ struct DirectoryRead {
     enum class Kind { contents, denied, timedOut, stalled, cancelled };
     Kind kind = Kind::denied;
     std::vector<DirectoryEntry> entries;  // only for contents: non-hidden entries in listing order
-    // Only when the walk's reader was asked for them (WalkReads): each
-    // entry's version key, worked out on the reader, in the entries' order.
-    std::vector<std::optional<std::string>> versionKeys;
+    // Only for a walk's listings (WalkReads): what the entry rules decided for
+    // each entry, on the reader, in the entries' order.
+    std::vector<EntryDecision> decisions;
 };
 
 // Lists `url` on the process-wide listing pool (at most 24 reads in flight).

@@ -100,14 +100,13 @@ std::optional<FileStamp> stampOf(const std::string& url, const std::optional<Ent
 // took (none when there was none), so that listing the file need not take it again.
 std::optional<FileStamp> collectForDeepScan(const std::string& url, const std::optional<EntryStatus>& status,
                                             int64_t size, Date modified, const WalkRoot& root, ScanState& state,
-                                            const std::optional<std::string>* knownVersionKey) {
+                                            const std::optional<std::string>& key) {
     std::optional<FileStamp> stamp = stampOf(url, status, false);
     if (!stamp || stamp->device != root.device) return stamp;
     if (size >= duplicateMinimumBytes) {
         state.duplicatePool.push_back(poolCandidate(url, Category::duplicates, modified, *stamp));
         if (state.poolDigests) state.poolDigests->added(url, stamp->logicalSize);
     }
-    const std::optional<std::string> key = knownVersionKey ? *knownVersionKey : versionKey(url);
     if (key) state.versionMap.add(*key, url, modified, *stamp);
     return stamp;
 }
@@ -122,7 +121,8 @@ void listFile(std::string url, const std::optional<EntryStatus>& status, Categor
         knownStamp && !hardLinksAllowed ? *knownStamp : stampOf(url, status, hardLinksAllowed);
     if (!stamp || stamp->device != root.device) return;
     FoundFiles& files = state.found;
-    if (state.listedPaths.contains(url, files)) return;
+    const uint64_t pathHash = ListedPaths::hashOf(url);
+    if (state.listedPaths.contains(url, pathHash, files)) return;
     if (stamp->linkCount >= 2 && !state.listedIdentities.insert({stamp->device, stamp->inode}).second) {
         state.listedPaths.addPath(std::move(url));  // listed, though as another name of a file listed before
         return;
@@ -136,7 +136,7 @@ void listFile(std::string url, const std::optional<EntryStatus>& status, Categor
     if (groupsCacheFolders(category)) candidate.cacheFolder = item.cacheFolder ? item.cacheFolder : root.realFolder;
     readCloneData(candidate);
     files.push_back(std::move(candidate));
-    state.listedPaths.addCandidate(files.size() - 1, files);
+    state.listedPaths.addCandidate(files.size() - 1, pathHash, files);
 }
 
 }  // namespace
@@ -167,41 +167,62 @@ std::optional<Category> decideCategory(const WalkRoot& root, double ageInDays, i
     return std::nullopt;
 }
 
-// Whether the deep-scan collection looks at this entry's name, in an
-// unlabelled root.
-bool mayHaveVersionKey(const DirectoryEntry& entry) {
+namespace {
+
+// Whether the walk looks at this entry as a file: a regular file whose values,
+// size and date were read, not a link or package.
+bool isListableFile(const DirectoryEntry& entry) {
     return entry.valuesRead && !entry.isSymbolicLink && !entry.isPackage && !entry.isDirectory &&
-           entry.isRegularFile && entry.fileSize && entry.modified && *entry.fileSize >= deepScanMinimumBytes;
+           entry.isRegularFile && entry.fileSize && entry.modified;
 }
 
-std::vector<std::optional<std::string>> versionKeysAhead(const std::vector<DirectoryEntry>& entries) {
-    std::vector<std::optional<std::string>> keys(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (mayHaveVersionKey(entries[i])) keys[i] = versionKey(entries[i].url);
-    return keys;
-}
-
-void handleEntry(DirectoryEntry& entry, const WalkRoot& root, const WalkItem& item, Date now, bool deepScan,
-                 ScanState& state, std::vector<WalkItem>& stack, const std::optional<std::string>* knownVersionKey) {
-    if (!entry.valuesRead) {
-        state.result.recordDenied(entry.url);
-        return;
-    }
-    if (entry.isSymbolicLink || entry.isPackage) return;
-    if (entry.isDirectory) {
-        if (entersFolder(entry)) pushFolder(entry, root, item, stack);
-        return;
-    }
-    if (!entry.isRegularFile || !entry.fileSize || !entry.modified) return;
-
+// The decision for one entry, or none when the walk passes over it.
+std::optional<EntryDecision> decide(const DirectoryEntry& entry, const EntryContext& context) {
+    using Action = EntryDecision::Action;
+    if (!entry.valuesRead) return EntryDecision{Action::recordDenied};
+    if (entersFolder(entry)) return EntryDecision{Action::enterFolder};
+    if (!isListableFile(entry)) return std::nullopt;
+    const WalkRoot& root = context.root;
     const int64_t size = *entry.fileSize;
+    EntryDecision decision{Action::takeFile};
+    decision.category = decideCategory(root, ageInDays(context.now, *entry.modified), size, entry.url);
+    decision.collectForDeepScan = context.deepScan && !root.root.category && size >= deepScanMinimumBytes;
+    if (decision.collectForDeepScan) decision.versionKey = versionKey(entry.url);
+    if (!decision.category && !decision.collectForDeepScan) return std::nullopt;
+    return decision;
+}
+
+}  // namespace
+
+void decideEntries(DirectoryRead& listing, const EntryContext& context) {
+    std::vector<DirectoryEntry>& entries = listing.entries;
+    listing.decisions.clear();
+    listing.decisions.reserve(entries.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::optional<EntryDecision> decision = decide(entries[i], context);
+        if (!decision) continue;
+        listing.decisions.push_back(std::move(*decision));
+        if (kept != i) entries[kept] = std::move(entries[i]);
+        ++kept;
+    }
+    entries.resize(kept);
+}
+
+void handleEntry(DirectoryEntry& entry, const EntryDecision& decision, const WalkRoot& root, const WalkItem& item,
+                 ScanState& state, std::vector<WalkItem>& stack) {
+    switch (decision.action) {
+        case EntryDecision::Action::recordDenied: state.result.recordDenied(entry.url); return;
+        case EntryDecision::Action::enterFolder: pushFolder(entry, root, item, stack); return;
+        case EntryDecision::Action::takeFile: break;
+    }
     const Date modified = *entry.modified;
-    const double age = ageInDays(now, modified);
     std::optional<std::optional<FileStamp>> deepStamp;
-    if (deepScan && !root.root.category && size >= deepScanMinimumBytes)
-        deepStamp = collectForDeepScan(entry.url, entry.status, size, modified, root, state, knownVersionKey);
-    if (std::optional<Category> category = decideCategory(root, age, size, entry.url))
-        listFile(std::move(entry.url), entry.status, *category, modified, deepStamp, root, item, state);
+    if (decision.collectForDeepScan)
+        deepStamp = collectForDeepScan(entry.url, entry.status, *entry.fileSize, modified, root, state,
+                                       decision.versionKey);
+    if (decision.category)
+        listFile(std::move(entry.url), entry.status, *decision.category, modified, deepStamp, root, item, state);
 }
 
 }  // namespace sparvel

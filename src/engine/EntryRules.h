@@ -11,6 +11,7 @@
 #include "Candidate.h"
 #include "Date.h"
 #include "DirectoryEntry.h"
+#include "DirectoryListing.h"
 #include "FileStamp.h"
 #include "ListedPaths.h"
 #include "PoolDigests.h"
@@ -70,17 +71,24 @@ bool entersFolder(const DirectoryEntry& entry);
 // when no rule lists it. `path` is only read for its extension.
 std::optional<Category> decideCategory(const WalkRoot& root, double ageInDays, int64_t size, std::string_view path);
 
-// Handles one listed entry of `item`'s folder: records a refusal, skips it,
-// pushes a folder onto `stack`, or classifies a file into `state`. Takes the
-// entry's path out of `entry`. `knownVersionKey`, when given, is the entry's
-// version key worked out before (see versionKeysAhead).
-void handleEntry(DirectoryEntry& entry, const WalkRoot& root, const WalkItem& item, Date now, bool deepScan,
-                 ScanState& state, std::vector<WalkItem>& stack,
-                 const std::optional<std::string>* knownVersionKey = nullptr);
+// What the walk's fixed facts are while it walks one root: the rules decide
+// each entry from these and the entry alone.
+struct EntryContext {
+    WalkRoot root;
+    Date now;
+    bool deepScan = false;
+};
 
-// The version keys the deep-scan collection may ask of `entries` (those of
-// regular files large enough for it), worked out ahead of the walk, on the
-// thread that read them: a key depends on the path alone.
-std::vector<std::optional<std::string>> versionKeysAhead(const std::vector<DirectoryEntry>& entries);
+// Decides each entry of `listing` by the entry rules, on the thread that read
+// it (see EntryDecision), and drops the entries the walk would pass over
+// without effect: links, packages, folders it does not enter, and files no
+// rule lists or collects. The entries kept stay in listing order.
+void decideEntries(DirectoryRead& listing, const EntryContext& context);
+
+// Handles one entry that `decideEntries` kept: records a refusal, pushes a
+// folder onto `stack`, or lists and collects a file into `state`. Takes the
+// entry's path out of `entry`.
+void handleEntry(DirectoryEntry& entry, const EntryDecision& decision, const WalkRoot& root, const WalkItem& item,
+                 ScanState& state, std::vector<WalkItem>& stack);
 
 }  // namespace sparvel

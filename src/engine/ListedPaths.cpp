@@ -5,41 +5,41 @@
 namespace sparvel {
 namespace {
 
-uint64_t hashOf(std::string_view path) { return std::hash<std::string_view>{}(path); }
 uint32_t tagOf(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
 
 }  // namespace
 
-bool ListedPaths::contains(std::string_view path, const FoundFiles& files) const {
+uint64_t ListedPaths::hashOf(std::string_view path) { return std::hash<std::string_view>{}(path); }
+
+bool ListedPaths::contains(std::string_view path, uint64_t hash, const FoundFiles& files) const {
     if (!others_.empty() && others_.find(std::string(path)) != others_.end()) return true;
     if (slots_.empty()) return false;
-    const uint64_t hash = hashOf(path);
-    for (size_t at = slotOf(hash);; at = (at + 1) & (slots_.size() - 1)) {
+    const uint32_t tag = tagOf(hash);
+    for (size_t at = slotOf(tag);; at = (at + 1) & (slots_.size() - 1)) {
         const Slot& slot = slots_[at];
         if (slot.entry == 0) return false;
-        if (slot.hash == tagOf(hash) && files[slot.entry - 1].url == path) return true;
+        if (slot.tag == tag && files[slot.entry - 1].url == path) return true;
     }
 }
 
-void ListedPaths::addCandidate(size_t index, const FoundFiles& files) {
-    if ((used_ + 1) * 2 > slots_.size()) grow(files);
-    place(hashOf(files[index].url), static_cast<uint32_t>(index + 1));
+void ListedPaths::addCandidate(size_t index, uint64_t hash, const FoundFiles& files) {
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    place(tagOf(hash), static_cast<uint32_t>(index + 1));
     ++used_;
 }
 
-// Makes the table four times larger (kept at most half full, so probes stay
-// short; four times, so each path is hashed again seldom).
-void ListedPaths::grow(const FoundFiles& files) {
+// Doubles the table, kept at most half full so probes stay short.
+void ListedPaths::grow() {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 4096 : old.size() * 4, Slot{});
+    slots_.assign(old.empty() ? 4096 : old.size() * 2, Slot{});
     for (const Slot& slot : old)
-        if (slot.entry != 0) place(hashOf(files[slot.entry - 1].url), slot.entry);
+        if (slot.entry != 0) place(slot.tag, slot.entry);
 }
 
-void ListedPaths::place(uint64_t hash, uint32_t entry) {
-    size_t at = slotOf(hash);
+void ListedPaths::place(uint32_t tag, uint32_t entry) {
+    size_t at = slotOf(tag);
     while (slots_[at].entry != 0) at = (at + 1) & (slots_.size() - 1);
-    slots_[at] = {tagOf(hash), entry};
+    slots_[at] = {tag, entry};
 }
 
 }  // namespace sparvel

@@ -17,25 +17,32 @@ namespace sparvel {
 // call is the same one.
 class ListedPaths {
 public:
-    // True when `path` was added before, exactly as these bytes.
-    bool contains(std::string_view path, const FoundFiles& files) const;
+    // The hash the set files `path` under; a caller that both looks a path up
+    // and adds it works it out once.
+    static uint64_t hashOf(std::string_view path);
 
-    // Adds the path of `files[index]`, which `contains` did not find. (A
-    // position is kept in 32 bits: far more candidates than memory holds.)
-    void addCandidate(size_t index, const FoundFiles& files);
+    // True when `path` (whose hash is `hash`) was added before, exactly as these bytes.
+    bool contains(std::string_view path, uint64_t hash, const FoundFiles& files) const;
+
+    // Adds the path of `files[index]` (whose hash is `hash`), which `contains`
+    // did not find. (A position is kept in 32 bits: far more candidates than
+    // memory holds.)
+    void addCandidate(size_t index, uint64_t hash, const FoundFiles& files);
 
     // Adds a path that has no candidate.
     void addPath(std::string path) { others_.insert(std::move(path)); }
 
 private:
+    // A slot's place comes from the tag alone, so the table grows without
+    // reading a single path again.
     struct Slot {
-        uint32_t hash = 0;   // the path's hash, high bits: most probes end without reading the path
+        uint32_t tag = 0;    // the path's hash, high bits: most probes end without reading the path
         uint32_t entry = 0;  // position in the files + 1; 0 for an empty slot
     };
 
-    size_t slotOf(uint64_t hash) const { return static_cast<size_t>(hash) & (slots_.size() - 1); }
-    void grow(const FoundFiles& files);
-    void place(uint64_t hash, uint32_t entry);
+    size_t slotOf(uint32_t tag) const { return tag & (slots_.size() - 1); }
+    void grow();
+    void place(uint32_t tag, uint32_t entry);
 
     std::vector<Slot> slots_;
     size_t used_ = 0;

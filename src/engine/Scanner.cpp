@@ -78,8 +78,7 @@ private:
     // Lists the root's folders from an explicit stack, last pushed first,
     // one at a time; their reads run ahead of it (WalkReads).
     WalkEnd walk(const WalkRoot& root) {
-        // Only the deep scan's unlabelled roots collect version keys.
-        reads_.beginRoot(root.realURL, options_.deepScan && !root.root.category);
+        reads_.beginRoot(root.realURL, std::make_shared<const EntryContext>(EntryContext{root, options_.now, options_.deepScan}));
         const WalkEnd end = walkListing(root);
         reads_.dropAhead();
         return end;
@@ -101,8 +100,7 @@ private:
                     for (size_t i = 0; i < read.entries.size(); ++i) {
                         if (cancelled()) return WalkEnd::cancelled;
                         if (i % readAheadEvery == readAheadEvery - 1) reads_.keepReading();
-                        const std::optional<std::string>* key = i < read.versionKeys.size() ? &read.versionKeys[i] : nullptr;
-                        handleEntry(read.entries[i], root, item, options_.now, options_.deepScan, state_, stack, key);
+                        handleEntry(read.entries[i], read.decisions[i], root, item, state_, stack);
                     }
                     break;
             }

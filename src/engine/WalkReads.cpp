@@ -65,9 +65,9 @@ WalkReads::WalkReads(ResourceKeys keys, std::chrono::nanoseconds timeout, const 
 
 WalkReads::~WalkReads() { dropAhead(); }
 
-void WalkReads::beginRoot(const std::string& folder, bool versionKeys) {
+void WalkReads::beginRoot(const std::string& folder, std::shared_ptr<const EntryContext> context) {
     dropAhead();
-    versionKeys_ = versionKeys;
+    context_ = std::move(context);
     plan_.push({{}, folder});
     expected_.emplace(folder, WalkOrder{});
     readAhead();
@@ -137,8 +137,8 @@ uint64_t WalkReads::track(const std::string& folder, bool ahead, WalkOrder order
 // to the mailbox. A read that cannot be queued answers denied at once.
 void WalkReads::run(const std::string& folder, uint64_t id) {
     const std::shared_ptr<Mailbox> mailbox = mailbox_;
-    const bool queued = runListingHoldingSlot(folder, keys_, [mailbox, id, versionKeys = versionKeys_](DirectoryRead read) {
-        if (versionKeys) read.versionKeys = versionKeysAhead(read.entries);
+    const bool queued = runListingHoldingSlot(folder, keys_, [mailbox, id, context = context_](DirectoryRead read) {
+        if (context && read.kind == DirectoryRead::Kind::contents) decideEntries(read, *context);
         mailbox->deliver(id, std::move(read));
     });
     if (!queued) mailbox->deliver(id, outcomeOf(DirectoryRead::Kind::denied));
@@ -247,8 +247,8 @@ void WalkReads::collectAnswers() {
 // the walk's order: the last one pushed is reached first.
 void WalkReads::expand(const DirectoryRead& listing, const WalkOrder& order) {
     std::vector<const std::string*> entered;
-    for (const DirectoryEntry& entry : listing.entries)
-        if (entersFolder(entry)) entered.push_back(&entry.url);
+    for (size_t i = 0; i < listing.entries.size(); ++i)
+        if (listing.decisions[i].action == EntryDecision::Action::enterFolder) entered.push_back(&listing.entries[i].url);
     for (size_t i = 0; i < entered.size(); ++i) {
         WalkOrder child = order;
         child.push_back(static_cast<uint32_t>(entered.size() - 1 - i));

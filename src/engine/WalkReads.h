@@ -11,6 +11,7 @@
 
 #include "CancellationFlag.h"
 #include "DirectoryListing.h"
+#include "EntryRules.h"
 
 namespace sparvel {
 
@@ -38,10 +39,10 @@ public:
     WalkReads(const WalkReads&) = delete;
     WalkReads& operator=(const WalkReads&) = delete;
 
-    // A root's walk begins at `folder`: reading ahead starts there. With
-    // `versionKeys`, each listing comes with the entries' version keys,
-    // worked out by the reader (versionKeysAhead).
-    void beginRoot(const std::string& folder, bool versionKeys = false);
+    // A root's walk begins at `folder`: reading ahead starts there. Each
+    // listing of the root comes decided by the entry rules under `context`,
+    // on the reader (decideEntries).
+    void beginRoot(const std::string& folder, std::shared_ptr<const EntryContext> context);
 
     // The outcome of listing `folder`, which the walk consumes now: contents,
     // denied, timedOut, stalled (no slot for the walk's own read) or
@@ -109,7 +110,7 @@ private:
     std::unordered_map<std::string, WalkOrder> expected_;  // folders the walk will still consume
     std::vector<std::pair<uint64_t, ListingClock::time_point>> aheadStarts_;  // reads ahead not yet answered
     size_t held_ = 0;                                  // reads ahead answered and not yet consumed
-    bool versionKeys_ = false;                         // the readers work out version keys
+    std::shared_ptr<const EntryContext> context_;      // the readers decide entries under it
 };
 
 // Test seam: the number of reads ahead allowed at once (WalkReads::maxInFlight

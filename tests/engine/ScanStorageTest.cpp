@@ -43,23 +43,26 @@ TEST(FoundFiles, KeepsTheOrderAcrossChunksAndHandsEveryCandidateOver) {
 TEST(ListedPaths, FindsEveryPathAddedAndNoOther) {
     FoundFiles files;
     ListedPaths listed;
+    const auto contains = [&](const std::string& path) { return listed.contains(path, ListedPaths::hashOf(path), files); };
+    const auto add = [&](const std::string& path) {
+        files.push_back(candidateAt(path));
+        listed.addCandidate(files.size() - 1, ListedPaths::hashOf(path), files);
+    };
     for (int i = 0; i < 5000; ++i) {  // enough to grow the table several times
         const std::string path = "/h/Documents/folder" + std::to_string(i % 37) + "/file" + std::to_string(i);
-        ASSERT_FALSE(listed.contains(path, files)) << path;
-        files.push_back(candidateAt(path));
-        listed.addCandidate(files.size() - 1, files);
+        ASSERT_FALSE(contains(path)) << path;
+        add(path);
     }
     listed.addPath("/h/Library/Caches/second-name");
     for (int i = 0; i < 5000; i += 7)
-        EXPECT_TRUE(listed.contains("/h/Documents/folder" + std::to_string(i % 37) + "/file" + std::to_string(i), files));
-    EXPECT_TRUE(listed.contains("/h/Library/Caches/second-name", files));
-    EXPECT_FALSE(listed.contains("/h/Documents/folder0/file5000", files));
-    EXPECT_FALSE(listed.contains("/h/Documents/folder0/file", files));
-    EXPECT_FALSE(listed.contains("", files));
+        EXPECT_TRUE(contains("/h/Documents/folder" + std::to_string(i % 37) + "/file" + std::to_string(i)));
+    EXPECT_TRUE(contains("/h/Library/Caches/second-name"));
+    EXPECT_FALSE(contains("/h/Documents/folder0/file5000"));
+    EXPECT_FALSE(contains("/h/Documents/folder0/file"));
+    EXPECT_FALSE(contains(""));
     // Bytes, not text: another form of the same name is another path.
-    files.push_back(candidateAt("/h/Caf\xC3\xA9"));
-    listed.addCandidate(files.size() - 1, files);
-    EXPECT_FALSE(listed.contains("/h/Cafe\xCC\x81", files));
+    add("/h/Caf\xC3\xA9");
+    EXPECT_FALSE(contains("/h/Cafe\xCC\x81"));
 }
 
 FileStamp stampNumbered(uint64_t inode) {
