@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,20 +16,15 @@ namespace sparvel {
 class CancellationFlag {
 public:
     void requestCancellation() {
-        {
-            std::lock_guard guard(lock_);
-            value_ = true;
-        }
+        value_.store(true, std::memory_order_release);
         // After the value is set, so a woken waiter sees it. The wakers are
         // called under their own lock, never under the value's: a waker takes
         // its waiter's lock, and the waiter reads the value while holding it.
         std::lock_guard guard(wakersLock_);
         for (const std::function<void()>* wake : wakers_) (*wake)();
     }
-    bool isCancelled() const {
-        std::lock_guard guard(lock_);
-        return value_;
-    }
+    // Read for every entry a walk handles, so it takes no lock.
+    bool isCancelled() const { return value_.load(std::memory_order_acquire); }
 
     // While alive, `wake` is called once when cancellation is requested
     // later. A waiter registers before it checks the flag and blocks, and
@@ -55,8 +51,7 @@ public:
     };
 
 private:
-    mutable std::mutex lock_;
-    bool value_ = false;
+    std::atomic<bool> value_{false};
     mutable std::mutex wakersLock_;
     mutable std::vector<const std::function<void()>*> wakers_;
 };
