@@ -62,16 +62,19 @@ ScanResult syntheticResult(size_t n, unsigned seed) {
     ScanResult result;
     result.files.reserve(n);
     const size_t caches = n * 45 / 100, duplicates = n * 5 / 100, versions = n * 10 / 100;
+    // As a scan gives them: the files of one folder share its text, the members of one group their key.
+    std::vector<SharedText> cacheFolders;
+    for (size_t folder = 0; folder < 1500; ++folder)
+        cacheFolders.push_back(home + "/Library/Caches/com.example.app" + std::to_string(folder));
     for (size_t i = 0; i < caches; ++i) {
-        size_t folder = i % 1500;
-        std::string cacheFolder = home + "/Library/Caches/com.example.app" + std::to_string(folder);
-        Candidate file = candidate(cacheFolder + "/data/blob" + std::to_string(i) + ".cache", Category::caches, random);
+        const SharedText& cacheFolder = cacheFolders[i % cacheFolders.size()];
+        Candidate file = candidate(*cacheFolder + "/data/blob" + std::to_string(i) + ".cache", Category::caches, random);
         file.cacheFolder = cacheFolder;
         result.files.push_back(std::move(file));
     }
     for (size_t i = 0; i < duplicates;) {
         size_t copies = std::min<size_t>(2 + random() % 3, duplicates - i);
-        std::string key = hexKey(random);
+        const SharedText key = hexKey(random);
         for (size_t c = 0; c < copies; ++c, ++i) {
             Candidate file = candidate(home + "/Documents/Set" + std::to_string(i) + "/photo" + std::to_string(c) + ".jpg",
                                        Category::duplicates, random);
@@ -81,7 +84,7 @@ ScanResult syntheticResult(size_t n, unsigned seed) {
     }
     for (size_t i = 0; i < versions;) {
         size_t count = std::min<size_t>(2 + random() % 7, versions - i);
-        std::string key = "report" + std::to_string(i) + ".docx";
+        const SharedText key = "report" + std::to_string(i) + ".docx";
         for (size_t c = 0; c < count; ++c, ++i) {
             Candidate file = candidate(home + "/Documents/Reports/Report" + std::to_string(i) + " (" +
                                            std::to_string(c + 1) + ").docx",

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -172,16 +173,30 @@ double heapInUseMB() {
     return static_cast<double>(info.uordblks + info.hblkhd) / 1048576.0;
 }
 
-// The process's peak resident memory so far (VmHWM), in MB.
-double peakResidentMB() {
+// A figure of /proc/self/status ("VmHWM", "VmRSS"), in MB.
+double statusMB(const char* field) {
     FILE* status = std::fopen("/proc/self/status", "r");
     if (!status) return 0;
     char line[256];
     double kilobytes = 0;
+    const size_t length = std::strlen(field);
     while (std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %lf kB", &kilobytes) == 1) break;
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':' &&
+            std::sscanf(line + length + 1, "%lf kB", &kilobytes) == 1)
+            break;
     std::fclose(status);
     return kilobytes / 1024.0;
+}
+
+// The process's peak resident memory since the last call (VmHWM, which the
+// call then resets to what is resident now), in MB.
+double peakResidentSinceLastMB() {
+    const double peak = statusMB("VmHWM");
+    if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", clear);
+        std::fclose(clear);
+    }
+    return peak;
 }
 
 // One scan in this process, with the time of each of its steps as the scan
@@ -193,12 +208,16 @@ int profileOneScan(const std::string& home, const BenchFolders& folders, bool de
         std::string name;
         Clock::time_point start;
         double heapMB;
-        double peakMB;
+        double residentMB;
+        double peakBeforeMB;  // the peak of the step before
     };
     std::vector<Step> steps;
     ScanOptions options = scanOptions(home, folders, deep);
+    const double idleMB = statusMB("VmRSS");
+    peakResidentSinceLastMB();
     options.stepStarted = [&steps](std::string_view name) {
-        steps.push_back({std::string(name), Clock::now(), heapInUseMB(), peakResidentMB()});
+        const double peak = peakResidentSinceLastMB();
+        steps.push_back({std::string(name), Clock::now(), heapInUseMB(), statusMB("VmRSS"), peak});
     };
     const auto start = Clock::now();
     const ScanResult result = scanLocations(options);
@@ -207,12 +226,14 @@ int profileOneScan(const std::string& home, const BenchFolders& folders, bool de
     };
     std::printf("%s scan: %.3f s; %s\n", deep ? "deep" : "standard", seconds(start, steps.back().start),
                 describe(figuresOf(result)).c_str());
+    std::printf("  resident before the scan %.1f MB; each step: heap and resident at its start, peak resident during it\n",
+                idleMB);
     for (size_t index = 0; index + 1 < steps.size(); ++index)
-        std::printf("  %-12s %7.3f s   at its start: heap %7.1f MB, peak resident %7.1f MB\n",
-                    steps[index].name.c_str(), seconds(steps[index].start, steps[index + 1].start),
-                    steps[index].heapMB, steps[index].peakMB);
-    std::printf("  %-12s %7s     at its start: heap %7.1f MB, peak resident %7.1f MB\n", "result", "",
-                steps.back().heapMB, steps.back().peakMB);
+        std::printf("  %-12s %7.3f s   heap %7.1f MB, resident %7.1f MB, peak %7.1f MB\n", steps[index].name.c_str(),
+                    seconds(steps[index].start, steps[index + 1].start), steps[index].heapMB,
+                    steps[index].residentMB, steps[index + 1].peakBeforeMB);
+    std::printf("  %-12s %7s     heap %7.1f MB, resident %7.1f MB\n", "result", "", steps.back().heapMB,
+                steps.back().residentMB);
     return 0;
 }
 

@@ -7,20 +7,23 @@
 #include "Category.h"
 #include "Date.h"
 #include "FileStamp.h"
+#include "SharedText.h"
 
 namespace sparvel {
 
 // One file found by a scan. `url` is the file's path under the real
-// (link-free) path of the scan root it was found in.
+// (link-free) path of the scan root it was found in. A scan holds hundreds of
+// thousands of these: the fields are ordered so none pads, and the texts many
+// candidates have in common are shared, not copied.
 struct Candidate {
     std::string url;
-    Category category = Category::large;
-    Date modified;
     FileStamp stamp;
-    std::optional<std::string> cacheFolder;  // caches and leftovers only
+    Date modified;
+    SharedText cacheFolder;   // caches and leftovers only; one text per folder
+    SharedText duplicateKey;  // digest (duplicates) or version key (versions); one text per group
     std::optional<int64_t> privateBytes;
     std::optional<uint64_t> cloneID;
-    std::optional<std::string> duplicateKey;  // digest (duplicates) or version key (versions)
+    Category category = Category::large;
 
     // "dup:" + path for duplicates, "ver:" + path for versions, else the path.
     std::string id() const;

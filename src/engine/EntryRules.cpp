@@ -74,8 +74,8 @@ std::optional<Category> decideLabelledCategory(Category category, double ageInDa
 }
 
 void pushFolder(DirectoryEntry& entry, const WalkRoot& root, const WalkItem& item, std::vector<WalkItem>& stack) {
-    std::optional<std::string> cacheFolder;
-    if (groupsCacheFolders(root.root.category)) cacheFolder = item.cacheFolder ? *item.cacheFolder : entry.url;
+    SharedText cacheFolder;
+    if (groupsCacheFolders(root.root.category)) cacheFolder = item.cacheFolder ? item.cacheFolder : entry.url;
     stack.push_back({std::move(entry.url), std::move(cacheFolder)});
 }
 
@@ -133,10 +133,10 @@ void listFile(std::string url, const std::optional<EntryStatus>& status, Categor
     candidate.category = category;
     candidate.modified = modified;
     candidate.stamp = *stamp;
-    if (groupsCacheFolders(category)) candidate.cacheFolder = item.cacheFolder ? *item.cacheFolder : root.realURL;
+    if (groupsCacheFolders(category)) candidate.cacheFolder = item.cacheFolder ? item.cacheFolder : root.realFolder;
     readCloneData(candidate);
     files.push_back(std::move(candidate));
-    state.listedPaths.addCandidate(files.size() - 1, pathHash, files);
+    state.listedPaths.addCandidate(files.size() - 1, pathHash);
 }
 
 }  // namespace
@@ -176,15 +176,21 @@ bool isListableFile(const DirectoryEntry& entry) {
            entry.isRegularFile && entry.fileSize && entry.modified;
 }
 
+EntryDecision decisionTo(EntryDecision::Action action) {
+    EntryDecision decision;
+    decision.action = action;
+    return decision;
+}
+
 // The decision for one entry, or none when the walk passes over it.
 std::optional<EntryDecision> decide(const DirectoryEntry& entry, const EntryContext& context) {
     using Action = EntryDecision::Action;
-    if (!entry.valuesRead) return EntryDecision{Action::recordDenied};
-    if (entersFolder(entry)) return EntryDecision{Action::enterFolder};
+    if (!entry.valuesRead) return decisionTo(Action::recordDenied);
+    if (entersFolder(entry)) return decisionTo(Action::enterFolder);
     if (!isListableFile(entry)) return std::nullopt;
     const WalkRoot& root = context.root;
     const int64_t size = *entry.fileSize;
-    EntryDecision decision{Action::takeFile};
+    EntryDecision decision = decisionTo(Action::takeFile);
     decision.category = decideCategory(root, ageInDays(context.now, *entry.modified), size, entry.url);
     decision.collectForDeepScan = context.deepScan && !root.root.category && size >= deepScanMinimumBytes;
     if (decision.collectForDeepScan) decision.versionKey = versionKey(entry.url);

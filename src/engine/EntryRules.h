@@ -23,10 +23,14 @@ namespace sparvel {
 
 // A root that passed its checks and is being walked.
 struct WalkRoot {
+    WalkRoot(ScanRoot root, std::string realURL, int64_t device, bool chosen)
+        : root(std::move(root)), realURL(std::move(realURL)), device(device), chosen(chosen), realFolder(this->realURL) {}
+
     ScanRoot root;
     std::string realURL;  // resolved, link-free path; candidates lie below it
     int64_t device = 0;   // files on another device are left alone
     bool chosen = false;  // the user's chosen folder: the "Downloads" and "System" label rules do not apply
+    SharedText realFolder;  // realURL, once: the group folder of the files right in a root that has none
 };
 
 // Everything one scan accumulates across its roots.

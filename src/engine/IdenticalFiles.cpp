@@ -136,8 +136,9 @@ void appendIdenticalGroup(const std::vector<Candidate>& pool, const Members& gro
                      [](const Candidate& a, const Candidate& b) { return a.modified < b.modified; });
     std::vector<Candidate> kept = withoutLaterClones(members, extendedCommonAttribute);
     if (kept.size() < 2) return;
+    const SharedText key = wholeDigest;
     for (Candidate& member : kept) {
-        member.duplicateKey = wholeDigest;
+        member.duplicateKey = key;
         result.push_back(std::move(member));
     }
 }
@@ -258,9 +259,10 @@ std::vector<Candidate> findVersions(const std::vector<VersionList>& lists, const
         std::vector<std::string> beginnings;
         for (size_t i : indices) beginnings.push_back(sizeAndBeginning(*compared.files[i], partial[i]));
         if (allAlike(beginnings)) continue;
+        const SharedText sharedKey = key;
         for (const Candidate& member : members) {
             result.push_back(member);
-            result.back().duplicateKey = key;
+            result.back().duplicateKey = sharedKey;
         }
     }
     return result;

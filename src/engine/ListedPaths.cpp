@@ -22,7 +22,7 @@ bool ListedPaths::contains(std::string_view path, uint64_t hash, const FoundFile
     }
 }
 
-void ListedPaths::addCandidate(size_t index, uint64_t hash, const FoundFiles& files) {
+void ListedPaths::addCandidate(size_t index, uint64_t hash) {
     if ((used_ + 1) * 2 > slots_.size()) grow();
     place(tagOf(hash), static_cast<uint32_t>(index + 1));
     ++used_;

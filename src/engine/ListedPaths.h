@@ -27,7 +27,7 @@ public:
     // Adds the path of `files[index]` (whose hash is `hash`), which `contains`
     // did not find. (A position is kept in 32 bits: far more candidates than
     // memory holds.)
-    void addCandidate(size_t index, uint64_t hash, const FoundFiles& files);
+    void addCandidate(size_t index, uint64_t hash);
 
     // Adds a path that has no candidate.
     void addPath(std::string path) { others_.insert(std::move(path)); }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Category.h"
+#include "SharedText.h"
 
 namespace sparvel {
 
@@ -18,7 +19,7 @@ struct ScanRoot {
 // One folder waiting to be listed during a walk.
 struct WalkItem {
     std::string url;
-    std::optional<std::string> cacheFolder;
+    SharedText cacheFolder;  // shared with every folder and file below it
 };
 
 }  // namespace sparvel

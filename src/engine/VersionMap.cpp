@@ -248,7 +248,7 @@ std::string_view VersionMap::keyAt(uint64_t position, std::string& scratch) cons
     return reader.text(reader.number() - 1, scratch);
 }
 
-Candidate VersionMap::candidate(uint64_t position, const std::string& key) const {
+Candidate VersionMap::candidate(uint64_t position, const SharedText& key) const {
     std::string folderScratch;
     std::string nameScratch;
     Reader reader(*this, position);
@@ -385,9 +385,10 @@ std::vector<VersionList> VersionMap::lists(size_t minimum, size_t maximum) const
         const Group& group = groups[index];
         VersionList& list = result[index];
         list.key = group.key;
+        const SharedText sharedKey = list.key;
         list.members.reserve(group.count);
         for (const uint64_t* entry = group.first; entry != group.first + group.count; ++entry)
-            list.members.push_back(candidate(layout.position(*entry), list.key));
+            list.members.push_back(candidate(layout.position(*entry), sharedKey));
     });
     return result;
 }

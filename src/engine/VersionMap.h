@@ -65,7 +65,7 @@ private:
                                    unsigned unsorted, size_t minimum, size_t maximum) const;
     void groupRun(uint64_t* begin, uint64_t* end, const EntryLayout& layout, size_t minimum, size_t maximum,
                   std::vector<Group>& groups) const;
-    Candidate candidate(uint64_t position, const std::string& key) const;
+    Candidate candidate(uint64_t position, const SharedText& key) const;
 
     Layout layout_;
     std::vector<std::unique_ptr<char[]>> blocks_;

@@ -81,11 +81,13 @@ void WalkReads::dropAhead() {
         mailbox_->answers.clear();
         mailbox_->waiting.store(0, std::memory_order_relaxed);
     }
-    reads_.clear();
-    folderOfRead_.clear();
+    // Replaced, not cleared: cleared tables keep the room of the largest
+    // root's walk for the rest of the scan.
+    reads_ = {};
+    folderOfRead_ = {};
     plan_ = {};
-    expected_.clear();
-    aheadStarts_.clear();
+    expected_ = {};
+    aheadStarts_ = {};
     held_ = 0;
 }
 

@@ -1,5 +1,6 @@
 #include "Path.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace sparvel {
@@ -27,11 +28,11 @@ std::string parentPath(std::string_view path) {
 std::string appendingPathComponent(std::string_view base, std::string_view component) {
     if (component.empty()) return std::string(base);
     const bool needsSlash = base.empty() || base.back() != '/';
-    std::string result;
-    result.reserve(base.size() + (needsSlash ? 1 : 0) + component.size());
-    result.append(base);
-    if (needsSlash) result.push_back('/');
-    result.append(component);
+    // Sized at construction: one allocation of exactly the path's size (a
+    // reserve may round up), since a scan keeps hundreds of thousands of these.
+    std::string result(base.size() + (needsSlash ? 1 : 0) + component.size(), '/');
+    std::copy(base.begin(), base.end(), result.begin());
+    std::copy(component.begin(), component.end(), result.end() - static_cast<std::ptrdiff_t>(component.size()));
     return result;
 }
 

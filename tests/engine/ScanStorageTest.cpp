@@ -46,7 +46,7 @@ TEST(ListedPaths, FindsEveryPathAddedAndNoOther) {
     const auto contains = [&](const std::string& path) { return listed.contains(path, ListedPaths::hashOf(path), files); };
     const auto add = [&](const std::string& path) {
         files.push_back(candidateAt(path));
-        listed.addCandidate(files.size() - 1, ListedPaths::hashOf(path), files);
+        listed.addCandidate(files.size() - 1, ListedPaths::hashOf(path));
     };
     for (int i = 0; i < 5000; ++i) {  // enough to grow the table several times
         const std::string path = "/h/Documents/folder" + std::to_string(i % 37) + "/file" + std::to_string(i);

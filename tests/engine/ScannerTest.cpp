@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -161,6 +162,9 @@ TEST_F(ScannerTest, StandardScanClassifiesByPlaceAgeSizeAndName) {
     EXPECT_EQ(cacheFolderOf(result, "Library/Caches/loose"), "~/Library/Caches");
     EXPECT_EQ(cacheFolderOf(result, ".xdg/Trash/files/old.doc"), std::nullopt);
     EXPECT_EQ(cacheFolderOf(result, "Downloads/Movie.mkv"), std::nullopt);
+    // The files of one cache folder hold one text, not a copy each.
+    EXPECT_EQ(&*candidate(result, "Library/Caches/com.x.tool/blob")->cacheFolder,
+              &*candidate(result, "Library/Caches/com.x.tool/sub/deep")->cacheFolder);
 
     const Candidate* log = candidate(result, "Library/Logs/app.log");
     ASSERT_TRUE(log);
@@ -287,6 +291,7 @@ TEST_F(ScannerTest, DeepScanWalksTheWholeHomeAndFindsCopiesAndVersions) {
         return std::find_if(all.begin(), all.end(), [&](const auto& entry) { return entry.first == id; }) - all.begin();
     };
     EXPECT_LT(at("~/Documents/x.bin"), at("dup:~/Documents/x.bin"));
+    std::set<const std::string*> keyTexts;  // one set of copies, one list of versions: one text each
     for (const Candidate& c : result.files) {
         if (c.category == Category::duplicates) {
             EXPECT_TRUE(c.duplicateKey && c.duplicateKey->size() == 64);
@@ -294,7 +299,9 @@ TEST_F(ScannerTest, DeepScanWalksTheWholeHomeAndFindsCopiesAndVersions) {
         if (c.category == Category::versions) {
             EXPECT_EQ(c.duplicateKey, "report|docx");
         }
+        if (c.duplicateKey) keyTexts.insert(&*c.duplicateKey);
     }
+    EXPECT_EQ(keyTexts.size(), 2u);
 }
 
 TEST_F(ScannerTest, ChosenFolderIsWalkedAloneWithoutCategory) {
