@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <functional>
 
@@ -15,17 +14,22 @@ namespace sparvel {
 // (signed ones folded so that small magnitudes stay short), so every value
 // of every field fits, and comes back exactly, however large it is.
 //
-// A folder record:   0, device, path length, path (up to and including its last slash)
-// A document record: key length + 1, key, body length, body:
-//     distance back to the start of its folder record, name length, name, inode,
-//     link count - 1, modified seconds, modified nanoseconds, changed seconds and
-//     nanoseconds (each less the modified ones), logical size, allocated less
-//     logical size, modified date less the stamp's modified time in nanoseconds.
+// A folder record:   device, path length, path (up to and including its last slash)
+// A document record: key length, key, distance back to the start of its folder
+//     record, name length, name, inode, link count - 1, modified seconds,
+//     modified nanoseconds, changed seconds and nanoseconds (each less the
+//     modified ones), logical size, allocated less logical size, modified date
+//     less the stamp's modified time in nanoseconds.
 // A document's device is its folder record's: a document on another device
 // than the folder record before it starts a new folder record.
 //
 // Differences are taken in unsigned (wrapping) arithmetic and added back the
 // same way, so no value can overflow on its way in or out.
+//
+// Beside the stream, each document has an entry in the bucket of the highest
+// bits of its key's hash: the hash's next bits above the record's position.
+// Sorted, a bucket's entries put the documents of one hash together, each
+// after those found before it.
 
 namespace {
 
@@ -115,21 +119,16 @@ private:
     uint64_t at_;
 };
 
-// How a document is sorted: one 64-bit entry, its key's hash in the high
-// bits and its position in the low ones, as many as the stream's size needs.
-struct VersionMap::EntryLayout {
-    unsigned positionBits = 0;
-    unsigned hashBits = 0;
+namespace {
 
-    EntryLayout(uint64_t size, unsigned wantedHashBits)
-        : positionBits(static_cast<unsigned>(std::max<uint64_t>(1, std::bit_width(size)))),
-          hashBits(std::min(wantedHashBits, 64 - positionBits)) {}
-    uint64_t entry(uint64_t hash, uint64_t position) const {
-        return hashBits == 0 ? position : (hash >> (64 - hashBits)) << positionBits | position;
-    }
-    uint64_t position(uint64_t entry) const { return entry & ((uint64_t{1} << positionBits) - 1); }
-    uint64_t hash(uint64_t entry) const { return entry >> positionBits; }
-};
+constexpr unsigned positionBits = 40;  // a stream of up to 1 TiB, far beyond any memory
+constexpr unsigned entryHashBits = 64 - positionBits;
+constexpr uint64_t positionMask = (uint64_t{1} << positionBits) - 1;
+
+uint64_t positionOf(uint64_t entry) { return entry & positionMask; }
+uint64_t hashOf(uint64_t entry) { return entry >> positionBits; }
+
+}  // namespace
 
 namespace {
 
@@ -196,11 +195,9 @@ void VersionMap::append(std::string_view bytes) {
 void VersionMap::startFolder(std::string_view folder, int64_t device) {
     if (hasFolder_ && folder == folder_ && device == folderDevice_) return;
     record_.clear();
-    putNumber(record_, 0);
     putSigned(record_, device);
     putText(record_, folder);
     folderAt_ = size_;
-    noteRecordStart(false);
     append(record_);
     folder_.assign(folder);
     folderDevice_ = device;
@@ -210,9 +207,11 @@ void VersionMap::startFolder(std::string_view folder, int64_t device) {
 void VersionMap::add(std::string_view key, std::string_view url, Date modified, const FileStamp& stamp) {
     const auto [folder, name] = splitAtLastSlash(url);
     startFolder(folder, stamp.device);
+    const uint64_t position = size_;
 
     record_.clear();
-    putNumber(record_, size_ - folderAt_);
+    putText(record_, key);
+    putNumber(record_, position - folderAt_);
     putText(record_, name);
     putNumber(record_, stamp.inode);
     putSigned(record_, static_cast<int64_t>(stamp.linkCount - 1));
@@ -223,39 +222,32 @@ void VersionMap::add(std::string_view key, std::string_view url, Date modified, 
     putSigned(record_, stamp.logicalSize);
     putSigned(record_, difference(stamp.allocated, stamp.logicalSize));
     putSigned(record_, difference(modified.time_since_epoch().count(), stampNanoseconds(stamp.modified)));
-
-    std::string head;
-    putNumber(head, key.size() + 1);
-    noteRecordStart(true);
-    append(head);
-    append(key);
-    head.clear();
-    putNumber(head, record_.size());
-    append(head);
     append(record_);
+    addEntry(std::hash<std::string_view>{}(key), position);
 }
 
-// Where each block's first record starts, so that blocks can be read apart.
-void VersionMap::noteRecordStart(bool document) {
-    const size_t block = size_ >> layout_.blockBits;
-    if (starts_.size() <= block) starts_.resize(block + 1);
-    if (starts_[block].firstRecord == none) starts_[block].firstRecord = size_;
-    if (document) ++starts_[block].documents;
+// Files the document's entry in the bucket of its hash's highest bits.
+void VersionMap::addEntry(uint64_t hash, uint64_t position) {
+    if (layout_.hashBits < 64) hash = layout_.hashBits == 0 ? 0 : hash >> (64 - layout_.hashBits) << (64 - layout_.hashBits);
+    if (buckets_.empty()) buckets_.resize(bucketCount);
+    Bucket& bucket = buckets_[hash >> (64 - bucketBits)];
+    if (bucket.size % chunkEntries == 0) bucket.chunks.push_back(std::make_unique_for_overwrite<uint64_t[]>(chunkEntries));
+    const uint64_t hashBelowBucket = (hash << bucketBits) >> (64 - entryHashBits);
+    bucket.chunks.back()[bucket.size % chunkEntries] = hashBelowBucket << positionBits | position;
+    ++bucket.size;
 }
 
 std::string_view VersionMap::keyAt(uint64_t position, std::string& scratch) const {
     Reader reader(*this, position);
-    return reader.text(reader.number() - 1, scratch);
+    return reader.text(scratch);
 }
 
 Candidate VersionMap::candidate(uint64_t position, const SharedText& key) const {
     std::string folderScratch;
     std::string nameScratch;
     Reader reader(*this, position);
-    reader.skip(reader.number() - 1);  // the key
-    reader.number();                   // the body's length
+    reader.skip(reader.number());  // the key
     Reader folderReader(*this, position - reader.number());
-    folderReader.number();  // a folder record's mark
 
     Candidate candidate;
     candidate.category = Category::versions;
@@ -278,49 +270,22 @@ Candidate VersionMap::candidate(uint64_t position, const SharedText& key) const 
     return candidate;
 }
 
-// The documents whose records start in one block, each as its key's hash
-// (high bits) and its position (low bits), in the order found.
-void VersionMap::hashBlock(size_t block, const EntryLayout& layout, uint64_t* out) const {
-    const BlockStart& start = starts_[block];
-    if (start.firstRecord == none) return;
-    const uint64_t end = std::min(size_, static_cast<uint64_t>(block + 1) << layout_.blockBits);
-    std::string scratch;
-    for (Reader reader(*this, start.firstRecord); reader.position() < end;) {
-        const uint64_t position = reader.position();
-        const uint64_t mark = reader.number();
-        if (mark == 0) {
-            reader.number();               // device
-            reader.skip(reader.number());  // path
-            continue;
-        }
-        const uint64_t hash = std::hash<std::string_view>{}(reader.text(mark - 1, scratch));
-        *out++ = layout.entry(hash, position);
-        reader.skip(reader.number());  // body
+// The lists of one bucket: its entries copied out, sorted, and each run of
+// one hash grouped by key.
+std::vector<VersionMap::Group> VersionMap::bucketLists(const Bucket& bucket, std::vector<uint64_t>& entries,
+                                                       size_t minimum, size_t maximum) const {
+    entries.resize(bucket.size);
+    for (size_t chunk = 0; chunk < bucket.chunks.size(); ++chunk) {
+        const size_t count = std::min(chunkEntries, bucket.size - chunk * chunkEntries);
+        std::copy(bucket.chunks[chunk].get(), bucket.chunks[chunk].get() + count, entries.begin() + chunk * chunkEntries);
     }
-}
-
-// Every document as an entry, in the order found. The blocks are read on
-// several threads.
-std::vector<uint64_t> VersionMap::entries(const EntryLayout& layout) const {
-    std::vector<size_t> offsets(starts_.size() + 1, 0);
-    for (size_t block = 0; block < starts_.size(); ++block) offsets[block + 1] = offsets[block] + starts_[block].documents;
-    std::vector<uint64_t> entries(offsets.back());
-    parallelFor(starts_.size(), [&](size_t block) { hashBlock(block, layout, entries.data() + offsets[block]); });
-    return entries;
-}
-
-// The lists of one run of entries that differ in their hash's highest bits
-// from all others. Sorted, the entries are all different and put the
-// documents of one hash together, each after those found before it.
-std::vector<VersionMap::Group> VersionMap::bucketLists(uint64_t* begin, uint64_t* end, uint64_t* scratch,
-                                                       const EntryLayout& layout, unsigned unsorted, size_t minimum,
-                                                       size_t maximum) const {
-    sortEntries(begin, end, scratch, unsorted, layout.positionBits);
+    std::vector<uint64_t> scratch(entries.size());
+    sortEntries(entries.data(), entries.data() + entries.size(), scratch.data(), 64, positionBits);
     std::vector<Group> groups;
-    for (uint64_t* first = begin; first != end;) {
+    for (uint64_t* first = entries.data(); first != entries.data() + entries.size();) {
         uint64_t* last = first + 1;
-        while (last != end && layout.hash(*last) == layout.hash(*first)) ++last;
-        groupRun(first, last, layout, minimum, maximum, groups);
+        while (last != entries.data() + entries.size() && hashOf(*last) == hashOf(*first)) ++last;
+        groupRun(first, last, minimum, maximum, groups);
         first = last;
     }
     return groups;
@@ -330,16 +295,16 @@ std::vector<VersionMap::Group> VersionMap::bucketLists(uint64_t* begin, uint64_t
 // group's documents in the order found. Nearly always the run is one key;
 // when it is not, the run's entries are reordered so that each key's are
 // together.
-void VersionMap::groupRun(uint64_t* begin, uint64_t* end, const EntryLayout& layout, size_t minimum, size_t maximum,
+void VersionMap::groupRun(uint64_t* begin, uint64_t* end, size_t minimum, size_t maximum,
                           std::vector<Group>& groups) const {
     const size_t length = static_cast<size_t>(end - begin);
     if (length < minimum) return;
     std::string firstScratch;
     std::string scratch;
-    const std::string_view first = keyAt(layout.position(*begin), firstScratch);
+    const std::string_view first = keyAt(positionOf(*begin), firstScratch);
     bool oneKey = true;
     for (const uint64_t* entry = begin + 1; entry != end && oneKey; ++entry)
-        oneKey = keyAt(layout.position(*entry), scratch) == first;
+        oneKey = keyAt(positionOf(*entry), scratch) == first;
     if (oneKey) {
         if (length <= maximum) groups.push_back({std::string(first), begin, length});
         return;
@@ -348,7 +313,7 @@ void VersionMap::groupRun(uint64_t* begin, uint64_t* end, const EntryLayout& lay
     std::vector<std::pair<std::string, uint64_t>> documents;
     documents.reserve(length);
     for (const uint64_t* entry = begin; entry != end; ++entry)
-        documents.emplace_back(std::string(keyAt(layout.position(*entry), scratch)), *entry);
+        documents.emplace_back(std::string(keyAt(positionOf(*entry), scratch)), *entry);
     std::stable_sort(documents.begin(), documents.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t at = 0; at < length; ++at) begin[at] = documents[at].second;
@@ -362,18 +327,10 @@ void VersionMap::groupRun(uint64_t* begin, uint64_t* end, const EntryLayout& lay
 }
 
 std::vector<VersionList> VersionMap::lists(size_t minimum, size_t maximum) const {
-    const EntryLayout layout(size_, layout_.hashBits);
-    std::vector<uint64_t> entries = this->entries(layout);
-    std::vector<uint64_t> scratch(entries.size());
-    // The first digit here, the rest of each bucket on its own thread.
-    const auto [shift, mask] = nextDigit(layout.positionBits + layout.hashBits, layout.positionBits);
-    const DigitStarts buckets = partition(entries.data(), entries.data() + entries.size(), scratch.data(), shift, mask);
-    std::vector<std::vector<Group>> bucketGroups(mask + 1);
-    parallelFor(bucketGroups.size(), [&](size_t bucket) {
-        const size_t from = buckets[bucket];
-        const size_t to = buckets[bucket + 1];
-        bucketGroups[bucket] = bucketLists(entries.data() + from, entries.data() + to, scratch.data() + from, layout,
-                                           shift, minimum, maximum);
+    std::vector<std::vector<uint64_t>> entries(buckets_.size());
+    std::vector<std::vector<Group>> bucketGroups(buckets_.size());
+    parallelFor(buckets_.size(), [&](size_t bucket) {
+        bucketGroups[bucket] = bucketLists(buckets_[bucket], entries[bucket], minimum, maximum);
     });
     std::vector<Group> groups;
     for (std::vector<Group>& some : bucketGroups)
@@ -388,7 +345,7 @@ std::vector<VersionList> VersionMap::lists(size_t minimum, size_t maximum) const
         const SharedText sharedKey = list.key;
         list.members.reserve(group.count);
         for (const uint64_t* entry = group.first; entry != group.first + group.count; ++entry)
-            list.members.push_back(candidate(layout.position(*entry), sharedKey));
+            list.members.push_back(candidate(positionOf(*entry), sharedKey));
     });
     return result;
 }

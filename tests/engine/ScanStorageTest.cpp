@@ -194,7 +194,7 @@ TEST(VersionMap, EveryLayoutGivesTheListsOfAPlainMap) {
 
     const VersionMap::Layout layouts[] = {
         {},
-        {.blockBits = 6, .hashBits = 64},  // records straddle blocks of 64 bytes
+        {.blockBits = 6, .hashBits = 32},  // records straddle blocks of 64 bytes
         {.blockBits = 7, .hashBits = 2},   // keys share one of four hashes
         {.blockBits = 12, .hashBits = 0},  // every key shares one hash
     };
