@@ -75,7 +75,6 @@ class VersionMap::Reader {
 public:
     Reader(const VersionMap& map, uint64_t at) : map_(map), at_(at) {}
 
-    uint64_t position() const { return at_; }
     void skip(uint64_t count) { at_ += count; }
 
     uint64_t number() {
@@ -128,10 +127,6 @@ constexpr uint64_t positionMask = (uint64_t{1} << positionBits) - 1;
 uint64_t positionOf(uint64_t entry) { return entry & positionMask; }
 uint64_t hashOf(uint64_t entry) { return entry >> positionBits; }
 
-}  // namespace
-
-namespace {
-
 // Where the entries of each digit start once partitioned, and, last, where the last ones end.
 using DigitStarts = std::array<size_t, 257>;
 
@@ -150,22 +145,22 @@ DigitStarts partition(uint64_t* begin, uint64_t* end, uint64_t* scratch, unsigne
 
 // The next digit of entries that agree on every bit from `unsorted` up: up
 // to 8 bits of hash below them, never position bits (one hash stays together).
-std::pair<unsigned, uint64_t> nextDigit(unsigned unsorted, unsigned positionBits) {
+std::pair<unsigned, uint64_t> nextDigit(unsigned unsorted) {
     const unsigned width = std::min(8u, unsorted - positionBits);
     return {unsorted - width, (uint64_t{1} << width) - 1};
 }
 
 // Sorts entries that agree on every bit from `unsorted` up, a digit of their
 // hash at a time while many are left, then by comparison.
-void sortEntries(uint64_t* begin, uint64_t* end, uint64_t* scratch, unsigned unsorted, unsigned positionBits) {
+void sortEntries(uint64_t* begin, uint64_t* end, uint64_t* scratch, unsigned unsorted = 64) {
     if (end - begin <= 32 || unsorted <= positionBits) {
         std::sort(begin, end);
         return;
     }
-    const auto [shift, mask] = nextDigit(unsorted, positionBits);
+    const auto [shift, mask] = nextDigit(unsorted);
     const DigitStarts starts = partition(begin, end, scratch, shift, mask);
     for (size_t digit = 0; digit <= mask; ++digit)
-        sortEntries(begin + starts[digit], begin + starts[digit + 1], scratch + starts[digit], shift, positionBits);
+        sortEntries(begin + starts[digit], begin + starts[digit + 1], scratch + starts[digit], shift);
 }
 
 }  // namespace
@@ -228,10 +223,11 @@ void VersionMap::add(std::string_view key, std::string_view url, Date modified, 
 
 // Files the document's entry in the bucket of its hash's highest bits.
 void VersionMap::addEntry(uint64_t hash, uint64_t position) {
-    if (layout_.hashBits < 64) hash = layout_.hashBits == 0 ? 0 : hash >> (64 - layout_.hashBits) << (64 - layout_.hashBits);
+    if (layout_.hashBits < 64) hash &= layout_.hashBits == 0 ? 0 : ~uint64_t{0} << (64 - layout_.hashBits);
     if (buckets_.empty()) buckets_.resize(bucketCount);
     Bucket& bucket = buckets_[hash >> (64 - bucketBits)];
-    if (bucket.size % chunkEntries == 0) bucket.chunks.push_back(std::make_unique_for_overwrite<uint64_t[]>(chunkEntries));
+    if (bucket.size % chunkEntries == 0)
+        bucket.chunks.push_back(std::make_unique_for_overwrite<uint64_t[]>(chunkEntries));
     const uint64_t hashBelowBucket = (hash << bucketBits) >> (64 - entryHashBits);
     bucket.chunks.back()[bucket.size % chunkEntries] = hashBelowBucket << positionBits | position;
     ++bucket.size;
@@ -276,11 +272,12 @@ std::vector<VersionMap::Group> VersionMap::bucketLists(const Bucket& bucket, std
                                                        size_t minimum, size_t maximum) const {
     entries.resize(bucket.size);
     for (size_t chunk = 0; chunk < bucket.chunks.size(); ++chunk) {
+        const uint64_t* from = bucket.chunks[chunk].get();
         const size_t count = std::min(chunkEntries, bucket.size - chunk * chunkEntries);
-        std::copy(bucket.chunks[chunk].get(), bucket.chunks[chunk].get() + count, entries.begin() + chunk * chunkEntries);
+        std::copy(from, from + count, entries.begin() + static_cast<ptrdiff_t>(chunk * chunkEntries));
     }
     std::vector<uint64_t> scratch(entries.size());
-    sortEntries(entries.data(), entries.data() + entries.size(), scratch.data(), 64, positionBits);
+    sortEntries(entries.data(), entries.data() + entries.size(), scratch.data());
     std::vector<Group> groups;
     for (uint64_t* first = entries.data(); first != entries.data() + entries.size();) {
         uint64_t* last = first + 1;
@@ -321,7 +318,8 @@ void VersionMap::groupRun(uint64_t* begin, uint64_t* end, size_t minimum, size_t
         size_t to = from + 1;
         while (to < length && documents[to].first == documents[from].first) ++to;
         const size_t count = to - from;
-        if (count >= minimum && count <= maximum) groups.push_back({std::move(documents[from].first), begin + from, count});
+        if (count >= minimum && count <= maximum)
+            groups.push_back({std::move(documents[from].first), begin + from, count});
         from = to;
     }
 }

@@ -182,7 +182,8 @@ TEST(VersionMap, EveryLayoutGivesTheListsOfAPlainMap) {
             const int members = sizes[key % 4];
             if (round >= members) continue;
             const std::string name = "doc" + std::to_string(key) + (key % 97 == 0 ? std::string(200, 'x') : "");
-            const std::string folder = key % 50 == 0 ? longFolder : "/h/d" + std::to_string((key / 7 + round) % 40) + "/";
+            const std::string folder =
+                key % 50 == 0 ? longFolder : "/h/d" + std::to_string((key / 7 + round) % 40) + "/";
             const int number = round * 1500 + key;
             const Date modified = key % 11 == 0 ? (round % 2 ? Date::min() : Date::max())
                                                 : Date(std::chrono::nanoseconds(int64_t{number} * 1'000'000'007));
@@ -199,7 +200,8 @@ TEST(VersionMap, EveryLayoutGivesTheListsOfAPlainMap) {
         {.blockBits = 12, .hashBits = 0},  // every key shares one hash
     };
     for (const VersionMap::Layout& layout : layouts) {
-        SCOPED_TRACE(testing::Message() << "blocks of 2^" << layout.blockBits << ", " << layout.hashBits << " hash bits");
+        SCOPED_TRACE(testing::Message() << "blocks of 2^" << layout.blockBits << " bytes, " << layout.hashBits
+                                        << " hash bits");
         VersionMap map(layout);
         for (const auto& [key, candidate] : found) map.add(key, candidate.url, candidate.modified, candidate.stamp);
         for (const auto [minimum, maximum] : {std::pair<size_t, size_t>{2, 8}, {1, 1}, {9, 9}, {1, SIZE_MAX}}) {
