@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ParallelFor.h"
+#include "UnicodeText.h"
 
 namespace sparvel {
 
@@ -15,13 +16,16 @@ namespace sparvel {
 // of every field fits, and comes back exactly, however large it is.
 //
 // A folder record:   device, path length, path (up to and including its last slash)
-// A document record: key length, key, distance back to the start of its folder
+// A document record: its key, distance back to the start of its folder
 //     record, name length, name, inode, link count - 1, modified seconds,
 //     modified nanoseconds, changed seconds and nanoseconds (each less the
 //     modified ones), logical size, allocated less logical size, modified date
 //     less the stamp's modified time in nanoseconds.
 // A document's device is its folder record's: a document on another device
-// than the folder record before it starts a new folder record.
+// than the folder record before it starts a new folder record. Its key is
+// nearly always the start of its name and its extension, lowercased: then
+// only the length of that start is written, plus one; else 0, the key's
+// length and the key.
 //
 // Differences are taken in unsigned (wrapping) arithmetic and added back the
 // same way, so no value can overflow on its way in or out.
@@ -43,11 +47,11 @@ int64_t sum(int64_t base, int64_t difference) {
 }
 
 void putNumber(std::string& out, uint64_t value) {
-    while (value >= 0x80) {
-        out.push_back(static_cast<char>(value | 0x80));
-        value >>= 7;
-    }
-    out.push_back(static_cast<char>(value));
+    char bytes[10];
+    size_t count = 0;
+    for (; value >= 0x80; value >>= 7) bytes[count++] = static_cast<char>(value | 0x80);
+    bytes[count++] = static_cast<char>(value);
+    out.append(bytes, count);
 }
 void putSigned(std::string& out, int64_t value) { putNumber(out, folded(value)); }
 void putText(std::string& out, std::string_view text) {
@@ -60,6 +64,34 @@ int64_t stampNanoseconds(const PosixTime& time) {
     return sum(static_cast<int64_t>(static_cast<uint64_t>(time.seconds) * 1'000'000'000u), time.nanoseconds);
 }
 static_assert(sizeof(Date::rep) == sizeof(int64_t), "dates are kept as 64-bit counts");
+
+// `text` lowercased at the end of `out`. An ASCII text, as nearly every name
+// is, is lowercased here in place of text::lowercased, which gives the same
+// but allocates.
+void appendLowercased(std::string& out, std::string_view text) {
+    const size_t start = out.size();
+    out.resize(start + text.size());
+    bool ascii = true;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        ascii &= static_cast<unsigned char>(c) < 0x80;
+        out[start + i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    if (ascii) return;
+    out.resize(start);
+    out += text::lowercased(text);
+}
+
+// The key made of the first `baseLength` bytes of a name and its extension,
+// lowercased; empty when the name has no extension after them.
+void keyFromName(std::string_view name, size_t baseLength, std::string& key) {
+    key.clear();
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot < baseLength) return;
+    appendLowercased(key, name.substr(0, baseLength));
+    key += '|';
+    appendLowercased(key, name.substr(dot + 1));
+}
 
 // The folder part of a path (up to its last slash) and the name after it.
 std::pair<std::string_view, std::string_view> splitAtLastSlash(std::string_view path) {
@@ -205,7 +237,14 @@ void VersionMap::add(std::string_view key, std::string_view url, Date modified, 
     const uint64_t position = size_;
 
     record_.clear();
-    putText(record_, key);
+    const size_t bar = key.rfind('|');
+    if (bar != std::string_view::npos) keyFromName(name, bar, derivedKey_);
+    if (bar != std::string_view::npos && derivedKey_ == key) {
+        putNumber(record_, bar + 1);
+    } else {
+        putNumber(record_, 0);
+        putText(record_, key);
+    }
     putNumber(record_, position - folderAt_);
     putText(record_, name);
     putNumber(record_, stamp.inode);
@@ -235,14 +274,19 @@ void VersionMap::addEntry(uint64_t hash, uint64_t position) {
 
 std::string_view VersionMap::keyAt(uint64_t position, std::string& scratch) const {
     Reader reader(*this, position);
-    return reader.text(scratch);
+    const uint64_t baseLength = reader.number();
+    if (baseLength == 0) return reader.text(scratch);
+    reader.number();  // distance to the folder record
+    std::string nameScratch;
+    keyFromName(reader.text(nameScratch), baseLength - 1, scratch);
+    return scratch;
 }
 
 Candidate VersionMap::candidate(uint64_t position, const SharedText& key) const {
     std::string folderScratch;
     std::string nameScratch;
     Reader reader(*this, position);
-    reader.skip(reader.number());  // the key
+    if (reader.number() == 0) reader.skip(reader.number());  // a key written out
     Reader folderReader(*this, position - reader.number());
 
     Candidate candidate;

@@ -20,8 +20,9 @@ struct VersionList {
 
 // The documents a deep scan found with a version key. A home folder holds
 // many documents and few versions, so during the walk each document is only
-// written down, compactly, one after the other: its key, its name, its date
-// and stamp as variable-length numbers, and the path of its folder once for
+// written down, compactly, one after the other: its name, its key (in a byte
+// or two when the name gives it), its date and stamp as variable-length
+// numbers, and the path of its folder once for
 // the documents listed from it, and files an entry of 8 bytes under its
 // key's hash. Documents are grouped by key only when the lists are asked for
 // (their entries sorted by hash, on several threads, and told apart by the
@@ -73,6 +74,7 @@ private:
     uint64_t size_ = 0;             // bytes written
     std::vector<Bucket> buckets_;   // `bucketCount` once a document is added
     std::string record_;            // the record being encoded, reused
+    std::string derivedKey_;        // the key its name gives, reused
     std::string folder_;            // the folder of the latest folder record
     int64_t folderDevice_ = 0;      // and its device
     uint64_t folderAt_ = 0;         // and where it starts

@@ -188,7 +188,10 @@ TEST(VersionMap, EveryLayoutGivesTheListsOfAPlainMap) {
             const Date modified = key % 11 == 0 ? (round % 2 ? Date::min() : Date::max())
                                                 : Date(std::chrono::nanoseconds(int64_t{number} * 1'000'000'007));
             const FileStamp stamp = key % 5 == 0 ? unusualStamp(number) : stampNumbered(static_cast<uint64_t>(number));
-            add(name + "|txt", folder + name + " v" + std::to_string(round) + ".txt", modified, stamp);
+            // Most keys are the start of the name and its extension; some are not.
+            const std::string file = (key % 3 == 0 && round % 2 ? " " : "") + name + " v" + std::to_string(round);
+            const std::string extension = key % 13 == 0 ? ".TXT" : ".txt";
+            add(name + (key % 17 == 0 ? "|TXT" : "|txt"), folder + file + extension, modified, stamp);
         }
     }
     add("bare|txt", "bare.txt", Date(), stampNumbered(1));  // a path without a folder
