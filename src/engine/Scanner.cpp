@@ -1,5 +1,7 @@
 #include "Scanner.h"
 
+#include <malloc.h>
+
 #include "CandidateOrder.h"
 #include "DirectoryListing.h"
 #include "EntryRules.h"
@@ -143,7 +145,12 @@ private:
         return true;
     }
 
-    void gatherFound() { state_.found.moveInto(state_.result.files); }
+    // The compact blocks the candidates are built from are freed as they go,
+    // among the candidates' paths; what is freed goes back before the sort.
+    void gatherFound() {
+        state_.found.moveInto(state_.result.files);
+        malloc_trim(0);
+    }
 
     // What only the walk and the searches needed goes before the result is
     // gathered, so the two are never held at once.
@@ -153,6 +160,10 @@ private:
         state_.duplicatePool = {};
         state_.poolDigests.reset();
         state_.versionMap = {};
+        // The walk's listings were made and freed on many threads; their
+        // freed memory stays with the process, scattered among what lives
+        // on, unless handed back now, before the result is built.
+        malloc_trim(0);
     }
 
     ScanResult finish() {
