@@ -310,22 +310,22 @@ Candidate VersionMap::candidate(uint64_t position, const SharedText& key) const 
     return candidate;
 }
 
-// The lists of one bucket: its entries copied out, sorted, and each run of
-// one hash grouped by key.
-std::vector<VersionMap::Group> VersionMap::bucketLists(const Bucket& bucket, std::vector<uint64_t>& entries,
+// The lists of one bucket: its entries copied out to `entries` (with
+// `scratch` as room of the same size), sorted, and each run of one hash
+// grouped by key.
+std::vector<VersionMap::Group> VersionMap::bucketLists(const Bucket& bucket, uint64_t* entries, uint64_t* scratch,
                                                        size_t minimum, size_t maximum) const {
-    entries.resize(bucket.size);
     for (size_t chunk = 0; chunk < bucket.chunks.size(); ++chunk) {
         const uint64_t* from = bucket.chunks[chunk].get();
         const size_t count = std::min(chunkEntries, bucket.size - chunk * chunkEntries);
-        std::copy(from, from + count, entries.begin() + static_cast<ptrdiff_t>(chunk * chunkEntries));
+        std::copy(from, from + count, entries + chunk * chunkEntries);
     }
-    std::vector<uint64_t> scratch(entries.size());
-    sortEntries(entries.data(), entries.data() + entries.size(), scratch.data());
+    uint64_t* const end = entries + bucket.size;
+    sortEntries(entries, end, scratch);
     std::vector<Group> groups;
-    for (uint64_t* first = entries.data(); first != entries.data() + entries.size();) {
+    for (uint64_t* first = entries; first != end;) {
         uint64_t* last = first + 1;
-        while (last != entries.data() + entries.size() && hashOf(*last) == hashOf(*first)) ++last;
+        while (last != end && hashOf(*last) == hashOf(*first)) ++last;
         groupRun(first, last, minimum, maximum, groups);
         first = last;
     }
@@ -369,18 +369,25 @@ void VersionMap::groupRun(uint64_t* begin, uint64_t* end, size_t minimum, size_t
 }
 
 std::vector<VersionList> VersionMap::lists(size_t minimum, size_t maximum) const {
-    std::vector<std::vector<uint64_t>> entries(buckets_.size());
+    // Each bucket is sorted on its own, on several threads, in one room for all.
+    std::vector<size_t> starts(buckets_.size() + 1, 0);
+    for (size_t bucket = 0; bucket < buckets_.size(); ++bucket)
+        starts[bucket + 1] = starts[bucket] + buckets_[bucket].size;
+    const auto entries = std::make_unique_for_overwrite<uint64_t[]>(starts.back());
+    const auto scratch = std::make_unique_for_overwrite<uint64_t[]>(starts.back());
     std::vector<std::vector<Group>> bucketGroups(buckets_.size());
     parallelFor(buckets_.size(), [&](size_t bucket) {
-        bucketGroups[bucket] = bucketLists(buckets_[bucket], entries[bucket], minimum, maximum);
+        bucketGroups[bucket] = bucketLists(buckets_[bucket], entries.get() + starts[bucket],
+                                           scratch.get() + starts[bucket], minimum, maximum);
     });
     std::vector<Group> groups;
     for (std::vector<Group>& some : bucketGroups)
         groups.insert(groups.end(), std::make_move_iterator(some.begin()), std::make_move_iterator(some.end()));
     std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.key < b.key; });
 
+    // Built on this thread, whose cache and heap the search that reads them uses.
     std::vector<VersionList> result(groups.size());
-    parallelFor(groups.size(), [&](size_t index) {
+    for (size_t index = 0; index < groups.size(); ++index) {
         const Group& group = groups[index];
         VersionList& list = result[index];
         list.key = group.key;
@@ -388,7 +395,7 @@ std::vector<VersionList> VersionMap::lists(size_t minimum, size_t maximum) const
         list.members.reserve(group.count);
         for (const uint64_t* entry = group.first; entry != group.first + group.count; ++entry)
             list.members.push_back(candidate(positionOf(*entry), sharedKey));
-    });
+    }
     return result;
 }
 

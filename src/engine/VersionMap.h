@@ -64,7 +64,7 @@ private:
     void startFolder(std::string_view folder, int64_t device);
     void addEntry(uint64_t hash, uint64_t position);
     std::string_view keyAt(uint64_t position, std::string& scratch) const;
-    std::vector<Group> bucketLists(const Bucket& bucket, std::vector<uint64_t>& entries, size_t minimum,
+    std::vector<Group> bucketLists(const Bucket& bucket, uint64_t* entries, uint64_t* scratch, size_t minimum,
                                    size_t maximum) const;
     void groupRun(uint64_t* begin, uint64_t* end, size_t minimum, size_t maximum, std::vector<Group>& groups) const;
     Candidate candidate(uint64_t position, const SharedText& key) const;
