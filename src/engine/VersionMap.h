@@ -20,15 +20,14 @@ struct VersionList {
 
 // The documents a deep scan found with a version key. A home folder holds
 // many documents and few versions, so during the walk each document is only
-// written down, compactly, one after the other: its name, its key (in a byte
-// or two when the name gives it), its date and stamp as variable-length
-// numbers, and the path of its folder once for
-// the documents listed from it, and files an entry of 8 bytes under its
-// key's hash. Documents are grouped by key only when the lists are asked for
-// (their entries sorted by hash, on several threads, and told apart by the
-// key itself), and candidates are built only for the keys that can hold
-// versions. Everything lives in blocks of fixed sizes, never copied as the
-// map grows, and released at once.
+// written down, compactly, one after the other (its name; its key, in a byte
+// when the name gives it; its date and stamp as variable-length numbers; its
+// folder's path once for the documents listed from it), and an entry of 8
+// bytes is filed under its key's hash. Documents are grouped by key only when
+// the lists are asked for (their entries sorted by hash on several threads,
+// then told apart by the key itself), and candidates are built only for the
+// keys that can hold versions. Everything lives in blocks of fixed sizes,
+// never copied as the map grows, and released at once.
 class VersionMap {
 public:
     // How the map lays out its bytes. Only tests change it: a tiny block
