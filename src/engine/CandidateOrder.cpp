@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -204,40 +205,61 @@ std::vector<uint32_t> sortedOrder(std::vector<SortKey> keys) {
     return order;
 }
 
+// Asks for every cache line of a candidate to be read in.
+void prefetch(const Candidate& file) {
+    const char* bytes = reinterpret_cast<const char*>(&file);
+    for (size_t offset = 0; offset < sizeof(Candidate); offset += 64) __builtin_prefetch(bytes + offset);
+    __builtin_prefetch(bytes + sizeof(Candidate) - 1);
+}
+
+// How many moves ahead along a cycle candidates are fetched: the cycles jump
+// about the whole list, so each move would otherwise wait on memory.
+constexpr int fetchAhead = 8;
+
 // Moves each candidate to its place, one cycle of the permutation at a time,
 // so no second list of candidates is ever held. A placed position is marked
-// by pointing at itself. The candidate after next is fetched ahead: the
-// cycles jump about the whole list.
+// by pointing at itself.
 void placeInOrder(std::vector<Candidate>& files, std::vector<uint32_t>& order) {
     for (size_t start = 0; start < files.size(); ++start) {
         if (order[start] == start) continue;
+        size_t ahead = order[start];
+        for (int step = 0; step < fetchAhead; ++step) {
+            prefetch(files[ahead]);
+            ahead = order[ahead];
+        }
         Candidate first = std::move(files[start]);
         size_t at = start;
         size_t from = order[at];
         while (from != start) {
-            const size_t next = order[from];
-            __builtin_prefetch(&files[next]);
+            prefetch(files[ahead]);
+            ahead = order[ahead];
             files[at] = std::move(files[from]);
             order[at] = static_cast<uint32_t>(at);
             at = from;
-            from = next;
+            from = order[from];
         }
         files[at] = std::move(first);
         order[at] = static_cast<uint32_t>(at);
     }
 }
 
-// One key per candidate, or nothing when a candidate does not fit one.
+// One key per candidate, or nothing when a candidate does not fit one. Taken
+// on several threads: reading every candidate is a walk through the whole list.
 std::optional<std::vector<SortKey>> keysOf(const std::vector<Candidate>& files) {
     if (files.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
     std::vector<SortKey> keys(files.size());
-    for (size_t i = 0; i < files.size(); ++i) {
-        const Candidate& file = files[i];
-        if (file.url.size() > longestUrl) return std::nullopt;
-        keys[i] = {file.effectiveBytes(), file.url.data(),
-                   static_cast<uint32_t>(file.url.size()) | static_cast<uint32_t>(file.category) << (32 - categoryBits),
-                   static_cast<uint32_t>(i)};
-    }
+    std::atomic<bool> allFit = true;
+    const size_t chunks = (files.size() + parallelMinimum - 1) / parallelMinimum;
+    parallelFor(chunks, [&](size_t chunk) {
+        for (size_t i = chunk * parallelMinimum; i < std::min(files.size(), (chunk + 1) * parallelMinimum); ++i) {
+            const Candidate& file = files[i];
+            if (file.url.size() > longestUrl) allFit = false;
+            const auto lengthAndCategory = static_cast<uint32_t>(file.url.size() & longestUrl) |
+                                           static_cast<uint32_t>(file.category) << (32 - categoryBits);
+            keys[i] = {file.effectiveBytes(), file.url.data(), lengthAndCategory, static_cast<uint32_t>(i)};
+        }
+    });
+    if (!allFit) return std::nullopt;
     return keys;
 }
 
