@@ -1,24 +1,129 @@
 #include "FoundFiles.h"
 
-#include <iterator>
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 namespace sparvel {
+namespace {
+
+// The folder part of a path (up to and with its last slash) and the name after it.
+std::pair<std::string_view, std::string_view> splitAtLastSlash(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return {{}, path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// Only these few values: the rest (a private size, a clone, a group key) the
+// walk never sets on Linux, and such a candidate is kept as it came.
+bool fitsCompactForm(const Candidate& candidate) {
+    return !candidate.privateBytes && !candidate.cloneID && !candidate.duplicateKey;
+}
+
+MappedBlock mappedBlock(size_t size) {
+    MappedBlock block(size);
+    if (!block.data()) throw std::bad_alloc();  // as a growing list would
+    return block;
+}
+
+}  // namespace
+
+FoundFiles::Text FoundFiles::store(std::string_view text) {
+    // A text too long for a block gets a block of its own.
+    if (texts_.empty() || textUsed_ + text.size() > textBlockSize || text.size() > textBlockSize) {
+        texts_.push_back(mappedBlock(std::max(textBlockSize, text.size())));
+        textUsed_ = 0;
+    }
+    const Text stored{static_cast<uint32_t>(texts_.size() - 1), textUsed_, static_cast<uint32_t>(text.size())};
+    if (!text.empty()) std::memcpy(texts_.back().data() + textUsed_, text.data(), text.size());
+    textUsed_ += static_cast<uint32_t>(text.size());
+    return stored;
+}
+
+// The files of one folder are listed one after the other, so its path is
+// stored again only when the folder changes.
+uint32_t FoundFiles::folderFor(std::string_view folder) {
+    if (folders_.empty() || view(folders_.back()) != folder) folders_.push_back(store(folder));
+    return static_cast<uint32_t>(folders_.size() - 1);
+}
+
+uint32_t FoundFiles::cacheFolderFor(const SharedText& cacheFolder) {
+    if (!cacheFolder) return 0;
+    if (cacheFolders_.empty() || !(cacheFolders_.back() == cacheFolder)) cacheFolders_.push_back(cacheFolder);
+    return static_cast<uint32_t>(cacheFolders_.size());
+}
+
+FoundFiles::Record& FoundFiles::newRecord() {
+    static_assert(std::is_trivially_destructible_v<Record>, "records are dropped with their block, never destroyed");
+    if (size_ % recordsPerBlock == 0) records_.push_back(mappedBlock(recordsPerBlock * sizeof(Record)));
+    Record* record = new (records_.back().data() + (size_ % recordsPerBlock) * sizeof(Record)) Record();
+    ++size_;
+    return *record;
+}
 
 void FoundFiles::push_back(Candidate candidate) {
-    if (size_ % chunkSize == 0) chunks_.emplace_back().reserve(chunkSize);
-    chunks_.back().push_back(std::move(candidate));
-    ++size_;
+    if (!fitsCompactForm(candidate)) {
+        wholes_.push_back(std::move(candidate));
+        newRecord().whole = static_cast<uint32_t>(wholes_.size());
+        return;
+    }
+    const auto [folder, name] = splitAtLastSlash(candidate.url);
+    const uint32_t folderIndex = folderFor(folder);  // before the name: a folder's block never follows its files'
+    Record& record = newRecord();
+    record.folder = folderIndex;
+    record.name = store(name);
+    record.stamp = candidate.stamp;
+    record.modified = candidate.modified;
+    record.cacheFolder = cacheFolderFor(candidate.cacheFolder);
+    record.category = candidate.category;
+}
+
+Candidate FoundFiles::operator[](size_t index) const {
+    const Record& kept = record(index);
+    return kept.whole ? wholes_[kept.whole - 1] : candidateOf(kept);
+}
+
+bool FoundFiles::hasPath(size_t index, std::string_view path) const {
+    const Record& kept = record(index);
+    if (kept.whole) return wholes_[kept.whole - 1].url == path;
+    const std::string_view folder = view(folders_[kept.folder]);
+    const std::string_view name = view(kept.name);
+    return path.size() == folder.size() + name.size() && path.starts_with(folder) && path.ends_with(name);
+}
+
+Candidate FoundFiles::candidateOf(const Record& record) const {
+    Candidate candidate;
+    const std::string_view folder = view(folders_[record.folder]);
+    const std::string_view name = view(record.name);
+    // Sized at construction: one allocation of exactly the path's size.
+    candidate.url = std::string(folder.size() + name.size(), '\0');
+    std::memcpy(candidate.url.data(), folder.data(), folder.size());
+    std::memcpy(candidate.url.data() + folder.size(), name.data(), name.size());
+    candidate.stamp = record.stamp;
+    candidate.modified = record.modified;
+    if (record.cacheFolder) candidate.cacheFolder = cacheFolders_[record.cacheFolder - 1];
+    candidate.category = record.category;
+    return candidate;
 }
 
 void FoundFiles::moveInto(std::vector<Candidate>& files) {
     files.reserve(files.size() + size_);
-    for (std::vector<Candidate>& chunk : chunks_) {
-        files.insert(files.end(), std::make_move_iterator(chunk.begin()), std::make_move_iterator(chunk.end()));
-        std::vector<Candidate>().swap(chunk);
+    uint32_t released = 0;  // text blocks before this one are released
+    for (size_t index = 0; index < size_; ++index) {
+        const Record& kept = record(index);
+        if (kept.whole) {
+            files.push_back(std::move(wholes_[kept.whole - 1]));
+        } else {
+            // Every later file's folder and name lie in this folder's block or after it.
+            for (const uint32_t first = folders_[kept.folder].block; released < first; ++released)
+                texts_[released] = MappedBlock();
+            files.push_back(candidateOf(kept));
+        }
+        if (index % recordsPerBlock == recordsPerBlock - 1) records_[index / recordsPerBlock] = MappedBlock();
     }
-    chunks_.clear();
-    size_ = 0;
+    *this = FoundFiles();
 }
 
 }  // namespace sparvel

@@ -18,7 +18,7 @@ bool ListedPaths::contains(std::string_view path, uint64_t hash, const FoundFile
     for (size_t at = slotOf(tag);; at = (at + 1) & (slots_.size() - 1)) {
         const Slot& slot = slots_[at];
         if (slot.entry == 0) return false;
-        if (slot.tag == tag && files[slot.entry - 1].url == path) return true;
+        if (slot.tag == tag && files.hasPath(slot.entry - 1, path)) return true;
     }
 }
 

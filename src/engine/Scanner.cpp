@@ -1,5 +1,7 @@
 #include "Scanner.h"
 
+#include <malloc.h>
+
 #include "CandidateOrder.h"
 #include "DirectoryListing.h"
 #include "EntryRules.h"
@@ -153,6 +155,10 @@ private:
         state_.duplicatePool = {};
         state_.poolDigests.reset();
         state_.versionMap = {};
+        // The walk's listings were made and freed on many threads; their
+        // freed memory stays with the process, scattered among what lives
+        // on, unless handed back now, before the result is built.
+        malloc_trim(0);
     }
 
     ScanResult finish() {

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstddef>
+
+namespace sparvel {
+
+// A block of zeroed memory mapped from the system on its own and unmapped when
+// it goes. The allocator keeps freed blocks of a few hundred kilobytes for
+// itself, scattered among what is allocated after them; stores that release
+// their blocks one by one to make room for what replaces them use these, so
+// each released block is the system's again at once.
+class MappedBlock {
+public:
+    MappedBlock() = default;
+    // None (`data()` null) when the system gives no memory.
+    explicit MappedBlock(size_t size);
+    ~MappedBlock();
+    MappedBlock(MappedBlock&& other) noexcept;
+    MappedBlock& operator=(MappedBlock&& other) noexcept;
+    MappedBlock(const MappedBlock&) = delete;
+    MappedBlock& operator=(const MappedBlock&) = delete;
+
+    char* data() const { return data_; }
+    size_t size() const { return size_; }
+
+private:
+    void release();
+
+    char* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+}  // namespace sparvel
