@@ -3,6 +3,7 @@
 //   sparvel-bench [--repeat N] HOME          the comparison (warm cache, median of N)
 //   sparvel-bench --profile standard|deep HOME   one scan in this process, for perf or callgrind
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -173,6 +174,14 @@ double heapInUseMB() {
     return static_cast<double>(info.uordblks + info.hblkhd) / 1048576.0;
 }
 
+// The CPU time, user and system, of the calling thread so far.
+double threadCPUSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    const auto seconds = [](const timeval& value) { return static_cast<double>(value.tv_sec) + value.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // A figure of /proc/self/status ("VmHWM", "VmRSS"), in MB.
 double statusMB(const char* field) {
     FILE* status = std::fopen("/proc/self/status", "r");
@@ -207,6 +216,7 @@ int profileOneScan(const std::string& home, const BenchFolders& folders, bool de
     struct Step {
         std::string name;
         Clock::time_point start;
+        double threadSeconds;  // CPU time of the scan's own thread so far
         double heapMB;
         double residentMB;
         double peakBeforeMB;  // the peak of the step before
@@ -217,7 +227,7 @@ int profileOneScan(const std::string& home, const BenchFolders& folders, bool de
     peakResidentSinceLastMB();
     options.stepStarted = [&steps](std::string_view name) {
         const double peak = peakResidentSinceLastMB();
-        steps.push_back({std::string(name), Clock::now(), heapInUseMB(), statusMB("VmRSS"), peak});
+        steps.push_back({std::string(name), Clock::now(), threadCPUSeconds(), heapInUseMB(), statusMB("VmRSS"), peak});
     };
     const auto start = Clock::now();
     const ScanResult result = scanLocations(options);
@@ -226,11 +236,13 @@ int profileOneScan(const std::string& home, const BenchFolders& folders, bool de
     };
     std::printf("%s scan: %.3f s; %s\n", deep ? "deep" : "standard", seconds(start, steps.back().start),
                 describe(figuresOf(result)).c_str());
-    std::printf("  resident before the scan %.1f MB; each step: heap and resident at its start, peak resident during it\n",
+    std::printf("  resident before the scan %.1f MB; each step: its time, the CPU time of the scan's own thread in it,\n"
+                "  heap and resident at its start, peak resident during it\n",
                 idleMB);
     for (size_t index = 0; index + 1 < steps.size(); ++index)
-        std::printf("  %-12s %7.3f s   heap %7.1f MB, resident %7.1f MB, peak %7.1f MB\n", steps[index].name.c_str(),
-                    seconds(steps[index].start, steps[index + 1].start), steps[index].heapMB,
+        std::printf("  %-12s %7.3f s (own thread %6.3f s)   heap %7.1f MB, resident %7.1f MB, peak %7.1f MB\n",
+                    steps[index].name.c_str(), seconds(steps[index].start, steps[index + 1].start),
+                    steps[index + 1].threadSeconds - steps[index].threadSeconds, steps[index].heapMB,
                     steps[index].residentMB, steps[index + 1].peakBeforeMB);
     std::printf("  %-12s %7s     heap %7.1f MB, resident %7.1f MB\n", "result", "", steps.back().heapMB,
                 steps.back().residentMB);

@@ -1,95 +1,280 @@
 #include "CandidateOrder.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 
-#include "ParallelFor.h"
 #include "LargestFirst.h"
+#include "ParallelFor.h"
 
 namespace sparvel {
 namespace {
 
-// What the order needs of one candidate, side by side in memory. The
-// identifier is the path itself for most candidates; only duplicates and
-// versions have a prefixed one, built once.
+// What the order needs of one candidate, in 24 bytes: a scan's final sort
+// holds one per candidate while the scan's whole result is held too. The id
+// is never built: it is the category's prefix (if any) and the path, and the
+// two are compared piece by piece.
 struct SortKey {
     int64_t bytes;
-    std::string_view id;
-    size_t index;  // position before sorting
+    const char* url;
+    uint32_t urlLengthAndCategory;  // length in the low bits
+    uint32_t index;                 // position before sorting
 };
+static_assert(sizeof(SortKey) == 24);
 
-// The one order of candidates (ties keep their places: every step is stable).
-bool before(const SortKey& a, const SortKey& b) { return largestFirst(a.bytes, a.id, b.bytes, b.id); }
+constexpr unsigned categoryBits = 4;
+static_assert(allCategories.size() <= (1u << categoryBits));
+constexpr uint32_t longestUrl = (uint32_t{1} << (32 - categoryBits)) - 1;
+
+using IdPrefixes = std::array<std::string_view, allCategories.size()>;
+
+// What id() puts before the path, by category.
+const IdPrefixes& idPrefixes() {
+    static const IdPrefixes prefixes = [] {
+        IdPrefixes byCategory{};
+        Candidate probe;
+        for (Category category : allCategories) {
+            probe.category = category;
+            byCategory[static_cast<size_t>(category)] = probe.idPrefix();
+        }
+        return byCategory;
+    }();
+    return prefixes;
+}
+
+bool startsAscii(std::string_view s) { return s.empty() || static_cast<unsigned char>(s.front()) < 0x80; }
+
+// The byte at `at` of prefix + url, or 0 past its end.
+unsigned char idByte(std::string_view prefix, std::string_view url, size_t at) {
+    if (at < prefix.size()) return static_cast<unsigned char>(prefix[at]);
+    at -= prefix.size();
+    return at < url.size() ? static_cast<unsigned char>(url[at]) : 0;
+}
+
+// text::compare of prefixA + urlA and prefixB + urlB (prefixes are ASCII).
+int compareIds(std::string_view prefixA, std::string_view urlA, std::string_view prefixB, std::string_view urlB) {
+    if (prefixA == prefixB) {
+        // An ASCII prefix followed by an ASCII character (or nothing) is a
+        // unit of the composed form by itself, so it decides nothing.
+        if (prefixA.empty() || (startsAscii(urlA) && startsAscii(urlB))) return text::compare(urlA, urlB);
+    } else if (!(prefixA.empty() && urlA.empty()) && !(prefixB.empty() && urlB.empty())) {
+        // Paths begin with "/", prefixes with a letter: almost always the
+        // first characters differ and each stands alone.
+        const unsigned char a = idByte(prefixA, urlA, 0);
+        const unsigned char b = idByte(prefixB, urlB, 0);
+        if (a != b && a < 0x80 && b < 0x80 && idByte(prefixA, urlA, 1) < 0x80 && idByte(prefixB, urlB, 1) < 0x80)
+            return a < b ? -1 : 1;
+    }
+    return text::compare(std::string(prefixA).append(urlA), std::string(prefixB).append(urlB));
+}
+
+// The one order of candidates, made total by the position before sorting:
+// equal candidates keep their order, as a stable sort keeps it.
+class KeyOrder {
+public:
+    bool operator()(const SortKey& a, const SortKey& b) const {
+        if (a.bytes != b.bytes) return a.bytes > b.bytes;
+        if (const int order = compareIds(prefixOf(a), urlOf(a), prefixOf(b), urlOf(b))) return order < 0;
+        return a.index < b.index;
+    }
+
+private:
+    static std::string_view urlOf(const SortKey& key) { return {key.url, key.urlLengthAndCategory & longestUrl}; }
+    std::string_view prefixOf(const SortKey& key) const {
+        return (*prefixes_)[key.urlLengthAndCategory >> (32 - categoryBits)];
+    }
+
+    const IdPrefixes* prefixes_ = &idPrefixes();
+};
 
 // Lists shorter than this are sorted on the calling thread alone.
 constexpr size_t parallelMinimum = 8 * 1024;
 
-// Sorts `keys` in runs on several threads, then merges neighbouring runs
-// until one is left. Each run is sorted stably and each merge takes the
-// earlier run's key first on a tie, so the result is that of one stable sort.
-void sortInParallel(std::vector<SortKey>& keys) {
-    const size_t threads = std::max(1u, std::thread::hardware_concurrency());
-    size_t runs = 1;
-    while (runs * 2 <= threads && keys.size() / (runs * 2) >= parallelMinimum / 2) runs *= 2;
-    const auto runStart = [&](size_t run) { return keys.begin() + static_cast<ptrdiff_t>(keys.size() * run / runs); };
-    parallelFor(runs, [&](size_t run) { std::stable_sort(runStart(run), runStart(run + 1), before); });
+using KeyRange = std::pair<const SortKey*, const SortKey*>;  // [first, last)
 
-    std::vector<SortKey> merged(keys.size());
-    for (size_t width = 1; width < runs; width *= 2) {
-        const size_t pairs = (runs + 2 * width - 1) / (2 * width);
-        parallelFor(pairs, [&](size_t pair) {
-            const size_t first = pair * 2 * width;
-            const auto from = runStart(first);
-            const auto middle = runStart(std::min(first + width, runs));
-            const auto to = runStart(std::min(first + 2 * width, runs));
-            std::merge(from, middle, middle, to, merged.begin() + (from - keys.begin()), before);
-        });
-        keys.swap(merged);
+// Takes keys from sorted ranges, least first: a tournament tree holds the
+// loser of each match, so taking one costs one comparison per level.
+class Tournament {
+public:
+    Tournament(std::vector<KeyRange> ranges, const KeyOrder& before) : before_(before) {
+        while (leaves_ < ranges.size()) leaves_ *= 2;
+        ranges.resize(leaves_, KeyRange{nullptr, nullptr});
+        ranges_ = std::move(ranges);
+        losers_.resize(leaves_);
+        std::vector<size_t> winners(2 * leaves_);
+        for (size_t leaf = 0; leaf < leaves_; ++leaf) winners[leaves_ + leaf] = leaf;
+        for (size_t node = leaves_ - 1; node >= 1; --node) {
+            const size_t left = winners[2 * node];
+            const size_t right = winners[2 * node + 1];
+            const bool leftWins = wins(left, right);
+            winners[node] = leftWins ? left : right;
+            losers_[node] = leftWins ? right : left;
+        }
+        losers_[0] = winners[1];
+    }
+
+    // The least key left; only while keys are left.
+    const SortKey& least() const { return *ranges_[losers_[0]].first; }
+
+    void takeLeast() {
+        size_t winner = losers_[0];
+        ++ranges_[winner].first;
+        for (size_t node = (winner + leaves_) / 2; node >= 1; node /= 2)
+            if (wins(losers_[node], winner)) std::swap(losers_[node], winner);
+        losers_[0] = winner;
+    }
+
+private:
+    // True when range `a`'s next key comes before range `b`'s; an empty
+    // range loses every match.
+    bool wins(size_t a, size_t b) const {
+        if (ranges_[a].first == ranges_[a].second) return false;
+        if (ranges_[b].first == ranges_[b].second) return true;
+        return before_(*ranges_[a].first, *ranges_[b].first);
+    }
+
+    const KeyOrder& before_;
+    std::vector<KeyRange> ranges_;
+    std::vector<size_t> losers_;  // [0]: the winner
+    size_t leaves_ = 1;
+};
+
+// Sorts `keys` in runs, one per thread, in place; then cuts the runs at
+// common splitting keys into pieces that several threads merge at once,
+// each straight into its part of `order`.
+void sortInParallel(std::vector<SortKey>& keys, std::vector<uint32_t>& order, const KeyOrder& before) {
+    const size_t threads = std::max(1u, std::thread::hardware_concurrency());
+    const size_t runs = std::max<size_t>(1, std::min(threads, keys.size() / (parallelMinimum / 2)));
+    const auto runStart = [&](size_t run) -> SortKey* { return keys.data() + keys.size() * run / runs; };
+    parallelFor(runs, [&](size_t run) { std::sort(runStart(run), runStart(run + 1), before); });
+
+    // Splitters spread evenly over a sample from every run.
+    const size_t pieces = 4 * threads;
+    std::vector<SortKey> sample;
+    sample.reserve(runs * pieces);
+    for (size_t run = 0; run < runs; ++run)
+        for (size_t cut = 1; cut < pieces; ++cut)
+            sample.push_back(*(runStart(run) + (runStart(run + 1) - runStart(run)) * static_cast<ptrdiff_t>(cut) /
+                                                   static_cast<ptrdiff_t>(pieces)));
+    std::sort(sample.begin(), sample.end(), before);
+
+    // bounds[piece * runs + run]: where the piece begins in the run.
+    std::vector<const SortKey*> bounds((pieces + 1) * runs);
+    for (size_t run = 0; run < runs; ++run) {
+        bounds[run] = runStart(run);
+        bounds[pieces * runs + run] = runStart(run + 1);
+        for (size_t piece = 1; piece < pieces; ++piece)
+            bounds[piece * runs + run] = std::lower_bound(bounds[(piece - 1) * runs + run], static_cast<const SortKey*>(runStart(run + 1)),
+                                                          sample[sample.size() * piece / pieces], before);
+    }
+    std::vector<size_t> pieceStart(pieces + 1, 0);
+    for (size_t piece = 0; piece < pieces; ++piece) {
+        pieceStart[piece + 1] = pieceStart[piece];
+        for (size_t run = 0; run < runs; ++run)
+            pieceStart[piece + 1] += static_cast<size_t>(bounds[(piece + 1) * runs + run] - bounds[piece * runs + run]);
+    }
+    parallelFor(pieces, [&](size_t piece) {
+        std::vector<KeyRange> ranges;
+        for (size_t run = 0; run < runs; ++run)
+            ranges.emplace_back(bounds[piece * runs + run], bounds[(piece + 1) * runs + run]);
+        Tournament tournament(std::move(ranges), before);
+        for (size_t at = pieceStart[piece]; at < pieceStart[piece + 1]; ++at) {
+            order[at] = tournament.least().index;
+            tournament.takeLeast();
+        }
+    });
+}
+
+// The candidates' positions before sorting, in their sorted order.
+std::vector<uint32_t> sortedOrder(std::vector<SortKey> keys) {
+    const KeyOrder before;
+    std::vector<uint32_t> order(keys.size());
+    if (keys.size() < parallelMinimum) {
+        std::sort(keys.begin(), keys.end(), before);
+        for (size_t at = 0; at < keys.size(); ++at) order[at] = keys[at].index;
+    } else {
+        sortInParallel(keys, order, before);
+    }
+    return order;
+}
+
+// Asks for every cache line of a candidate to be read in.
+void prefetch(const Candidate& file) {
+    const char* bytes = reinterpret_cast<const char*>(&file);
+    for (size_t offset = 0; offset < sizeof(Candidate); offset += 64) __builtin_prefetch(bytes + offset);
+    __builtin_prefetch(bytes + sizeof(Candidate) - 1);
+}
+
+// How many moves ahead along a cycle candidates are fetched: the cycles jump
+// about the whole list, so each move would otherwise wait on memory.
+constexpr int fetchAhead = 8;
+
+// Moves each candidate to its place, one cycle of the permutation at a time,
+// so no second list of candidates is ever held. A placed position is marked
+// by pointing at itself.
+void placeInOrder(std::vector<Candidate>& files, std::vector<uint32_t>& order) {
+    for (size_t start = 0; start < files.size(); ++start) {
+        if (order[start] == start) continue;
+        size_t ahead = order[start];
+        for (int step = 0; step < fetchAhead; ++step) {
+            prefetch(files[ahead]);
+            ahead = order[ahead];
+        }
+        Candidate first = std::move(files[start]);
+        size_t at = start;
+        size_t from = order[at];
+        while (from != start) {
+            prefetch(files[ahead]);
+            ahead = order[ahead];
+            files[at] = std::move(files[from]);
+            order[at] = static_cast<uint32_t>(at);
+            at = from;
+            from = order[from];
+        }
+        files[at] = std::move(first);
+        order[at] = static_cast<uint32_t>(at);
     }
 }
 
-// Moves each candidate to its place, one cycle of the permutation at a time,
-// so no second list of candidates is ever held.
-void placeInOrder(std::vector<Candidate>& files, std::vector<SortKey>& keys) {
-    constexpr size_t placed = SIZE_MAX;
-    for (size_t start = 0; start < files.size(); ++start) {
-        if (keys[start].index == placed || keys[start].index == start) continue;
-        Candidate first = std::move(files[start]);
-        size_t at = start;
-        while (keys[at].index != start) {
-            const size_t from = keys[at].index;
-            files[at] = std::move(files[from]);
-            keys[at].index = placed;
-            at = from;
+// One key per candidate, or nothing when a candidate does not fit one. Taken
+// on several threads: reading every candidate is a walk through the whole list.
+std::optional<std::vector<SortKey>> keysOf(const std::vector<Candidate>& files) {
+    if (files.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+    std::vector<SortKey> keys(files.size());
+    std::atomic<bool> allFit = true;
+    const size_t chunks = (files.size() + parallelMinimum - 1) / parallelMinimum;
+    parallelFor(chunks, [&](size_t chunk) {
+        for (size_t i = chunk * parallelMinimum; i < std::min(files.size(), (chunk + 1) * parallelMinimum); ++i) {
+            const Candidate& file = files[i];
+            if (file.url.size() > longestUrl) allFit = false;
+            const auto lengthAndCategory = static_cast<uint32_t>(file.url.size() & longestUrl) |
+                                           static_cast<uint32_t>(file.category) << (32 - categoryBits);
+            keys[i] = {file.effectiveBytes(), file.url.data(), lengthAndCategory, static_cast<uint32_t>(i)};
         }
-        files[at] = std::move(first);
-        keys[at].index = placed;
-    }
+    });
+    if (!allFit) return std::nullopt;
+    return keys;
 }
 
 }  // namespace
 
 void sortByBytesThenId(std::vector<Candidate>& files) {
-    const size_t prefixed = static_cast<size_t>(
-        std::count_if(files.begin(), files.end(), [](const Candidate& file) { return !file.idPrefix().empty(); }));
-    // Reserved up front, so the views into these strings stay valid.
-    std::vector<std::string> prefixedIds;
-    prefixedIds.reserve(prefixed);
-    std::vector<SortKey> keys;
-    keys.reserve(files.size());
-    for (size_t i = 0; i < files.size(); ++i) {
-        const std::string_view id = files[i].idPrefix().empty() ? std::string_view(files[i].url)
-                                                                : std::string_view(prefixedIds.emplace_back(files[i].id()));
-        keys.push_back({files[i].effectiveBytes(), id, i});
+    std::optional<std::vector<SortKey>> keys = keysOf(files);
+    if (!keys) {  // no real scan comes near this
+        std::stable_sort(files.begin(), files.end(), [](const Candidate& a, const Candidate& b) {
+            return largestFirst(a.effectiveBytes(), a.id(), b.effectiveBytes(), b.id());
+        });
+        return;
     }
-    if (keys.size() < parallelMinimum) std::stable_sort(keys.begin(), keys.end(), before);
-    else sortInParallel(keys);
-
-    placeInOrder(files, keys);
+    std::vector<uint32_t> order = sortedOrder(std::move(*keys));
+    placeInOrder(files, order);
 }
 
 }  // namespace sparvel

@@ -145,12 +145,7 @@ private:
         return true;
     }
 
-    // The compact blocks the candidates are built from are freed as they go,
-    // among the candidates' paths; what is freed goes back before the sort.
-    void gatherFound() {
-        state_.found.moveInto(state_.result.files);
-        malloc_trim(0);
-    }
+    void gatherFound() { state_.found.moveInto(state_.result.files); }
 
     // What only the walk and the searches needed goes before the result is
     // gathered, so the two are never held at once.

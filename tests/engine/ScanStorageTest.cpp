@@ -9,6 +9,7 @@
 
 #include "CandidateOrder.h"
 #include "FoundFiles.h"
+#include "LargestFirst.h"
 #include "ListedPaths.h"
 #include "UnicodeText.h"
 #include "VersionMap.h"
@@ -257,6 +258,54 @@ TEST(CandidateOrder, SameOrderAsAStableSortByBytesThenIdentifier) {
         std::vector<std::string> sorted;
         for (const Candidate& file : files) sorted.push_back(file.id() + " " + std::to_string(file.effectiveBytes()));
         EXPECT_EQ(sorted, expected) << count << " candidates";
+    }
+}
+
+// Ids the sort compares piece by piece (prefix, then path) and positions it
+// breaks ties with: each case's candidates are tagged with their first
+// position, so a tie kept out of order shows.
+TEST(CandidateOrder, KeepsTheOrderOfAStableSortOnHardIds) {
+    using Pick = std::vector<std::string>;
+    const auto any = [](std::mt19937& random, const auto& list) { return list[random() % list.size()]; };
+    const Category plain = Category::old, dup = Category::duplicates, ver = Category::versions;
+    struct Case {
+        const char* what;
+        Pick urls;
+        Pick tails;
+        std::vector<Category> categories;
+        std::vector<int64_t> bytes;
+    };
+    const std::string common = "/h/" + std::string(300, 'a') + "/";
+    const std::vector<Case> cases = {
+        {"long common beginning", {common}, {"1", "2", "10", "b", "caf\xC3\xA9", "cafe\xCC\x81"}, {plain}, {4096}},
+        {"non-ASCII and invalid UTF-8",
+         {"/h/caf\xC3\xA9", "/h/cafe\xCC\x81", "/h/\xE2\x84\xAA", "/h/K", "/h/\xFF", "/h/\xC3", "\xCC\x81x", "\xFFy", "",
+          "\xC3\xA9"},
+         {"", "/1", "\xE9", "\xCC\x81"},
+         {plain, dup, ver},
+         {4096, 8192}},
+        {"prefixed ids", {"/h/a", "dup:/h/a", "ver:/h/a", "d", "du", "v", "dup:", ""}, {"", "/x"}, {plain, dup, ver, Category::caches}, {4096}},
+        {"many equal keys", {"/h/same"}, {""}, {plain, dup}, {4096, 8192}},
+    };
+    for (const Case& each : cases) {
+        for (size_t count : {size_t{300}, size_t{20'000}}) {  // the larger one sorts in parallel
+            std::mt19937 random(7);
+            std::vector<Candidate> files;
+            for (size_t i = 0; i < count; ++i) {
+                Candidate file = candidateAt(any(random, each.urls) + any(random, each.tails), any(random, each.categories),
+                                             any(random, each.bytes));
+                file.stamp.inode = i;
+                files.push_back(std::move(file));
+            }
+            std::vector<Candidate> expected = files;
+            std::stable_sort(expected.begin(), expected.end(), [](const Candidate& a, const Candidate& b) {
+                return largestFirst(a.effectiveBytes(), a.id(), b.effectiveBytes(), b.id());
+            });
+            sortByBytesThenId(files);
+            ASSERT_EQ(files.size(), count);
+            for (size_t i = 0; i < count; ++i)
+                ASSERT_EQ(files[i].stamp.inode, expected[i].stamp.inode) << each.what << ", " << count << " candidates, at " << i;
+        }
     }
 }
 
