@@ -208,7 +208,7 @@ TEST(VersionMap, EveryLayoutGivesTheListsOfAPlainMap) {
                                         << " hash bits");
         VersionMap map(layout);
         for (const auto& [key, candidate] : found) map.add(key, candidate.url, candidate.modified, candidate.stamp);
-        for (const auto [minimum, maximum] : {std::pair<size_t, size_t>{2, 8}, {1, 1}, {9, 9}, {1, SIZE_MAX}}) {
+        for (const auto& [minimum, maximum] : {std::pair<size_t, size_t>{2, 8}, {1, 1}, {9, 9}, {1, SIZE_MAX}}) {
             const std::vector<VersionList> lists = map.lists(minimum, maximum);
             const std::vector<VersionList> want = plainLists(plain, minimum, maximum);
             ASSERT_EQ(lists.size(), want.size()) << minimum << ".." << maximum;
