@@ -7,6 +7,7 @@
 #include "Category.h"
 #include "Date.h"
 #include "FileStamp.h"
+#include "PackedOptional.h"
 #include "SharedText.h"
 
 namespace sparvel {
@@ -21,8 +22,8 @@ struct Candidate {
     Date modified;
     SharedText cacheFolder;   // caches and leftovers only; one text per folder
     SharedText duplicateKey;  // digest (duplicates) or version key (versions); one text per group
-    std::optional<int64_t> privateBytes;
-    std::optional<uint64_t> cloneID;
+    PackedOptional<int64_t> privateBytes;  // packed with the category: no padding between them
+    PackedOptional<uint64_t> cloneID;
     Category category = Category::large;
 
     // "dup:" + path for duplicates, "ver:" + path for versions, else the path.
