@@ -62,7 +62,7 @@ void ItemListModel::refresh() {
     if (model_) {
         ItemList items = sourceItems();
         source_.reserve(items.size());
-        for (ItemRef& item : items) source_.push_back({std::move(item)});
+        for (ItemRef& item : items) source_.push_back({std::move(item), std::nullopt, false});
         reposition();
     }
     sourceReplaced_ = true;
