@@ -144,6 +144,20 @@ void giveBackListingSlot();
 // cannot be queued. `answered` must not throw.
 bool runListingHoldingSlot(const std::string& url, ResourceKeys keys, std::function<void(DirectoryRead)> answered);
 
+// One listing of a batch that `runListingsHoldingSlots` runs.
+struct ListingRequest {
+    std::string url;
+    std::function<void(DirectoryRead)> answered;  // must not throw
+};
+
+// Runs each listing with a slot the caller took for it, as
+// runListingHoldingSlot does. The caller queues one job, which queues the
+// others from the pool before it lists its own folder: the caller pays for
+// one wake of a worker at most, not one a listing. A listing the job cannot
+// queue answers denied. False, with every slot given back and nothing
+// answered, when the batch cannot be queued at all.
+bool runListingsHoldingSlots(std::vector<ListingRequest> requests, ResourceKeys keys);
+
 // One listing in two steps, for a walk that reads ahead: `startListing`
 // takes a slot (waiting until `slotDeadline`) and starts the read;
 // `awaitListing` waits for its answer until `deadline`. The outcome is that

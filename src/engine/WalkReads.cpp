@@ -135,15 +135,23 @@ uint64_t WalkReads::track(const std::string& folder, bool ahead, WalkOrder order
     return id;
 }
 
-// Runs the read of `folder` with the slot its caller took; its answer goes
-// to the mailbox. A read that cannot be queued answers denied at once.
-void WalkReads::run(const std::string& folder, uint64_t id) {
-    const std::shared_ptr<Mailbox> mailbox = mailbox_;
-    const bool queued = runListingHoldingSlot(folder, keys_, [mailbox, id, context = context_](DirectoryRead read) {
-        if (context && read.kind == DirectoryRead::Kind::contents) decideEntries(read, *context);
-        mailbox->deliver(id, std::move(read));
-    });
-    if (!queued) mailbox->deliver(id, outcomeOf(DirectoryRead::Kind::denied));
+// The read of `folder`, to run with the slot its caller took; its answer goes
+// to the mailbox.
+ListingRequest WalkReads::request(const std::string& folder, uint64_t id) const {
+    return {folder, [mailbox = mailbox_, id, context = context_](DirectoryRead read) {
+                if (context && read.kind == DirectoryRead::Kind::contents) decideEntries(read, *context);
+                mailbox->deliver(id, std::move(read));
+            }};
+}
+
+// Runs the reads with the slots their caller took. Reads that cannot be
+// queued answer denied at once.
+void WalkReads::run(const std::vector<std::pair<std::string, uint64_t>>& reads) {
+    std::vector<ListingRequest> requests;
+    requests.reserve(reads.size());
+    for (const auto& [folder, id] : reads) requests.push_back(request(folder, id));
+    if (runListingsHoldingSlots(std::move(requests), keys_)) return;
+    for (const auto& [folder, id] : reads) mailbox_->deliver(id, outcomeOf(DirectoryRead::Kind::denied));
 }
 
 std::optional<DirectoryRead> WalkReads::startOwnRead(const std::string& folder, bool holdingSlot, WalkOrder order) {
@@ -152,7 +160,7 @@ std::optional<DirectoryRead> WalkReads::startOwnRead(const std::string& folder, 
         if (wait == PoolWait::cancelled) return outcomeOf(DirectoryRead::Kind::cancelled);
         if (wait != PoolWait::answered) return outcomeOf(DirectoryRead::Kind::stalled);
     }
-    run(folder, track(folder, false, std::move(order)));
+    run({{folder, track(folder, false, std::move(order))}});
     return std::nullopt;
 }
 
@@ -266,20 +274,28 @@ bool WalkReads::anyReadAheadOverdue() const {
                        [&](const auto& entry) { return entry.second + timeout_ < now; });
 }
 
+// While the walk has listings enough in hand, the reads it allows start a
+// few at a time, handed out by one job: the walk's thread then wakes the
+// pool once a batch instead of once a read. With fewer in hand, each read
+// starts as soon as it may, since the walk may soon wait for it.
 void WalkReads::readAhead() {
     const size_t limit = std::min(readAheadLimit().load(std::memory_order_relaxed), maxInFlight);
     if (limit == 0 || anyReadAheadOverdue()) return;
+    if (held_ >= heldForBatches && aheadStarts_.size() + batchSize > limit) return;
+    std::vector<std::pair<std::string, uint64_t>> started;
     while (!plan_.empty() && aheadStarts_.size() < limit && held_ + aheadStarts_.size() < maxHeld) {
         const std::string& folder = plan_.top().folder;
         if (!expected_.contains(folder) || reads_.contains(folder)) {
             plan_.pop();  // consumed, or already being read
             continue;
         }
-        if (cancelled() || !tryTakeListingSlotLeaving(1)) return;
+        if (cancelled() || !tryTakeListingSlotLeaving(1)) break;
         Planned next = plan_.top();
         plan_.pop();
-        run(next.folder, track(next.folder, true, std::move(next.order)));
+        const uint64_t id = track(next.folder, true, std::move(next.order));
+        started.emplace_back(std::move(next.folder), id);
     }
+    if (!started.empty()) run(started);
 }
 
 void setReadAheadForTesting(std::optional<size_t> maxInFlight) {

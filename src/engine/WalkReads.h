@@ -61,6 +61,9 @@ public:
     static constexpr size_t maxInFlight = 16;
     static constexpr size_t maxHeld = 1000;
     static constexpr auto watchTime = std::chrono::microseconds(50);
+    // With this many listings held, reads ahead start in batches of this many.
+    static constexpr size_t heldForBatches = 16;
+    static constexpr size_t batchSize = 4;
 
 private:
     struct Mailbox;
@@ -86,7 +89,8 @@ private:
     ListingClock::time_point deadlineOf(const Read& read) const { return read.start + timeout_; }
     size_t givenUpStillRunning() const;
     uint64_t track(const std::string& folder, bool ahead, WalkOrder order);
-    void run(const std::string& folder, uint64_t id);
+    ListingRequest request(const std::string& folder, uint64_t id) const;
+    void run(const std::vector<std::pair<std::string, uint64_t>>& reads);
     std::optional<DirectoryRead> startOwnRead(const std::string& folder, bool holdingSlot, WalkOrder order);
     DirectoryRead await(const std::string& folder);
     DirectoryRead giveUp(const std::string& folder);

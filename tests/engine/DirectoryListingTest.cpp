@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -243,6 +244,49 @@ TEST_F(DirectoryListingTest, ListingsStartedAheadAreAwaitedInAnyOrderAndUnawaite
     EXPECT_EQ(ahead.start, PoolWait::stalled);
     EXPECT_FALSE(ahead.reply) << "nothing was started";
     EXPECT_EQ(awaitListing(ahead, ListingClock::now() + 2s, nullptr).kind, Kind::stalled);
+}
+
+// Slots free now: taken one by one without waiting, then given back.
+int freeSlots() {
+    int taken = 0;
+    while (tryTakeListingSlotLeaving(0)) ++taken;
+    for (int i = 0; i < taken; ++i) giveBackListingSlot();
+    return taken;
+}
+
+TEST_F(DirectoryListingTest, ABatchAnswersEachListingAndEachKeepsItsSlotUntilItReturns) {
+    struct Answers {
+        std::mutex lock;
+        std::condition_variable changed;
+        std::map<std::string, std::vector<std::string>> byFolder;
+    };
+    auto answers = std::make_shared<Answers>();
+    std::vector<ListingRequest> batch;
+    for (const char* url : {"fast:1", "hang:2", "fast:3", "fast:4"}) {
+        ASSERT_EQ(takeListingSlot(ListingClock::now() + 2s, nullptr), PoolWait::answered);
+        batch.push_back({url, [answers, url = std::string(url)](DirectoryRead read) {
+                             const std::lock_guard guard(answers->lock);
+                             answers->byFolder[url] = urlsOf(read);
+                             answers->changed.notify_all();
+                         }});
+    }
+    ASSERT_TRUE(runListingsHoldingSlots(std::move(batch), walkResourceKeys));
+
+    std::unique_lock guard(answers->lock);
+    ASSERT_TRUE(answers->changed.wait_for(guard, 5s, [&] { return answers->byFolder.size() == 3; }));
+    for (const char* url : {"fast:1", "fast:3", "fast:4"})
+        EXPECT_EQ(answers->byFolder[url], std::vector<std::string>{std::string(url) + "/entry"});
+    guard.unlock();
+    EXPECT_EQ(freeSlots(), listingSlotCount - 1) << "the hung listing keeps its slot";
+
+    reads_->letThrough(1);
+    guard.lock();
+    ASSERT_TRUE(answers->changed.wait_for(guard, 5s, [&] { return answers->byFolder.size() == 4; }));
+    EXPECT_EQ(answers->byFolder["hang:2"], std::vector<std::string>{"hang:2/entry"});
+    guard.unlock();
+    // The slot comes back just after the answer.
+    for (int round = 0; round < 500 && freeSlots() < listingSlotCount; ++round) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(freeSlots(), listingSlotCount);
 }
 
 TEST(DirectoryListing, NeverRunsMoreThanTwentyFourReadsAtOnce) {
