@@ -12,20 +12,35 @@
 #include <limits>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <span>
 #include <vector>
 
 #include "Descriptor.h"
+#include "MappedBlock.h"
 
 namespace sparvel {
 
 namespace {
 
-constexpr int64_t readChunkBytes = 1 << 20;
+// Every thread that hashes holds its buffers while it lives, and a deep scan
+// hashes on as many threads as the machine has: the buffers are kept small,
+// which costs a read call more now and then and nothing else.
+constexpr int64_t readChunkBytes = 256 * 1024;
+
+// A thread's buffer of `bytes`, mapped on its own so that it is the
+// system's again as soon as the thread ends: freed into the allocator it would
+// stay with the process, one for every thread that ever hashed.
+MappedBlock threadBuffer(size_t bytes) {
+    MappedBlock block(bytes);
+    if (!block.data()) throw std::bad_alloc();
+    return block;
+}
 
 // One read buffer per thread, reused by every digest the thread computes.
 unsigned char* readBuffer() {
-    thread_local const std::unique_ptr<unsigned char[]> buffer(new unsigned char[readChunkBytes]);
-    return buffer.get();
+    thread_local const MappedBlock buffer = threadBuffer(readChunkBytes);
+    return reinterpret_cast<unsigned char*>(buffer.data());
 }
 
 // Fetched once: an implicit fetch on every digest would take a lock that the
@@ -119,7 +134,18 @@ std::optional<std::optional<std::string>> contentDigestUnless(const std::string&
 namespace {
 
 constexpr size_t maxComparedAtOnce = 32;
+// What the files compared side by side read at once: up to this much each,
+// this much in all, and never less than the least.
 constexpr int64_t compareChunkBytes = 256 * 1024;
+constexpr int64_t compareBytesInAll = 512 * 1024;
+constexpr int64_t leastCompareChunkBytes = 16 * 1024;
+
+static_assert(maxComparedAtOnce * leastCompareChunkBytes <= compareBytesInAll, "any set's chunks fit in all");
+
+int64_t compareChunkFor(size_t files) {
+    return std::clamp(compareBytesInAll / static_cast<int64_t>(std::max<size_t>(files, 1)), leastCompareChunkBytes,
+                      compareChunkBytes);
+}
 
 std::optional<std::string> finishDigest(EVP_MD_CTX* context) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> value{};
@@ -138,14 +164,14 @@ struct AlikeSet {
 // `set` split by the chunk each member read; members whose chunk equals the
 // first member's of a part join that part. Parts keep the members' order.
 std::vector<std::vector<size_t>> splitByChunk(const std::vector<size_t>& set, const std::vector<int64_t>& got,
-                                              const unsigned char* buffers) {
+                                              const unsigned char* buffers, int64_t chunk) {
     std::vector<std::vector<size_t>> parts;
     for (size_t member : set) {
-        const unsigned char* bytes = buffers + member * compareChunkBytes;
+        const unsigned char* bytes = buffers + member * chunk;
         auto part = std::find_if(parts.begin(), parts.end(), [&](const std::vector<size_t>& candidate) {
             const size_t first = candidate.front();
             return got[first] == got[member] &&
-                   std::memcmp(buffers + first * compareChunkBytes, bytes, static_cast<size_t>(got[member])) == 0;
+                   std::memcmp(buffers + first * chunk, bytes, static_cast<size_t>(got[member])) == 0;
         });
         if (part == parts.end()) parts.push_back({member});
         else part->push_back(member);
@@ -169,8 +195,10 @@ std::vector<std::optional<std::string>> wholeDigestsOfAlike(const std::vector<st
         files[i] = openRegularFile(urls[i]);
         if (files[i].valid()) opened.members.push_back(i);
     }
-    thread_local std::vector<unsigned char> buffers;
-    buffers.resize(urls.size() * compareChunkBytes);
+    const int64_t chunk = compareChunkFor(urls.size());
+    thread_local const MappedBlock compared = threadBuffer(compareBytesInAll);  // room for any set's chunks
+    const std::span<unsigned char> buffers(reinterpret_cast<unsigned char*>(compared.data()),
+                                           urls.size() * static_cast<size_t>(chunk));
     std::vector<int64_t> got(urls.size(), 0);
 
     std::vector<AlikeSet> active;
@@ -179,9 +207,8 @@ std::vector<std::optional<std::string>> wholeDigestsOfAlike(const std::vector<st
         std::vector<AlikeSet> next;
         for (AlikeSet& set : active) {
             for (size_t member : set.members)
-                got[member] = readFull(files[member].get(), buffers.data() + member * compareChunkBytes,
-                                       compareChunkBytes);
-            std::vector<std::vector<size_t>> parts = splitByChunk(set.members, got, buffers.data());
+                got[member] = readFull(files[member].get(), buffers.data() + member * chunk, chunk);
+            std::vector<std::vector<size_t>> parts = splitByChunk(set.members, got, buffers.data(), chunk);
             for (std::vector<size_t>& members : parts) {
                 if (members.size() < 2) {
                     files[members.front()].reset();  // equal to no other file: it needs no digest
@@ -191,10 +218,9 @@ std::vector<std::optional<std::string>> wholeDigestsOfAlike(const std::vector<st
                 DigestContext context(EVP_MD_CTX_new());
                 if (!context || EVP_MD_CTX_copy_ex(context.get(), set.context.get()) != 1) continue;
                 const size_t first = members.front();
-                if (EVP_DigestUpdate(context.get(), buffers.data() + first * compareChunkBytes,
-                                     static_cast<size_t>(got[first])) != 1)
+                if (EVP_DigestUpdate(context.get(), buffers.data() + first * chunk, static_cast<size_t>(got[first])) != 1)
                     continue;
-                if (got[first] == compareChunkBytes) {
+                if (got[first] == chunk) {
                     next.push_back({std::move(members), std::move(context)});
                     continue;
                 }
