@@ -12,7 +12,6 @@
 #include <limits>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <span>
 #include <vector>
 
@@ -28,18 +27,12 @@ namespace {
 // which costs a read call more now and then and nothing else.
 constexpr int64_t readChunkBytes = 256 * 1024;
 
-// A thread's buffer of `bytes`, mapped on its own so that it is the
-// system's again as soon as the thread ends: freed into the allocator it would
-// stay with the process, one for every thread that ever hashed.
-MappedBlock threadBuffer(size_t bytes) {
-    MappedBlock block(bytes);
-    if (!block.data()) throw std::bad_alloc();
-    return block;
-}
-
-// One read buffer per thread, reused by every digest the thread computes.
+// One read buffer per thread, reused by every digest the thread computes. The
+// thread's buffers are mapped on their own, so they are the system's again as
+// soon as the thread ends: freed into the allocator they would stay with the
+// process, one for every thread that ever hashed.
 unsigned char* readBuffer() {
-    thread_local const MappedBlock buffer = threadBuffer(readChunkBytes);
+    thread_local const MappedBlock buffer(readChunkBytes);
     return reinterpret_cast<unsigned char*>(buffer.data());
 }
 
@@ -196,7 +189,7 @@ std::vector<std::optional<std::string>> wholeDigestsOfAlike(const std::vector<st
         if (files[i].valid()) opened.members.push_back(i);
     }
     const int64_t chunk = compareChunkFor(urls.size());
-    thread_local const MappedBlock compared = threadBuffer(compareBytesInAll);  // room for any set's chunks
+    thread_local const MappedBlock compared(compareBytesInAll);  // room for any set's chunks
     const std::span<unsigned char> buffers(reinterpret_cast<unsigned char*>(compared.data()),
                                            urls.size() * static_cast<size_t>(chunk));
     std::vector<int64_t> got(urls.size(), 0);

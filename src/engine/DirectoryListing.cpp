@@ -1,5 +1,7 @@
 #include "DirectoryListing.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -8,8 +10,6 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-
-#include <pthread.h>
 #include <utility>
 
 #include "DirectoryContents.h"

@@ -6,15 +6,10 @@
 #include <type_traits>
 #include <utility>
 
+#include "Path.h"
+
 namespace sparvel {
 namespace {
-
-// The folder part of a path (up to and with its last slash) and the name after it.
-std::pair<std::string_view, std::string_view> splitAtLastSlash(std::string_view path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) return {{}, path};
-    return {path.substr(0, slash + 1), path.substr(slash + 1)};
-}
 
 // Only these few values: the rest (a private size, a clone, a group key) the
 // walk never sets on Linux, and such a candidate is kept as it came.
@@ -22,18 +17,12 @@ bool fitsCompactForm(const Candidate& candidate) {
     return !candidate.privateBytes && !candidate.cloneID && !candidate.duplicateKey;
 }
 
-MappedBlock mappedBlock(size_t size) {
-    MappedBlock block(size);
-    if (!block.data()) throw std::bad_alloc();  // as a growing list would
-    return block;
-}
-
 }  // namespace
 
 FoundFiles::Text FoundFiles::store(std::string_view text) {
     // A text too long for a block gets a block of its own.
     if (texts_.empty() || textUsed_ + text.size() > textBlockSize || text.size() > textBlockSize) {
-        texts_.push_back(mappedBlock(std::max(textBlockSize, text.size())));
+        texts_.push_back(MappedBlock(std::max(textBlockSize, text.size())));
         textUsed_ = 0;
     }
     const Text stored{static_cast<uint32_t>(texts_.size() - 1), textUsed_, static_cast<uint32_t>(text.size())};
@@ -57,7 +46,7 @@ uint32_t FoundFiles::cacheFolderFor(const SharedText& cacheFolder) {
 
 FoundFiles::Record& FoundFiles::newRecord() {
     static_assert(std::is_trivially_destructible_v<Record>, "records are dropped with their block, never destroyed");
-    if (size_ % recordsPerBlock == 0) records_.push_back(mappedBlock(recordsPerBlock * sizeof(Record)));
+    if (size_ % recordsPerBlock == 0) records_.push_back(MappedBlock(recordsPerBlock * sizeof(Record)));
     Record* record = new (records_.back().data() + (size_ % recordsPerBlock) * sizeof(Record)) Record();
     ++size_;
     return *record;

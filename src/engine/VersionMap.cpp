@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ParallelFor.h"
+#include "Path.h"
 #include "UnicodeText.h"
 
 namespace sparvel {
@@ -91,13 +92,6 @@ void keyFromName(std::string_view name, size_t baseLength, std::string& key) {
     appendLowercased(key, name.substr(0, baseLength));
     key += '|';
     appendLowercased(key, name.substr(dot + 1));
-}
-
-// The folder part of a path (up to its last slash) and the name after it.
-std::pair<std::string_view, std::string_view> splitAtLastSlash(std::string_view path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) return {{}, path};
-    return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <new>
 #include <utility>
 
 namespace sparvel {
@@ -9,7 +10,7 @@ namespace sparvel {
 MappedBlock::MappedBlock(size_t size) {
     if (size == 0) return;
     void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) return;
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
     data_ = static_cast<char*>(mapped);
     size_ = size;
 }

@@ -11,7 +11,7 @@ namespace sparvel {
 class MappedBlock {
 public:
     MappedBlock() = default;
-    // None (`data()` null) when the system gives no memory.
+    // Throws std::bad_alloc when the system gives no memory, as new would.
     explicit MappedBlock(size_t size);
     ~MappedBlock();
     MappedBlock(MappedBlock&& other) noexcept;

@@ -25,6 +25,12 @@ std::string parentPath(std::string_view path) {
     return std::string(path.substr(0, slash));
 }
 
+std::pair<std::string_view, std::string_view> splitAtLastSlash(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return {{}, path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
 std::string appendingPathComponent(std::string_view base, std::string_view component) {
     if (component.empty()) return std::string(base);
     const bool needsSlash = base.empty() || base.back() != '/';

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Paths as text: components separated by "/", trailing slashes ignored
 // ("/a/b/" is "/a/b"; a path of slashes only is "/"). The one home of these
@@ -18,6 +19,12 @@ std::string_view lastPathComponent(std::string_view path);
 // The folder holding the last component: "/a" for "/a/b", "/" for "/a" and
 // for "/", and "." (the current folder) for a path without a slash.
 std::string parentPath(std::string_view path);
+
+// `path` cut after its last slash, exactly as it stands (trailing slashes are
+// not ignored here): "/a/" and "b" for "/a/b", "" and the path itself when it
+// has no slash. The two parts put together give `path` back, byte for byte,
+// which is what stores that keep a folder's path once for its files need.
+std::pair<std::string_view, std::string_view> splitAtLastSlash(std::string_view path);
 
 // `base` + "/" + `component`, without doubling a slash that `base` ends with;
 // `base` itself when `component` is empty.

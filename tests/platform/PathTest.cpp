@@ -39,6 +39,22 @@ TEST(PathTest, ComponentsOfEveryShapeOfPath) {
     }
 }
 
+TEST(PathTest, SplittingAtTheLastSlashKeepsEveryByte) {
+    struct Case {
+        std::string path;
+        std::string folder;
+        std::string name;
+    };
+    const std::vector<Case> cases = {
+        {"/a/b", "/a/", "b"}, {"/a/b/", "/a/b/", ""}, {"/b", "/", "b"}, {"b", "", "b"}, {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        const auto [folder, name] = splitAtLastSlash(c.path);
+        EXPECT_EQ(folder, c.folder) << c.path;
+        EXPECT_EQ(name, c.name) << c.path;
+    }
+}
+
 TEST(PathTest, AppendingAComponentAddsOneSlash) {
     struct Case {
         std::string base;
