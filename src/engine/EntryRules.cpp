@@ -113,7 +113,9 @@ std::optional<FileStamp> collectForDeepScan(const std::string& url, const std::o
 
 // Lists the file under `category` unless it has no stamp, lies on another
 // device, or its path or (hard-linked) identity was listed before.
-void listFile(std::string url, const std::optional<EntryStatus>& status, Category category, Date modified,
+// The path stays in `url` unless it has to be kept whole: the listing it came
+// from is freed by the thread that read it, not by the walk.
+void listFile(std::string& url, const std::optional<EntryStatus>& status, Category category, Date modified,
               std::optional<std::optional<FileStamp>> knownStamp, const WalkRoot& root, const WalkItem& item,
               ScanState& state) {
     const bool hardLinksAllowed = allowsHardLinks(category);
@@ -136,6 +138,8 @@ void listFile(std::string url, const std::optional<EntryStatus>& status, Categor
     if (groupsCacheFolders(category)) candidate.cacheFolder = item.cacheFolder ? item.cacheFolder : root.realFolder;
     readCloneData(candidate);
     files.push_back(std::move(candidate));
+    // push_back leaves a compact candidate's path where it was.
+    url = std::move(candidate.url);  // NOLINT(bugprone-use-after-move)
     state.listedPaths.addCandidate(files.size() - 1, pathHash);
 }
 
@@ -228,7 +232,7 @@ void handleEntry(DirectoryEntry& entry, const EntryDecision& decision, const Wal
         deepStamp = collectForDeepScan(entry.url, entry.status, *entry.fileSize, modified, root, state,
                                        decision.versionKey);
     if (decision.category)
-        listFile(std::move(entry.url), entry.status, *decision.category, modified, deepStamp, root, item, state);
+        listFile(entry.url, entry.status, *decision.category, modified, deepStamp, root, item, state);
 }
 
 }  // namespace sparvel

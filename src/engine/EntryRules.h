@@ -86,8 +86,8 @@ struct EntryContext {
 void decideEntries(DirectoryRead& listing, const EntryContext& context);
 
 // Handles one entry that `decideEntries` kept: records a refusal, pushes a
-// folder onto `stack`, or lists and collects a file into `state`. Takes the
-// entry's path out of `entry`.
+// folder onto `stack`, or lists and collects a file into `state`. May take
+// the entry's path out of `entry`.
 void handleEntry(DirectoryEntry& entry, const EntryDecision& decision, const WalkRoot& root, const WalkItem& item,
                  ScanState& state, std::vector<WalkItem>& stack);
 

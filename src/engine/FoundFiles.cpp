@@ -52,7 +52,7 @@ FoundFiles::Record& FoundFiles::newRecord() {
     return *record;
 }
 
-void FoundFiles::push_back(Candidate candidate) {
+void FoundFiles::push_back(Candidate&& candidate) {
     if (!fitsCompactForm(candidate)) {
         wholes_.push_back(std::move(candidate));
         newRecord().whole = static_cast<uint32_t>(wholes_.size());

@@ -33,7 +33,9 @@ public:
     // building it.
     bool hasPath(size_t index, std::string_view path) const;
 
-    void push_back(Candidate candidate);
+    // A candidate kept in the compact form leaves its path in `candidate`
+    // (copied, not taken); others are taken whole.
+    void push_back(Candidate&& candidate);
 
     // Moves every candidate, in order, to the end of `files`, releasing each
     // block once it is handed over; the list is empty afterwards.
