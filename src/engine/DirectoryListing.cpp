@@ -236,39 +236,18 @@ bool tryTakeListingSlotLeaving(int spare) { return ListingSlots::shared().tryTak
 
 void giveBackListingSlot() { ListingSlots::shared().giveBack(); }
 
-bool runListingHoldingSlot(const std::string& url, ResourceKeys keys, std::function<void(DirectoryRead)> answered) {
-    std::function<void()> work;
+bool runOwningSlot(std::function<void()> work) {
     try {
-        work = [url, keys, reader = currentReader(), answered = std::move(answered)] {
-            answered(readFolder(*reader, url, keys));
-        };
+        ListingPool::shared().submit(std::move(work));
+        return true;
     } catch (...) {
         ListingSlots::shared().giveBack();
         return false;
     }
-    return runHoldingSlot(std::move(work));
 }
 
-bool runListingsHoldingSlots(std::vector<ListingRequest> requests, ResourceKeys keys) {
-    if (requests.empty()) return true;
-    if (requests.size() == 1) return runListingHoldingSlot(requests.front().url, keys, std::move(requests.front().answered));
-    const size_t count = requests.size();
-    std::function<void()> work;
-    try {
-        work = [requests = std::move(requests), keys, reader = currentReader()]() mutable {
-            for (size_t i = 1; i < requests.size(); ++i) {
-                ListingRequest& request = requests[i];
-                if (!runListingHoldingSlot(request.url, keys, request.answered)) request.answered(DirectoryRead{});
-            }
-            requests.front().answered(readFolder(*reader, requests.front().url, keys));
-        };
-    } catch (...) {
-        for (size_t i = 0; i < count; ++i) ListingSlots::shared().giveBack();
-        return false;
-    }
-    if (runHoldingSlot(std::move(work))) return true;
-    for (size_t i = 1; i < count; ++i) ListingSlots::shared().giveBack();  // the job's own slot is back already
-    return false;
+DirectoryRead readListingHoldingSlot(const std::string& url, ResourceKeys keys) {
+    return readFolder(*currentReader(), url, keys);
 }
 
 PoolJob<DirectoryRead> startListing(const std::string& url, ResourceKeys keys, ListingClock::time_point slotDeadline,

@@ -138,25 +138,15 @@ bool tryTakeListingSlotLeaving(int spare);
 // Gives back a slot that the caller took and will not use.
 void giveBackListingSlot();
 
-// Runs the read of `url` with the slot the caller took and hands its outcome
-// (contents or denied) to `answered` on the worker; the slot is given back
-// when the read returns. False, with the slot given back, when the read
-// cannot be queued. `answered` must not throw.
-bool runListingHoldingSlot(const std::string& url, ResourceKeys keys, std::function<void(DirectoryRead)> answered);
+// Runs `work` on the pool; the slot the caller took passes to it, and `work`
+// gives it back (giveBackListingSlot) once its read returns, so it may read
+// on for the same caller with a slot it takes again. False, with the slot
+// given back, when the work cannot be queued. `work` must not throw.
+bool runOwningSlot(std::function<void()> work);
 
-// One listing of a batch that `runListingsHoldingSlots` runs.
-struct ListingRequest {
-    std::string url;
-    std::function<void(DirectoryRead)> answered;  // must not throw
-};
-
-// Runs each listing with a slot the caller took for it, as
-// runListingHoldingSlot does. The caller queues one job, which queues the
-// others from the pool before it lists its own folder: the caller pays for
-// one wake of a worker at most, not one a listing. A listing the job cannot
-// queue answers denied. False, with every slot given back and nothing
-// answered, when the batch cannot be queued at all.
-bool runListingsHoldingSlots(std::vector<ListingRequest> requests, ResourceKeys keys);
+// Lists `url` on the calling thread, for a pool job that holds a slot: the
+// outcome is contents or denied.
+DirectoryRead readListingHoldingSlot(const std::string& url, ResourceKeys keys);
 
 // One listing in two steps, for a walk that reads ahead: `startListing`
 // takes a slot (waiting until `slotDeadline`) and starts the read;

@@ -104,6 +104,7 @@ private:
                         if (i % readAheadEvery == readAheadEvery - 1) reads_.keepReading();
                         handleEntry(read.entries[i], read.decisions[i], root, item, state_, stack);
                     }
+                    reads_.discard(std::move(read));
                     break;
             }
         }

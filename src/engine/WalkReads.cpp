@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <limits>
 #include <mutex>
+#include <queue>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "EntryRules.h"
 
@@ -16,262 +22,395 @@ std::atomic<size_t>& readAheadLimit() {
     return limit;
 }
 
+size_t currentReadAheadLimit() {
+    return std::min(readAheadLimit().load(std::memory_order_relaxed), WalkReads::maxInFlight);
+}
+
 DirectoryRead outcomeOf(DirectoryRead::Kind kind) {
     DirectoryRead read;
     read.kind = kind;
     return read;
 }
 
-}  // namespace
+// Where a folder comes in the walk: the positions, among the subfolders the
+// walk enters, counted from the last, of each folder on the way from the
+// root. The walk reaches folders in the lexicographic order of these.
+using WalkOrder = std::vector<uint32_t>;
 
-// Where the reads leave their answers. Shared with the reads, so one that
-// returns after the walk has moved on, or after the scan has ended, still
-// finds it; the answers nobody wants any more are dropped on arrival.
-struct WalkReads::Mailbox {
-    struct Answer {
-        uint64_t id = 0;
-        DirectoryRead read;
-        ListingClock::time_point at;
-    };
+struct Planned {
+    WalkOrder order;
+    std::string folder;
+    bool operator>(const Planned& other) const { return order > other.order; }
+};
 
-    std::mutex lock;
-    std::condition_variable changed;
-    std::vector<Answer> answers;             // arrived, not yet collected by the walk
-    std::atomic<size_t> waiting{0};          // answers.size(), readable without the lock
-    std::unordered_set<uint64_t> unwanted;   // reads whose answers are dropped
-    std::unordered_set<uint64_t> givenUp;    // reads the walk gave up on that have not returned
+// A read started and not yet consumed by the walk.
+struct Read {
+    uint64_t id = 0;
+    WalkOrder order;
+    ListingClock::time_point start;
+    bool ahead = false;
+    std::optional<DirectoryRead> answer;
+    bool late = false;                 // answered after its deadline
+    std::atomic<bool> arrived{false};  // `answer` is set; the walk watches this without the lock
+};
 
-    void deliver(uint64_t id, DirectoryRead read) {
-        const auto at = ListingClock::now();
-        {
-            const std::lock_guard guard(lock);
-            givenUp.erase(id);
-            if (unwanted.erase(id) == 0) {
-                answers.push_back({id, std::move(read), at});
-                waiting.store(answers.size(), std::memory_order_release);
-            }
+// A read as its reader runs it.
+struct Started {
+    std::string folder;
+    uint64_t id = 0;
+    uint64_t round = 0;
+    std::shared_ptr<const EntryContext> context;
+};
+
+// A lock held for microseconds by many threads at once: a thread that finds
+// it taken watches it for a moment before it sleeps, since going to sleep
+// and being woken costs more than most waits.
+class BriefLock {
+public:
+    void lock() {
+        for (int round = 0; round < spinRounds; ++round) {
+            if (!held_.load(std::memory_order_relaxed) && try_lock()) return;
+            __builtin_ia32_pause();
         }
-        changed.notify_all();
+        mutex_.lock();
+        held_.store(true, std::memory_order_relaxed);
     }
 
-    void wake() {
-        const std::lock_guard guard(lock);
-        changed.notify_all();
+    bool try_lock() {
+        if (!mutex_.try_lock()) return false;
+        held_.store(true, std::memory_order_relaxed);
+        return true;
+    }
+
+    void unlock() {
+        held_.store(false, std::memory_order_relaxed);
+        mutex_.unlock();
+    }
+
+private:
+    static constexpr int spinRounds = 2000;
+    std::mutex mutex_;
+    std::atomic<bool> held_{false};
+};
+
+}  // namespace
+
+struct WalkReads::Shared {
+    Shared(ResourceKeys keys, std::chrono::nanoseconds timeout, const CancellationFlag* cancel)
+        : keys(keys), timeout(timeout), cancel(cancel) {}
+
+    const ResourceKeys keys;
+    const std::chrono::nanoseconds timeout;
+    const CancellationFlag* const cancel;  // read only while `open`: the flag may end with the scan
+
+    BriefLock lock;
+    std::condition_variable_any answered;  // the walk sleeps on it for the read it awaits
+    uint64_t awaited = 0;              // the read the walk sleeps for; 0 while it does not sleep
+    bool open = true;                  // false once the walk's WalkReads is gone
+    uint64_t round = 0;                // each drop begins a new one; older reads are dropped on return
+    uint64_t nextID = 1;
+    std::shared_ptr<const EntryContext> context;
+    std::unordered_map<std::string, Read> reads;  // started and not yet consumed
+    // Folders to read ahead, the one the walk reaches soonest on top.
+    std::priority_queue<Planned, std::vector<Planned>, std::greater<>> plan;
+    std::unordered_map<std::string, WalkOrder> expected;  // folders the walk will still consume
+    std::vector<std::pair<uint64_t, ListingClock::time_point>> aheadStarts;  // reads ahead not yet answered
+    size_t held = 0;                       // reads ahead answered and not yet consumed
+    std::unordered_set<uint64_t> givenUp;  // reads the walk gave up on, of any root, still running
+    std::vector<DirectoryRead> discarded;  // consumed listings, for the next reader that answers to free
+
+    // Forgets the round's reads, plan and held listings. Under the lock.
+    void drop() {
+        ++round;
+        // Replaced, not cleared: cleared tables keep the room of the largest
+        // root's walk for the rest of the scan.
+        reads = decltype(reads)();
+        plan = {};
+        expected = {};
+        aheadStarts = {};
+        held = 0;
+        context.reset();
+    }
+
+    // Registers a read of `folder` that starts now with a slot its caller
+    // took. Under the lock.
+    Started startRead(const std::string& folder, WalkOrder order, bool ahead, ListingClock::time_point now) {
+        const uint64_t id = nextID++;
+        Read& read = reads.try_emplace(folder).first->second;
+        read.id = id;
+        read.order = std::move(order);
+        read.start = now;
+        read.ahead = ahead;
+        if (ahead) aheadStarts.emplace_back(id, now);
+        return {folder, id, round, context};
+    }
+
+    bool anyReadAheadOverdue(ListingClock::time_point now) const {
+        return std::any_of(aheadStarts.begin(), aheadStarts.end(),
+                           [&](const auto& entry) { return entry.second + timeout < now; });
+    }
+
+    // Starts up to `most` reads ahead from the plan, as the bounds allow.
+    // Under the lock.
+    std::vector<Started> startReads(size_t most) {
+        std::vector<Started> started;
+        const size_t limit = currentReadAheadLimit();
+        if (limit == 0 || plan.empty()) return started;
+        const ListingClock::time_point now = ListingClock::now();
+        if (anyReadAheadOverdue(now)) return started;
+        while (!plan.empty() && started.size() < most && aheadStarts.size() < limit &&
+               held + aheadStarts.size() < maxHeld) {
+            const Planned& next = plan.top();
+            if (!expected.contains(next.folder) || reads.contains(next.folder)) {
+                plan.pop();  // consumed, or already being read
+                continue;
+            }
+            if (cancellationRequested(cancel) || !tryTakeListingSlotLeaving(1)) break;
+            started.push_back(startRead(next.folder, next.order, true, now));
+            plan.pop();
+        }
+        return started;
+    }
+
+    // The subfolders the walk will push when it consumes `listing`, placed
+    // in the walk's order: the last one pushed is reached first. Under the
+    // lock.
+    void expand(const DirectoryRead& listing, const WalkOrder& order) {
+        std::vector<const std::string*> entered;
+        for (size_t i = 0; i < listing.entries.size(); ++i)
+            if (listing.decisions[i].action == EntryDecision::Action::enterFolder)
+                entered.push_back(&listing.entries[i].url);
+        for (size_t i = 0; i < entered.size(); ++i) {
+            WalkOrder child = order;
+            child.push_back(static_cast<uint32_t>(entered.size() - 1 - i));
+            expected.insert_or_assign(*entered[i], child);
+            plan.push({std::move(child), *entered[i]});
+        }
+    }
+
+    // Hands the walk the outcome of `read`, unless it is no longer wanted,
+    // and starts up to `followers` of the reads it allows.
+    std::vector<Started> answer(const Started& read, DirectoryRead listing, size_t followers) {
+        const ListingClock::time_point at = ListingClock::now();
+        std::vector<Started> next;
+        std::vector<DirectoryRead> toFree;  // freed once the lock is released
+        bool wakeWalk = false;
+        {
+            const std::lock_guard guard(lock);
+            toFree.swap(discarded);
+            givenUp.erase(read.id);
+            if (!open || read.round != round) return next;
+            const auto found = reads.find(read.folder);
+            if (found == reads.end() || found->second.id != read.id) return next;  // the walk gave up on it
+            Read& waiting = found->second;
+            if (waiting.ahead) {
+                std::erase_if(aheadStarts, [&](const auto& entry) { return entry.first == read.id; });
+                ++held;
+            }
+            waiting.late = at > waiting.start + timeout;
+            if (!waiting.late && listing.kind == DirectoryRead::Kind::contents) expand(listing, waiting.order);
+            waiting.answer = std::move(listing);
+            waiting.arrived.store(true, std::memory_order_release);
+            wakeWalk = awaited == read.id;
+            next = startReads(followers);
+        }
+        if (wakeWalk) answered.notify_one();
+        return next;
+    }
+
+    // Runs on the pool with the slot of `read`: lists it, answers it, and
+    // goes on with the soonest read that answer allows.
+    static void follow(const std::shared_ptr<Shared>& shared, Started read) {
+        for (;;) {
+            DirectoryRead listing = readListingHoldingSlot(read.folder, shared->keys);
+            giveBackListingSlot();
+            if (read.context && listing.kind == DirectoryRead::Kind::contents) decideEntries(listing, *read.context);
+            std::vector<Started> next = shared->answer(read, std::move(listing), followBatch);
+            if (next.empty()) return;
+            read = std::move(next.front());
+            next.erase(next.begin());
+            launchEach(shared, std::move(next));
+        }
+    }
+
+    // One job per read, each with the slot taken for it. A read that cannot
+    // be queued answers denied.
+    static void launchEach(const std::shared_ptr<Shared>& shared, std::vector<Started> reads) {
+        while (!reads.empty()) {
+            Started read = std::move(reads.back());
+            reads.pop_back();
+            if (runOwningSlot([shared, read] { follow(shared, read); })) continue;
+            std::vector<Started> more = shared->answer(read, outcomeOf(DirectoryRead::Kind::denied), followBatch);
+            reads.insert(reads.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+        }
+    }
+
+    // One job that queues the others from the pool before it reads its own
+    // folder: the caller pays for one wake of a worker at most.
+    static void launchBatch(const std::shared_ptr<Shared>& shared, std::vector<Started> reads) {
+        if (reads.size() <= 1) return launchEach(shared, std::move(reads));
+        Started first = std::move(reads.front());
+        reads.erase(reads.begin());
+        if (runOwningSlot([shared, first, rest = reads]() mutable {
+                launchEach(shared, std::move(rest));
+                follow(shared, std::move(first));
+            }))
+            return;
+        std::vector<Started> more = shared->answer(first, outcomeOf(DirectoryRead::Kind::denied), followBatch);
+        reads.insert(reads.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+        launchEach(shared, std::move(reads));
+    }
+
+    // The walk takes the answer of `folder`. Under the lock.
+    DirectoryRead take(const std::string& folder) {
+        const auto found = reads.find(folder);
+        Read& read = found->second;
+        if (read.ahead) --held;
+        DirectoryRead answer = read.late ? outcomeOf(DirectoryRead::Kind::timedOut) : std::move(*read.answer);
+        reads.erase(found);
+        return answer;
+    }
+
+    // The walk stops waiting for `folder`: timedOut, unless its answer
+    // arrived after all (it is then taken as arrived, on time or late).
+    // Under the lock.
+    DirectoryRead giveUp(const std::string& folder) {
+        const auto found = reads.find(folder);
+        if (found->second.answer) return take(folder);
+        const uint64_t id = found->second.id;
+        givenUp.insert(id);
+        std::erase_if(aheadStarts, [&](const auto& entry) { return entry.first == id; });
+        reads.erase(found);
+        return outcomeOf(DirectoryRead::Kind::timedOut);
     }
 };
 
 WalkReads::WalkReads(ResourceKeys keys, std::chrono::nanoseconds timeout, const CancellationFlag* cancel)
-    : keys_(keys), timeout_(timeout), cancel_(cancel), mailbox_(std::make_shared<Mailbox>()) {}
+    : timeout_(timeout), cancel_(cancel), shared_(std::make_shared<Shared>(keys, timeout, cancel)) {}
 
-WalkReads::~WalkReads() { dropAhead(); }
+WalkReads::~WalkReads() {
+    const std::lock_guard guard(shared_->lock);
+    shared_->drop();
+    shared_->open = false;
+}
 
 void WalkReads::beginRoot(const std::string& folder, std::shared_ptr<const EntryContext> context) {
-    dropAhead();
-    context_ = std::move(context);
-    plan_.push({{}, folder});
-    expected_.emplace(folder, WalkOrder{});
+    {
+        const std::lock_guard guard(shared_->lock);
+        shared_->drop();
+        shared_->context = std::move(context);
+        shared_->plan.push({{}, folder});
+        shared_->expected.emplace(folder, WalkOrder{});
+    }
     readAhead();
 }
 
+void WalkReads::discard(DirectoryRead&& listing) {
+    const std::lock_guard guard(shared_->lock);
+    shared_->discarded.push_back(std::move(listing));
+}
+
 void WalkReads::dropAhead() {
-    {
-        const std::lock_guard guard(mailbox_->lock);
-        for (const auto& [folder, read] : reads_)
-            if (!read.answer) mailbox_->unwanted.insert(read.id);
-        mailbox_->answers.clear();
-        mailbox_->waiting.store(0, std::memory_order_relaxed);
-    }
-    // Replaced, not cleared: cleared tables keep the room of the largest
-    // root's walk for the rest of the scan.
-    reads_ = {};
-    folderOfRead_ = {};
-    plan_ = {};
-    expected_ = {};
-    aheadStarts_ = {};
-    held_ = 0;
+    const std::lock_guard guard(shared_->lock);
+    shared_->drop();
 }
 
 DirectoryRead WalkReads::consume(const std::string& folder) {
+    bool started = false;
     WalkOrder order;
-    if (const auto planned = expected_.find(folder); planned != expected_.end()) {
-        order = std::move(planned->second);
-        expected_.erase(planned);
+    {
+        // Once it is no longer expected no reader starts it, so what `reads`
+        // says now holds until the walk starts its own read.
+        const std::lock_guard guard(shared_->lock);
+        if (const auto planned = shared_->expected.find(folder); planned != shared_->expected.end()) {
+            order = std::move(planned->second);
+            shared_->expected.erase(planned);
+        }
+        started = shared_->reads.contains(folder);
     }
     if (cancelled()) return outcomeOf(DirectoryRead::Kind::cancelled);
-    collectAnswers();
-    // With every slot held by reads the walk gave up on, a walk listing one
-    // folder at a time would wait this long for a slot, then stall.
     bool holdingSlot = false;
-    if (givenUpStillRunning() >= listingSlotCount) {
-        const PoolWait wait = takeListingSlot(ListingClock::now() + timeout_, cancel_);
-        if (wait == PoolWait::cancelled) return outcomeOf(DirectoryRead::Kind::cancelled);
-        if (wait != PoolWait::answered) return outcomeOf(DirectoryRead::Kind::stalled);
-        holdingSlot = true;
-    }
+    if (const auto failed = waitForSlotWhenAllHang(holdingSlot)) return outcomeOf(*failed);
     readAhead();  // keeps the reads going while the walk consumes what is held
-    if (!reads_.contains(folder)) {
-        if (std::optional<DirectoryRead> failed = startOwnRead(folder, holdingSlot, std::move(order)))
-            return std::move(*failed);
+    if (!started) {
+        if (const auto failed = startOwnRead(folder, holdingSlot, std::move(order))) return outcomeOf(*failed);
     } else if (holdingSlot) {
         giveBackListingSlot();  // the read ahead stands in for the one this slot would have started
     }
     return await(folder);
 }
 
-size_t WalkReads::givenUpStillRunning() const {
-    const std::lock_guard guard(mailbox_->lock);
-    return mailbox_->givenUp.size();
-}
-
-uint64_t WalkReads::track(const std::string& folder, bool ahead, WalkOrder order) {
-    const uint64_t id = nextID_++;
-    Read& read = reads_[folder];
-    read.id = id;
-    read.order = std::move(order);
-    read.start = ListingClock::now();
-    read.ahead = ahead;
-    folderOfRead_.emplace(id, folder);
-    if (ahead) aheadStarts_.emplace_back(id, read.start);
-    return id;
-}
-
-// The read of `folder`, to run with the slot its caller took; its answer goes
-// to the mailbox.
-ListingRequest WalkReads::request(const std::string& folder, uint64_t id) const {
-    return {folder, [mailbox = mailbox_, id, context = context_](DirectoryRead read) {
-                if (context && read.kind == DirectoryRead::Kind::contents) decideEntries(read, *context);
-                mailbox->deliver(id, std::move(read));
-            }};
-}
-
-// Runs the reads with the slots their caller took. Reads that cannot be
-// queued answer denied at once.
-void WalkReads::run(const std::vector<std::pair<std::string, uint64_t>>& reads) {
-    std::vector<ListingRequest> requests;
-    requests.reserve(reads.size());
-    for (const auto& [folder, id] : reads) requests.push_back(request(folder, id));
-    if (runListingsHoldingSlots(std::move(requests), keys_)) return;
-    for (const auto& [folder, id] : reads) mailbox_->deliver(id, outcomeOf(DirectoryRead::Kind::denied));
-}
-
-std::optional<DirectoryRead> WalkReads::startOwnRead(const std::string& folder, bool holdingSlot, WalkOrder order) {
-    if (!holdingSlot) {
-        const PoolWait wait = takeListingSlot(ListingClock::now() + timeout_, cancel_);
-        if (wait == PoolWait::cancelled) return outcomeOf(DirectoryRead::Kind::cancelled);
-        if (wait != PoolWait::answered) return outcomeOf(DirectoryRead::Kind::stalled);
+// With every slot held by reads the walk gave up on, a walk listing one
+// folder at a time would wait this long for a slot, then stall.
+std::optional<DirectoryRead::Kind> WalkReads::waitForSlotWhenAllHang(bool& holdingSlot) {
+    {
+        const std::lock_guard guard(shared_->lock);
+        if (shared_->givenUp.size() < listingSlotCount) return std::nullopt;
     }
-    run({{folder, track(folder, false, std::move(order))}});
+    const PoolWait wait = takeListingSlot(ListingClock::now() + timeout_, cancel_);
+    if (wait == PoolWait::cancelled) return DirectoryRead::Kind::cancelled;
+    if (wait != PoolWait::answered) return DirectoryRead::Kind::stalled;
+    holdingSlot = true;
     return std::nullopt;
 }
 
-// Waits for the answer of `folder` until its deadline, collecting other
-// answers and starting reads ahead while it waits.
+std::optional<DirectoryRead::Kind> WalkReads::startOwnRead(const std::string& folder, bool holdingSlot,
+                                                          std::vector<uint32_t> order) {
+    if (!holdingSlot) {
+        const PoolWait wait = takeListingSlot(ListingClock::now() + timeout_, cancel_);
+        if (wait == PoolWait::cancelled) return DirectoryRead::Kind::cancelled;
+        if (wait != PoolWait::answered) return DirectoryRead::Kind::stalled;
+    }
+    std::vector<Started> own;
+    {
+        const std::lock_guard guard(shared_->lock);
+        own.push_back(shared_->startRead(folder, std::move(order), false, ListingClock::now()));
+    }
+    Shared::launchEach(shared_, std::move(own));
+    return std::nullopt;
+}
+
+// Waits for the answer of `folder` until its deadline, starting reads ahead
+// while it waits.
 DirectoryRead WalkReads::await(const std::string& folder) {
-    if (reads_.at(folder).answer) return take(folder);  // held: nothing to wait for
-    const CancellationFlag::Wake wake(cancel_, [mailbox = mailbox_] { mailbox->wake(); });
+    Shared& shared = *shared_;
+    const Read* read = nullptr;
+    {
+        const std::lock_guard guard(shared.lock);
+        const auto found = shared.reads.find(folder);
+        if (found->second.answer) return shared.take(folder);  // held: nothing to wait for
+        read = &found->second;  // stays in place until the walk takes it
+    }
+    const CancellationFlag::Wake wake(cancel_, [shared = shared_] {
+        const std::lock_guard guard(shared->lock);
+        shared->answered.notify_all();
+    });
     for (;;) {
-        collectAnswers();
-        const Read& read = reads_.at(folder);
-        if (read.answer) return take(folder);
-        if (cancelled()) return outcomeOf(DirectoryRead::Kind::cancelled);
-        const ListingClock::time_point deadline = deadlineOf(read);
-        if (ListingClock::now() >= deadline) return giveUp(folder);
+        ListingClock::time_point deadline;
+        {
+            const std::lock_guard guard(shared.lock);
+            if (read->answer) return shared.take(folder);
+            if (cancelled()) return outcomeOf(DirectoryRead::Kind::cancelled);
+            deadline = read->start + timeout_;
+            if (ListingClock::now() >= deadline) return shared.giveUp(folder);
+        }
         readAhead();
-        if (answerArrivesSoon()) continue;
-        std::unique_lock guard(mailbox_->lock);
-        mailbox_->changed.wait_until(guard, deadline,
-                                     [&] { return !mailbox_->answers.empty() || cancellationRequested(cancel_); });
-    }
-}
-
-// Watches the mailbox for a moment before the walk goes to sleep: most
-// listings answer within microseconds, sooner than a sleeping thread wakes.
-bool WalkReads::answerArrivesSoon() const {
-    const auto until = ListingClock::now() + watchTime;
-    for (unsigned round = 0;; ++round) {
-        if (mailbox_->waiting.load(std::memory_order_acquire) > 0) return true;
-        if ((round & 63) == 63 && ListingClock::now() >= until) return false;
-        __builtin_ia32_pause();
-    }
-}
-
-// The walk stops waiting for `folder`: timedOut, unless its answer arrived
-// after all (it is then taken as arrived, on time or late).
-DirectoryRead WalkReads::giveUp(const std::string& folder) {
-    const uint64_t id = reads_.at(folder).id;
-    {
-        const std::lock_guard guard(mailbox_->lock);
-        const bool arrived = std::any_of(mailbox_->answers.begin(), mailbox_->answers.end(),
-                                         [&](const Mailbox::Answer& answer) { return answer.id == id; });
-        if (!arrived) {
-            mailbox_->unwanted.insert(id);
-            mailbox_->givenUp.insert(id);
+        // Most listings answer within microseconds, sooner than a sleeping
+        // thread wakes: the walk watches for a moment before it sleeps.
+        const auto until = ListingClock::now() + watchTime;
+        bool arrived = false;
+        for (unsigned round = 0; !arrived; ++round) {
+            arrived = read->arrived.load(std::memory_order_acquire);
+            if ((round & 63) == 63 && ListingClock::now() >= until) break;
+            __builtin_ia32_pause();
         }
+        if (arrived) continue;
+        std::unique_lock guard(shared.lock);
+        shared.awaited = read->id;
+        shared.answered.wait_until(guard, deadline,
+                                   [&] { return read->answer.has_value() || cancellationRequested(cancel_); });
+        shared.awaited = 0;
     }
-    collectAnswers();
-    if (reads_.at(folder).answer) return take(folder);
-    forget(folder);
-    return outcomeOf(DirectoryRead::Kind::timedOut);
-}
-
-DirectoryRead WalkReads::take(const std::string& folder) {
-    Read& read = reads_.at(folder);
-    if (read.ahead) --held_;
-    DirectoryRead answer = read.late ? outcomeOf(DirectoryRead::Kind::timedOut) : std::move(*read.answer);
-    forget(folder);
-    return answer;
-}
-
-void WalkReads::forget(const std::string& folder) {
-    const auto found = reads_.find(folder);
-    if (found == reads_.end()) return;
-    const uint64_t id = found->second.id;
-    folderOfRead_.erase(id);
-    std::erase_if(aheadStarts_, [&](const auto& entry) { return entry.first == id; });
-    reads_.erase(found);
-}
-
-void WalkReads::collectAnswers() {
-    if (mailbox_->waiting.load(std::memory_order_acquire) == 0) return;
-    std::vector<Mailbox::Answer> answers;
-    {
-        const std::lock_guard guard(mailbox_->lock);
-        answers.swap(mailbox_->answers);
-        mailbox_->waiting.store(0, std::memory_order_relaxed);
-    }
-    for (Mailbox::Answer& answer : answers) {
-        const auto folder = folderOfRead_.find(answer.id);
-        if (folder == folderOfRead_.end()) continue;
-        Read& read = reads_.at(folder->second);
-        read.late = answer.at > deadlineOf(read);
-        read.answer = std::move(answer.read);
-        if (read.ahead) {
-            std::erase_if(aheadStarts_, [&](const auto& entry) { return entry.first == read.id; });
-            ++held_;
-        }
-        if (!read.late && read.answer->kind == DirectoryRead::Kind::contents) expand(*read.answer, read.order);
-    }
-}
-
-// The subfolders the walk will push when it consumes `listing`, placed in
-// the walk's order: the last one pushed is reached first.
-void WalkReads::expand(const DirectoryRead& listing, const WalkOrder& order) {
-    std::vector<const std::string*> entered;
-    for (size_t i = 0; i < listing.entries.size(); ++i)
-        if (listing.decisions[i].action == EntryDecision::Action::enterFolder) entered.push_back(&listing.entries[i].url);
-    for (size_t i = 0; i < entered.size(); ++i) {
-        WalkOrder child = order;
-        child.push_back(static_cast<uint32_t>(entered.size() - 1 - i));
-        expected_.insert_or_assign(*entered[i], child);
-        plan_.push({std::move(child), *entered[i]});
-    }
-}
-
-bool WalkReads::anyReadAheadOverdue() const {
-    if (aheadStarts_.empty()) return false;
-    const ListingClock::time_point now = ListingClock::now();
-    return std::any_of(aheadStarts_.begin(), aheadStarts_.end(),
-                       [&](const auto& entry) { return entry.second + timeout_ < now; });
 }
 
 // While the walk has listings enough in hand, the reads it allows start a
@@ -279,23 +418,18 @@ bool WalkReads::anyReadAheadOverdue() const {
 // pool once a batch instead of once a read. With fewer in hand, each read
 // starts as soon as it may, since the walk may soon wait for it.
 void WalkReads::readAhead() {
-    const size_t limit = std::min(readAheadLimit().load(std::memory_order_relaxed), maxInFlight);
-    if (limit == 0 || anyReadAheadOverdue()) return;
-    if (held_ >= heldForBatches && aheadStarts_.size() + batchSize > limit) return;
-    std::vector<std::pair<std::string, uint64_t>> started;
-    while (!plan_.empty() && aheadStarts_.size() < limit && held_ + aheadStarts_.size() < maxHeld) {
-        const std::string& folder = plan_.top().folder;
-        if (!expected_.contains(folder) || reads_.contains(folder)) {
-            plan_.pop();  // consumed, or already being read
-            continue;
-        }
-        if (cancelled() || !tryTakeListingSlotLeaving(1)) break;
-        Planned next = plan_.top();
-        plan_.pop();
-        const uint64_t id = track(next.folder, true, std::move(next.order));
-        started.emplace_back(std::move(next.folder), id);
+    std::vector<Started> started;
+    {
+        const std::lock_guard guard(shared_->lock);
+        if (shared_->held >= heldForBatches && shared_->aheadStarts.size() + batchSize > currentReadAheadLimit())
+            return;
+        // Readers stopped by the bound on listings held start again only
+        // once there is room for many: restarting them for every listing
+        // consumed would cost the walk a wake-up each.
+        if (shared_->held + shared_->aheadStarts.size() + refillRoom > maxHeld) return;
+        started = shared_->startReads(std::numeric_limits<size_t>::max());
     }
-    if (!started.empty()) run(started);
+    Shared::launchBatch(shared_, std::move(started));
 }
 
 void setReadAheadForTesting(std::optional<size_t> maxInFlight) {

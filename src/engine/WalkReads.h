@@ -1,12 +1,10 @@
 #pragma once
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <functional>
 #include <optional>
-#include <queue>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "CancellationFlag.h"
@@ -30,6 +28,10 @@ namespace sparvel {
 //   timedOut otherwise;
 // - when the walk consumes a folder while 24 reads it gave up on still hang,
 //   it waits one `timeout` for a slot and stalls when none comes.
+// The readers themselves plan and start the reads that follow the one they
+// answered, the soonest on the same thread: a walk down a deep tree never
+// waits for a wake-up between a folder and its first subfolder, and the
+// walk's own thread seldom has to wake a reader.
 // Reads ahead that are dropped (a stall, a cancellation, the end of a root)
 // go on unread and keep their slots until they return; none is awaited.
 class WalkReads {
@@ -49,72 +51,46 @@ public:
     // cancelled. Its subfolders become folders to read ahead.
     DirectoryRead consume(const std::string& folder);
 
-    // Takes in the answers that arrived and starts the reads they allow.
-    void keepReading() {
-        collectAnswers();
-        readAhead();
-    }
+    // Starts the reads ahead that the answers so far allow.
+    void keepReading() { readAhead(); }
+
+    // Takes back a listing the walk is done with. The readers free it: its
+    // memory came from their threads, and freeing it on the walk's thread
+    // would contend with them for their allocators' locks.
+    void discard(DirectoryRead&& listing);
 
     // Drops every read ahead and held listing (the root's walk ended).
     void dropAhead();
 
     static constexpr size_t maxInFlight = 16;
-    static constexpr size_t maxHeld = 1000;
+    static constexpr size_t maxHeld = 500;
     static constexpr auto watchTime = std::chrono::microseconds(50);
     // With this many listings held, reads ahead start in batches of this many.
     static constexpr size_t heldForBatches = 16;
     static constexpr size_t batchSize = 4;
+    // A reader that answered starts at most this many reads: the first on
+    // its own thread, the others as new jobs.
+    static constexpr size_t followBatch = 4;
+    // Reads ahead stopped by `maxHeld` start again once this many more
+    // listings would fit.
+    static constexpr size_t refillRoom = 64;
 
 private:
-    struct Mailbox;
-    // Where a folder comes in the walk: the positions, among the subfolders
-    // the walk enters, counted from the last, of each folder on the way from
-    // the root. The walk reaches folders in the lexicographic order of these.
-    using WalkOrder = std::vector<uint32_t>;
-    struct Planned {
-        WalkOrder order;
-        std::string folder;
-        bool operator>(const Planned& other) const { return order > other.order; }
-    };
-    struct Read {
-        uint64_t id = 0;
-        WalkOrder order;
-        ListingClock::time_point start;
-        bool ahead = false;
-        std::optional<DirectoryRead> answer;
-        bool late = false;  // answered after its deadline
-    };
+    struct Shared;
 
     bool cancelled() const { return cancellationRequested(cancel_); }
-    ListingClock::time_point deadlineOf(const Read& read) const { return read.start + timeout_; }
-    size_t givenUpStillRunning() const;
-    uint64_t track(const std::string& folder, bool ahead, WalkOrder order);
-    ListingRequest request(const std::string& folder, uint64_t id) const;
-    void run(const std::vector<std::pair<std::string, uint64_t>>& reads);
-    std::optional<DirectoryRead> startOwnRead(const std::string& folder, bool holdingSlot, WalkOrder order);
+    std::optional<DirectoryRead::Kind> waitForSlotWhenAllHang(bool& holdingSlot);
+    // `order`: where the folder comes in the walk (see WalkReads.cpp).
+    std::optional<DirectoryRead::Kind> startOwnRead(const std::string& folder, bool holdingSlot,
+                                                    std::vector<uint32_t> order);
     DirectoryRead await(const std::string& folder);
-    DirectoryRead giveUp(const std::string& folder);
-    DirectoryRead take(const std::string& folder);
-    void forget(const std::string& folder);
-    void collectAnswers();
-    void expand(const DirectoryRead& listing, const WalkOrder& order);
-    bool anyReadAheadOverdue() const;
     void readAhead();
-    bool answerArrivesSoon() const;
 
-    const ResourceKeys keys_;
     const std::chrono::nanoseconds timeout_;
     const CancellationFlag* const cancel_;
-    std::shared_ptr<Mailbox> mailbox_;
-    uint64_t nextID_ = 1;
-    std::unordered_map<std::string, Read> reads_;      // started and not yet consumed
-    std::unordered_map<uint64_t, std::string> folderOfRead_;
-    // Folders to read ahead, the one the walk reaches soonest on top.
-    std::priority_queue<Planned, std::vector<Planned>, std::greater<>> plan_;
-    std::unordered_map<std::string, WalkOrder> expected_;  // folders the walk will still consume
-    std::vector<std::pair<uint64_t, ListingClock::time_point>> aheadStarts_;  // reads ahead not yet answered
-    size_t held_ = 0;                                  // reads ahead answered and not yet consumed
-    std::shared_ptr<const EntryContext> context_;      // the readers decide entries under it
+    // What the walk and the readers share, under its lock. The readers keep
+    // it alive: one may return long after the walk, or the scan, has ended.
+    std::shared_ptr<Shared> shared_;
 };
 
 // Test seam: the number of reads ahead allowed at once (WalkReads::maxInFlight

@@ -51,6 +51,11 @@ struct ScriptedReads {
         changed.wait(guard, [&] { return finished >= count; });
     }
 
+    void waitUntilStarted(int count) {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return started >= count; });
+    }
+
     int startedCount() {
         const std::lock_guard guard(lock);
         return started;
@@ -60,6 +65,7 @@ struct ScriptedReads {
         std::unique_lock guard(lock);
         ++started;
         lastKeys = keys;
+        changed.notify_all();
         if (url.rfind("hang:", 0) == 0) {
             changed.wait(guard, [&] { return permits > 0; });
             --permits;
@@ -254,38 +260,31 @@ int freeSlots() {
     return taken;
 }
 
-TEST_F(DirectoryListingTest, ABatchAnswersEachListingAndEachKeepsItsSlotUntilItReturns) {
-    struct Answers {
+TEST_F(DirectoryListingTest, AJobOwningItsSlotHoldsItUntilItGivesItBack) {
+    struct Answer {
         std::mutex lock;
         std::condition_variable changed;
-        std::map<std::string, std::vector<std::string>> byFolder;
+        std::optional<DirectoryRead> read;
     };
-    auto answers = std::make_shared<Answers>();
-    std::vector<ListingRequest> batch;
-    for (const char* url : {"fast:1", "hang:2", "fast:3", "fast:4"}) {
-        ASSERT_EQ(takeListingSlot(ListingClock::now() + 2s, nullptr), PoolWait::answered);
-        batch.push_back({url, [answers, url = std::string(url)](DirectoryRead read) {
-                             const std::lock_guard guard(answers->lock);
-                             answers->byFolder[url] = urlsOf(read);
-                             answers->changed.notify_all();
-                         }});
-    }
-    ASSERT_TRUE(runListingsHoldingSlots(std::move(batch), walkResourceKeys));
-
-    std::unique_lock guard(answers->lock);
-    ASSERT_TRUE(answers->changed.wait_for(guard, 5s, [&] { return answers->byFolder.size() == 3; }));
-    for (const char* url : {"fast:1", "fast:3", "fast:4"})
-        EXPECT_EQ(answers->byFolder[url], std::vector<std::string>{std::string(url) + "/entry"});
-    guard.unlock();
-    EXPECT_EQ(freeSlots(), listingSlotCount - 1) << "the hung listing keeps its slot";
+    auto answer = std::make_shared<Answer>();
+    ASSERT_EQ(takeListingSlot(ListingClock::now() + 2s, nullptr), PoolWait::answered);
+    ASSERT_TRUE(runOwningSlot([answer] {
+        DirectoryRead read = readListingHoldingSlot("hang:1", walkResourceKeys);
+        giveBackListingSlot();
+        const std::lock_guard guard(answer->lock);
+        answer->read = std::move(read);
+        answer->changed.notify_all();
+    }));
+    reads_->waitUntilStarted(1);
+    EXPECT_EQ(freeSlots(), listingSlotCount - 1) << "the hung read keeps its job's slot";
 
     reads_->letThrough(1);
-    guard.lock();
-    ASSERT_TRUE(answers->changed.wait_for(guard, 5s, [&] { return answers->byFolder.size() == 4; }));
-    EXPECT_EQ(answers->byFolder["hang:2"], std::vector<std::string>{"hang:2/entry"});
+    std::unique_lock guard(answer->lock);
+    ASSERT_TRUE(answer->changed.wait_for(guard, 5s, [&] { return answer->read.has_value(); }));
+    EXPECT_EQ(answer->read->kind, Kind::contents);
+    EXPECT_EQ(urlsOf(*answer->read), std::vector<std::string>{"hang:1/entry"});
+    EXPECT_EQ(reads_->lastKeys, walkResourceKeys);
     guard.unlock();
-    // The slot comes back just after the answer.
-    for (int round = 0; round < 500 && freeSlots() < listingSlotCount; ++round) std::this_thread::sleep_for(1ms);
     EXPECT_EQ(freeSlots(), listingSlotCount);
 }
 
