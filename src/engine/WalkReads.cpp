@@ -46,7 +46,6 @@ struct Planned {
 // A read started and not yet consumed by the walk.
 struct Read {
     uint64_t id = 0;
-    WalkOrder order;
     ListingClock::time_point start;
     bool ahead = false;
     std::optional<DirectoryRead> answer;
@@ -60,7 +59,20 @@ struct Started {
     uint64_t id = 0;
     uint64_t round = 0;
     std::shared_ptr<const EntryContext> context;
+    WalkOrder order;  // where the folder comes in the walk
 };
+
+// The subfolders the walk will push when it consumes `listing`, placed in the
+// walk's order: the last one pushed is reached first.
+std::vector<Planned> subfoldersToRead(const DirectoryRead& listing, const WalkOrder& order) {
+    std::vector<Planned> planned;
+    if (listing.kind != DirectoryRead::Kind::contents) return planned;
+    for (size_t i = 0; i < listing.entries.size(); ++i)
+        if (listing.decisions[i].action == EntryDecision::Action::enterFolder)
+            planned.push_back({order, listing.entries[i].url});
+    for (size_t i = 0; i < planned.size(); ++i) planned[i].order.push_back(static_cast<uint32_t>(planned.size() - 1 - i));
+    return planned;
+}
 
 // A lock held for microseconds by many threads at once: a thread that finds
 // it taken watches it for a moment before it sleeps, since going to sleep
@@ -112,12 +124,37 @@ struct WalkReads::Shared {
     std::shared_ptr<const EntryContext> context;
     std::unordered_map<std::string, Read> reads;  // started and not yet consumed
     // Folders to read ahead, the one the walk reaches soonest on top.
-    std::priority_queue<Planned, std::vector<Planned>, std::greater<>> plan;
+    std::priority_queue<Planned, std::vector<Planned>, std::greater<>> toRead;
     std::unordered_map<std::string, WalkOrder> expected;  // folders the walk will still consume
     std::vector<std::pair<uint64_t, ListingClock::time_point>> aheadStarts;  // reads ahead not yet answered
     size_t held = 0;                       // reads ahead answered and not yet consumed
     std::unordered_set<uint64_t> givenUp;  // reads the walk gave up on, of any root, still running
     std::vector<DirectoryRead> discarded;  // consumed listings, for the next reader that answers to free
+    // What the walk looks at before it takes the lock to start reads ahead:
+    // `held`, the reads ahead in flight and the plan's size, as the last
+    // holder of the lock left them.
+    std::atomic<size_t> heldSeen{0};
+    std::atomic<size_t> inFlightSeen{0};
+    std::atomic<size_t> plannedSeen{0};
+
+    // Under the lock, after any change to what the walk looks at.
+    void mirror() {
+        heldSeen.store(held, std::memory_order_relaxed);
+        inFlightSeen.store(aheadStarts.size(), std::memory_order_relaxed);
+        plannedSeen.store(toRead.size(), std::memory_order_relaxed);
+    }
+
+    // Whether starting reads ahead now is worth the lock. While the walk has
+    // listings enough in hand, reads start a few at a time, handed out by
+    // one job: the walk's thread then wakes the pool once a batch instead of
+    // once a read. Readers stopped by the bound on listings held start again
+    // only once there is room for many: restarting them for every listing
+    // consumed would cost the walk a wake-up each.
+    static bool worthStarting(size_t planned, size_t held, size_t inFlight) {
+        if (planned == 0) return false;
+        if (held >= heldForBatches && inFlight + batchSize > currentReadAheadLimit()) return false;
+        return held + inFlight + refillRoom <= maxHeld;
+    }
 
     // Forgets the round's reads, plan and held listings. Under the lock.
     void drop() {
@@ -125,11 +162,12 @@ struct WalkReads::Shared {
         // Replaced, not cleared: cleared tables keep the room of the largest
         // root's walk for the rest of the scan.
         reads = decltype(reads)();
-        plan = {};
+        toRead = {};
         expected = {};
         aheadStarts = {};
         held = 0;
         context.reset();
+        mirror();
     }
 
     // Registers a read of `folder` that starts now with a slot its caller
@@ -138,11 +176,10 @@ struct WalkReads::Shared {
         const uint64_t id = nextID++;
         Read& read = reads.try_emplace(folder).first->second;
         read.id = id;
-        read.order = std::move(order);
         read.start = now;
         read.ahead = ahead;
         if (ahead) aheadStarts.emplace_back(id, now);
-        return {folder, id, round, context};
+        return {folder, id, round, context, std::move(order)};
     }
 
     bool anyReadAheadOverdue(ListingClock::time_point now) const {
@@ -155,36 +192,29 @@ struct WalkReads::Shared {
     std::vector<Started> startReads(size_t most) {
         std::vector<Started> started;
         const size_t limit = currentReadAheadLimit();
-        if (limit == 0 || plan.empty()) return started;
+        if (limit == 0 || toRead.empty()) return started;
         const ListingClock::time_point now = ListingClock::now();
         if (anyReadAheadOverdue(now)) return started;
-        while (!plan.empty() && started.size() < most && aheadStarts.size() < limit &&
+        while (!toRead.empty() && started.size() < most && aheadStarts.size() < limit &&
                held + aheadStarts.size() < maxHeld) {
-            const Planned& next = plan.top();
+            const Planned& next = toRead.top();
             if (!expected.contains(next.folder) || reads.contains(next.folder)) {
-                plan.pop();  // consumed, or already being read
+                toRead.pop();  // consumed, or already being read
                 continue;
             }
             if (cancellationRequested(cancel) || !tryTakeListingSlotLeaving(1)) break;
             started.push_back(startRead(next.folder, next.order, true, now));
-            plan.pop();
+            toRead.pop();
         }
+        mirror();
         return started;
     }
 
-    // The subfolders the walk will push when it consumes `listing`, placed
-    // in the walk's order: the last one pushed is reached first. Under the
-    // lock.
-    void expand(const DirectoryRead& listing, const WalkOrder& order) {
-        std::vector<const std::string*> entered;
-        for (size_t i = 0; i < listing.entries.size(); ++i)
-            if (listing.decisions[i].action == EntryDecision::Action::enterFolder)
-                entered.push_back(&listing.entries[i].url);
-        for (size_t i = 0; i < entered.size(); ++i) {
-            WalkOrder child = order;
-            child.push_back(static_cast<uint32_t>(entered.size() - 1 - i));
-            expected.insert_or_assign(*entered[i], child);
-            plan.push({std::move(child), *entered[i]});
+    // Plans the subfolders an answered listing showed. Under the lock.
+    void plan(std::vector<Planned> subfolders) {
+        for (Planned& subfolder : subfolders) {
+            expected.insert_or_assign(subfolder.folder, subfolder.order);
+            toRead.push(std::move(subfolder));
         }
     }
 
@@ -192,6 +222,7 @@ struct WalkReads::Shared {
     // and starts up to `followers` of the reads it allows.
     std::vector<Started> answer(const Started& read, DirectoryRead listing, size_t followers) {
         const ListingClock::time_point at = ListingClock::now();
+        std::vector<Planned> subfolders = subfoldersToRead(listing, read.order);  // prepared outside the lock
         std::vector<Started> next;
         std::vector<DirectoryRead> toFree;  // freed once the lock is released
         bool wakeWalk = false;
@@ -208,11 +239,11 @@ struct WalkReads::Shared {
                 ++held;
             }
             waiting.late = at > waiting.start + timeout;
-            if (!waiting.late && listing.kind == DirectoryRead::Kind::contents) expand(listing, waiting.order);
+            if (!waiting.late) plan(std::move(subfolders));
             waiting.answer = std::move(listing);
             waiting.arrived.store(true, std::memory_order_release);
             wakeWalk = awaited == read.id;
-            next = startReads(followers);
+            next = startReads(followers);  // mirrors the changes above too
         }
         if (wakeWalk) answered.notify_one();
         return next;
@@ -266,6 +297,7 @@ struct WalkReads::Shared {
         const auto found = reads.find(folder);
         Read& read = found->second;
         if (read.ahead) --held;
+        heldSeen.store(held, std::memory_order_relaxed);
         DirectoryRead answer = read.late ? outcomeOf(DirectoryRead::Kind::timedOut) : std::move(*read.answer);
         reads.erase(found);
         return answer;
@@ -281,6 +313,7 @@ struct WalkReads::Shared {
         givenUp.insert(id);
         std::erase_if(aheadStarts, [&](const auto& entry) { return entry.first == id; });
         reads.erase(found);
+        mirror();
         return outcomeOf(DirectoryRead::Kind::timedOut);
     }
 };
@@ -299,24 +332,35 @@ void WalkReads::beginRoot(const std::string& folder, std::shared_ptr<const Entry
         const std::lock_guard guard(shared_->lock);
         shared_->drop();
         shared_->context = std::move(context);
-        shared_->plan.push({{}, folder});
+        shared_->toRead.push({{}, folder});
         shared_->expected.emplace(folder, WalkOrder{});
+        shared_->mirror();
     }
     readAhead();
 }
 
 void WalkReads::discard(DirectoryRead&& listing) {
+    discards_.push_back(std::move(listing));
+    if (discards_.size() >= discardBatch) handOverDiscards();
+}
+
+void WalkReads::handOverDiscards() {
     const std::lock_guard guard(shared_->lock);
-    shared_->discarded.push_back(std::move(listing));
+    auto& discarded = shared_->discarded;
+    discarded.insert(discarded.end(), std::make_move_iterator(discards_.begin()),
+                     std::make_move_iterator(discards_.end()));
+    discards_.clear();
 }
 
 void WalkReads::dropAhead() {
+    handOverDiscards();
     const std::lock_guard guard(shared_->lock);
     shared_->drop();
 }
 
 DirectoryRead WalkReads::consume(const std::string& folder) {
     bool started = false;
+    bool allSlotsHang = false;
     WalkOrder order;
     {
         // Once it is no longer expected no reader starts it, so what `reads`
@@ -327,10 +371,18 @@ DirectoryRead WalkReads::consume(const std::string& folder) {
             shared_->expected.erase(planned);
         }
         started = shared_->reads.contains(folder);
+        allSlotsHang = shared_->givenUp.size() >= listingSlotCount;
     }
     if (cancelled()) return outcomeOf(DirectoryRead::Kind::cancelled);
     bool holdingSlot = false;
-    if (const auto failed = waitForSlotWhenAllHang(holdingSlot)) return outcomeOf(*failed);
+    if (allSlotsHang) {
+        // A walk listing one folder at a time would wait this long for a
+        // slot, then stall.
+        const PoolWait wait = takeListingSlot(ListingClock::now() + timeout_, cancel_);
+        if (wait == PoolWait::cancelled) return outcomeOf(DirectoryRead::Kind::cancelled);
+        if (wait != PoolWait::answered) return outcomeOf(DirectoryRead::Kind::stalled);
+        holdingSlot = true;
+    }
     readAhead();  // keeps the reads going while the walk consumes what is held
     if (!started) {
         if (const auto failed = startOwnRead(folder, holdingSlot, std::move(order))) return outcomeOf(*failed);
@@ -338,20 +390,6 @@ DirectoryRead WalkReads::consume(const std::string& folder) {
         giveBackListingSlot();  // the read ahead stands in for the one this slot would have started
     }
     return await(folder);
-}
-
-// With every slot held by reads the walk gave up on, a walk listing one
-// folder at a time would wait this long for a slot, then stall.
-std::optional<DirectoryRead::Kind> WalkReads::waitForSlotWhenAllHang(bool& holdingSlot) {
-    {
-        const std::lock_guard guard(shared_->lock);
-        if (shared_->givenUp.size() < listingSlotCount) return std::nullopt;
-    }
-    const PoolWait wait = takeListingSlot(ListingClock::now() + timeout_, cancel_);
-    if (wait == PoolWait::cancelled) return DirectoryRead::Kind::cancelled;
-    if (wait != PoolWait::answered) return DirectoryRead::Kind::stalled;
-    holdingSlot = true;
-    return std::nullopt;
 }
 
 std::optional<DirectoryRead::Kind> WalkReads::startOwnRead(const std::string& folder, bool holdingSlot,
@@ -413,21 +451,17 @@ DirectoryRead WalkReads::await(const std::string& folder) {
     }
 }
 
-// While the walk has listings enough in hand, the reads it allows start a
-// few at a time, handed out by one job: the walk's thread then wakes the
-// pool once a batch instead of once a read. With fewer in hand, each read
-// starts as soon as it may, since the walk may soon wait for it.
 void WalkReads::readAhead() {
+    Shared& shared = *shared_;
+    if (!Shared::worthStarting(shared.plannedSeen.load(std::memory_order_relaxed),
+                               shared.heldSeen.load(std::memory_order_relaxed),
+                               shared.inFlightSeen.load(std::memory_order_relaxed)))
+        return;
     std::vector<Started> started;
     {
-        const std::lock_guard guard(shared_->lock);
-        if (shared_->held >= heldForBatches && shared_->aheadStarts.size() + batchSize > currentReadAheadLimit())
-            return;
-        // Readers stopped by the bound on listings held start again only
-        // once there is room for many: restarting them for every listing
-        // consumed would cost the walk a wake-up each.
-        if (shared_->held + shared_->aheadStarts.size() + refillRoom > maxHeld) return;
-        started = shared_->startReads(std::numeric_limits<size_t>::max());
+        const std::lock_guard guard(shared.lock);
+        if (!Shared::worthStarting(shared.toRead.size(), shared.held, shared.aheadStarts.size())) return;
+        started = shared.startReads(std::numeric_limits<size_t>::max());
     }
     Shared::launchBatch(shared_, std::move(started));
 }

@@ -74,23 +74,26 @@ public:
     // Reads ahead stopped by `maxHeld` start again once this many more
     // listings would fit.
     static constexpr size_t refillRoom = 64;
+    // Consumed listings go to the readers to free this many at a time.
+    static constexpr size_t discardBatch = 32;
 
 private:
     struct Shared;
 
     bool cancelled() const { return cancellationRequested(cancel_); }
-    std::optional<DirectoryRead::Kind> waitForSlotWhenAllHang(bool& holdingSlot);
     // `order`: where the folder comes in the walk (see WalkReads.cpp).
     std::optional<DirectoryRead::Kind> startOwnRead(const std::string& folder, bool holdingSlot,
                                                     std::vector<uint32_t> order);
     DirectoryRead await(const std::string& folder);
     void readAhead();
+    void handOverDiscards();
 
     const std::chrono::nanoseconds timeout_;
     const CancellationFlag* const cancel_;
     // What the walk and the readers share, under its lock. The readers keep
     // it alive: one may return long after the walk, or the scan, has ended.
     std::shared_ptr<Shared> shared_;
+    std::vector<DirectoryRead> discards_;  // handed over to the readers a batch at a time
 };
 
 // Test seam: the number of reads ahead allowed at once (WalkReads::maxInFlight
