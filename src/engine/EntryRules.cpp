@@ -217,6 +217,10 @@ void decideEntries(DirectoryRead& listing, const EntryContext& context) {
         ++kept;
     }
     entries.resize(kept);
+    // Held until the walk comes to it, often long after: without the room
+    // of the entries that had no effect.
+    entries.shrink_to_fit();
+    listing.decisions.shrink_to_fit();
 }
 
 void handleEntry(DirectoryEntry& entry, const EntryDecision& decision, const WalkRoot& root, const WalkItem& item,
