@@ -177,6 +177,25 @@ TEST_F(ReadAheadWalkTest, SameResultAsTheSerialWalk) {
     EXPECT_FALSE(serial.stalled || serial.cancelled);
 }
 
+TEST_F(ReadAheadWalkTest, SameResultWithMoreFoldersThanMayBeHeld) {
+    // Readers that outrun the walk stop at the bound on listings held and
+    // start again as it consumes them.
+    size_t folders = 0;
+    for (int a = 0; a < 12; ++a)
+        for (int b = 0; b < 60; ++b, ++folders) {
+            const std::string folder = "Documents/a" + std::to_string(a) + "/b" + std::to_string(b);
+            file(folder + "/note.txt", 10 + b, 1);
+            if (b % 7 == 0) file(folder + "/deeper/old.bin", MB + 4096 * b, 400);
+        }
+    ASSERT_GT(folders, WalkReads::maxHeld) << "the fixture must hold more folders than may be held";
+    reads->hanging = {tree.path("Documents/a9/b30")};
+
+    const auto [serial, ahead] = serialAndReadingAhead(scanOptions(1s, false));
+
+    EXPECT_EQ(describe(ahead), describe(serial));
+    EXPECT_EQ(serial.timedOutFolders.size(), 1u);
+}
+
 TEST_F(ReadAheadWalkTest, SameStallAndSameCappedRefusals) {
     file("Downloads/one.bin", 2 * MB, 1, 3);
     file("Downloads/two.bin", 2 * MB, 1, 3);
