@@ -62,7 +62,9 @@ public:
     // Drops every read ahead and held listing (the root's walk ended).
     void dropAhead();
 
-    static constexpr size_t maxInFlight = 16;
+    // Twelve rather than sixteen: on a machine whose cores are shared with
+    // others, fewer readers leave the walk's own thread a core.
+    static constexpr size_t maxInFlight = 12;
     static constexpr size_t maxHeld = 500;
     static constexpr auto watchTime = std::chrono::microseconds(50);
     // With this many listings held, reads ahead start in batches of this many.
