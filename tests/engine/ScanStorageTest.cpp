@@ -41,6 +41,23 @@ TEST(FoundFiles, KeepsTheOrderAcrossChunksAndHandsEveryCandidateOver) {
     EXPECT_EQ(found[0].url, "/h/again");
 }
 
+TEST(FoundFiles, HandsOverManyBlocksInOrderWithWholeCandidatesAmongThem) {
+    FoundFiles found;
+    const int count = 70000;  // more blocks than are handed over at once
+    for (int i = 0; i < count; ++i) {
+        Candidate candidate = candidateAt("/h/d" + std::to_string(i / 100) + "/f" + std::to_string(i));
+        if (i % 997 == 0) candidate.duplicateKey = "k" + std::to_string(i);  // kept whole
+        found.push_back(std::move(candidate));
+    }
+    std::vector<Candidate> files;
+    found.moveInto(files);
+    ASSERT_EQ(files.size(), static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(files[i].url, "/h/d" + std::to_string(i / 100) + "/f" + std::to_string(i));
+        ASSERT_EQ(files[i].duplicateKey.has_value(), i % 997 == 0) << i;
+    }
+}
+
 TEST(ListedPaths, FindsEveryPathAddedAndNoOther) {
     FoundFiles files;
     ListedPaths listed;
