@@ -264,12 +264,11 @@ struct WalkReads::Shared {
         }
     }
 
-    // One job per read, each with the slot taken for it. A read that cannot
-    // be queued answers denied.
+    // One job per read, each with the slot taken for it, the soonest queued
+    // first. A read that cannot be queued answers denied.
     static void launchEach(const std::shared_ptr<Shared>& shared, std::vector<Started> reads) {
-        while (!reads.empty()) {
-            Started read = std::move(reads.back());
-            reads.pop_back();
+        for (size_t next = 0; next < reads.size(); ++next) {
+            Started read = std::move(reads[next]);
             if (runOwningSlot([shared, read] { follow(shared, read); })) continue;
             std::vector<Started> more = shared->answer(read, outcomeOf(DirectoryRead::Kind::denied), followBatch);
             reads.insert(reads.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
