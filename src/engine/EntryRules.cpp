@@ -113,8 +113,9 @@ std::optional<FileStamp> collectForDeepScan(const std::string& url, const std::o
 
 // Lists the file under `category` unless it has no stamp, lies on another
 // device, or its path or (hard-linked) identity was listed before.
-// The path stays in `url` unless it has to be kept whole: the listing it came
-// from is freed by the thread that read it, not by the walk.
+// The path stays in `url` unless it is kept as a string (a candidate kept
+// whole, another name of a listed file): the listing it came from is freed
+// by the thread that read it, not by the walk.
 void listFile(std::string& url, const std::optional<EntryStatus>& status, Category category, Date modified,
               std::optional<std::optional<FileStamp>> knownStamp, const WalkRoot& root, const WalkItem& item,
               ScanState& state) {
