@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "DirectoryContents.h"
+#include "SpinWait.h"
 #include "TestSeam.h"
 
 namespace sparvel {
@@ -22,17 +23,6 @@ constexpr int maxReadsInFlight = listingSlotCount;
 
 // How long a worker watches the queue for the next read before it sleeps.
 constexpr auto spinTime = std::chrono::microseconds(50);
-
-// Watches `done` until it holds or `spinTime` has passed; true when it holds.
-template <typename Done>
-bool spinUntil(Done&& done) {
-    const auto until = std::chrono::steady_clock::now() + spinTime;
-    for (unsigned round = 0;; ++round) {
-        if (done()) return true;
-        if ((round & 63) == 63 && std::chrono::steady_clock::now() >= until) return false;
-        __builtin_ia32_pause();
-    }
-}
 
 // A fixed set of worker threads fed by one queue. It is created once and
 // never destroyed: a read that hangs keeps its thread, and process exit must
@@ -89,7 +79,7 @@ private:
                 const std::lock_guard guard(lock_);
                 ++watching_;
             }
-            spinUntil([this] { return queued_.load(std::memory_order_acquire) > 0; });
+            spinUntil(spinTime, [this] { return queued_.load(std::memory_order_acquire) > 0; });
         }
         std::unique_lock guard(lock_);
         if (justWorked) --watching_;
@@ -210,16 +200,17 @@ PoolWait takeListingSlot(ListingClock::time_point deadline, const CancellationFl
 // The slot is given back only when the work returns: a hung job keeps it for
 // as long as it hangs, even after its caller has stopped waiting.
 bool runHoldingSlot(std::function<void()> work) {
+    std::function<void()> givingBack;
     try {
-        ListingPool::shared().submit([work = std::move(work)] {
+        givingBack = [work = std::move(work)] {
             if (work) work();
             ListingSlots::shared().giveBack();
-        });
-        return true;
+        };
     } catch (...) {
         ListingSlots::shared().giveBack();
         return false;
     }
+    return runOwningSlot(std::move(givingBack));
 }
 
 DirectoryRead listDirectory(const std::string& url, ResourceKeys keys, std::chrono::nanoseconds timeout) {

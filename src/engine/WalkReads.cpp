@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "EntryRules.h"
+#include "SpinWait.h"
 
 namespace sparvel {
 namespace {
@@ -269,10 +270,15 @@ struct WalkReads::Shared {
     static void launchEach(const std::shared_ptr<Shared>& shared, std::vector<Started> reads) {
         for (size_t next = 0; next < reads.size(); ++next) {
             Started read = std::move(reads[next]);
-            if (runOwningSlot([shared, read] { follow(shared, read); })) continue;
-            std::vector<Started> more = shared->answer(read, outcomeOf(DirectoryRead::Kind::denied), followBatch);
-            reads.insert(reads.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+            if (!runOwningSlot([shared, read] { follow(shared, read); })) answerUnqueued(*shared, read, reads);
         }
+    }
+
+    // A read that could not be queued answers denied; the reads that answer
+    // allows join `reads`.
+    static void answerUnqueued(Shared& shared, const Started& read, std::vector<Started>& reads) {
+        std::vector<Started> more = shared.answer(read, outcomeOf(DirectoryRead::Kind::denied), followBatch);
+        reads.insert(reads.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
 
     // One job that queues the others from the pool before it reads its own
@@ -286,8 +292,7 @@ struct WalkReads::Shared {
                 follow(shared, std::move(first));
             }))
             return;
-        std::vector<Started> more = shared->answer(first, outcomeOf(DirectoryRead::Kind::denied), followBatch);
-        reads.insert(reads.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+        answerUnqueued(*shared, first, reads);
         launchEach(shared, std::move(reads));
     }
 
@@ -296,7 +301,7 @@ struct WalkReads::Shared {
         const auto found = reads.find(folder);
         Read& read = found->second;
         if (read.ahead) --held;
-        heldSeen.store(held, std::memory_order_relaxed);
+        mirror();
         DirectoryRead answer = read.late ? outcomeOf(DirectoryRead::Kind::timedOut) : std::move(*read.answer);
         reads.erase(found);
         return answer;
@@ -432,16 +437,9 @@ DirectoryRead WalkReads::await(const std::string& folder) {
             if (ListingClock::now() >= deadline) return shared.giveUp(folder);
         }
         readAhead();
-        // Most listings answer within microseconds, sooner than a sleeping
-        // thread wakes: the walk watches for a moment before it sleeps.
-        const auto until = ListingClock::now() + watchTime;
-        bool arrived = false;
-        for (unsigned round = 0; !arrived; ++round) {
-            arrived = read->arrived.load(std::memory_order_acquire);
-            if ((round & 63) == 63 && ListingClock::now() >= until) break;
-            __builtin_ia32_pause();
-        }
-        if (arrived) continue;
+        // Most listings answer within microseconds: the walk watches for a
+        // moment before it sleeps.
+        if (spinUntil(watchTime, [read] { return read->arrived.load(std::memory_order_acquire); })) continue;
         std::unique_lock guard(shared.lock);
         shared.awaited = read->id;
         shared.answered.wait_until(guard, deadline,
