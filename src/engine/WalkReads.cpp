@@ -83,7 +83,7 @@ public:
     void lock() {
         for (int round = 0; round < spinRounds; ++round) {
             if (!held_.load(std::memory_order_relaxed) && try_lock()) return;
-            __builtin_ia32_pause();
+            cpuRelax();
         }
         mutex_.lock();
         held_.store(true, std::memory_order_relaxed);
