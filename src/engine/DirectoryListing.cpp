@@ -36,15 +36,18 @@ public:
 
     // A worker that is still watching the queue takes the work without being
     // woken; it is the one that just finished a read, so its caches are warm.
+    // But each watcher takes one job: once the queue holds more jobs than
+    // workers watch, every further job wakes a sleeper of its own, so none
+    // waits for a worker whose read may hang.
     void submit(std::function<void()> work) {
-        bool someoneWatching = false;
+        bool watchersSuffice = false;
         {
             const std::lock_guard guard(lock_);
             queue_.push_back(std::move(work));
             queued_.store(queue_.size(), std::memory_order_release);
-            someoneWatching = watching_ > 0;
+            watchersSuffice = queue_.size() <= watching_;
         }
-        if (!someoneWatching) wake_.notify_one();
+        if (!watchersSuffice) wake_.notify_one();
     }
 
 private:
@@ -94,7 +97,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::function<void()>> queue_;
     std::atomic<size_t> queued_{0};  // queue_.size(), readable without the lock
-    int watching_ = 0;               // workers watching the queue instead of sleeping
+    size_t watching_ = 0;            // workers watching the queue instead of sleeping
 };
 
 // One slot per job that may be in flight across the process. A counting

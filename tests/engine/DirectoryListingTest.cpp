@@ -252,6 +252,36 @@ TEST_F(DirectoryListingTest, ListingsStartedAheadAreAwaitedInAnyOrderAndUnawaite
     EXPECT_EQ(awaitListing(ahead, ListingClock::now() + 2s, nullptr).kind, Kind::stalled);
 }
 
+// Reads started together, as a walk starts its reads ahead, each start
+// right after a warm read left a worker watching the queue for more work:
+// that worker takes one of them, and if it takes the hung one, the reads
+// behind it must still find workers. The race is narrow, so it is run many
+// times; a read that waits for a busy worker instead misses its deadline.
+TEST_F(DirectoryListingTest, ReadsQueuedTogetherNeverWaitBehindAHungOne) {
+    constexpr int trials = 5000;
+    constexpr auto deadline = 200ms;
+    int late = 0;
+    for (int trial = 0; trial < trials && late == 0; ++trial) {
+        const std::string name = std::to_string(trial);
+        const PoolJob<DirectoryRead> warm = startListing("fast:warm" + name, walkResourceKeys, ListingClock::now() + 2s, nullptr);
+        ASSERT_EQ(awaitListing(warm, ListingClock::now() + 2s, nullptr).kind, Kind::contents);
+
+        const auto start = ListingClock::now();
+        const PoolJob<DirectoryRead> hung = startListing("hang:" + name, walkResourceKeys, start + 2s, nullptr);
+        std::vector<PoolJob<DirectoryRead>> quick;
+        for (int i = 0; i < 3; ++i)
+            quick.push_back(startListing("fast:" + name + "-" + std::to_string(i), walkResourceKeys, start + 2s, nullptr));
+        for (const auto& listing : quick) {
+            const DirectoryRead read = awaitListing(listing, start + deadline, nullptr);
+            if (read.kind != Kind::contents) ++late;
+        }
+        EXPECT_EQ(late, 0) << "trial " << trial;
+
+        reads_->letThrough(1);
+        ASSERT_EQ(awaitListing(hung, ListingClock::now() + 2s, nullptr).kind, Kind::contents);
+    }
+}
+
 // Slots free now: taken one by one without waiting, then given back.
 int freeSlots() {
     int taken = 0;
