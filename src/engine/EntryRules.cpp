@@ -17,8 +17,13 @@ constexpr std::array<std::string_view, 19> packageExtensions = {
     "pvm",  "utm",    "pages",     "numbers",       "key",
 };
 
-constexpr std::array<std::string_view, 9> installerExtensions = {"dmg", "pkg", "iso", "zip", "7z",
-                                                                 "rar", "tar", "gz",  "xip"};
+// Disk images and archives, then the Linux installers and archives that stand
+// where a disk image or package stands elsewhere (a ".tar.xz" counts by its
+// last extension).
+constexpr std::array<std::string_view, 19> installerExtensions = {
+    "dmg", "pkg",     "iso",     "zip",        "7z",   "rar", "tar", "gz",  "xip", "deb",
+    "rpm", "appimage", "flatpak", "flatpakref", "snap", "xz",  "bz2", "zst", "tgz",
+};
 
 bool isASCII(std::string_view text) {
     for (unsigned char c : text)

@@ -650,6 +650,11 @@ TEST(DecideCategoryTest, RulesByRootAgeSizeAndName) {
         {downloads, 40, 2 * MB, "Setup.DMG", Category::installers},
         {downloads, 30, MB, "a.zip", Category::installers},
         {downloads, 40, 2 * MB, "a.tar.gz", Category::installers},
+        {downloads, 45, 2 * MB, "tool_1.0_amd64.deb", Category::installers},
+        {downloads, 45, 2 * MB, "Tool.AppImage", Category::installers},
+        {downloads, 45, 2 * MB, "linux-6.1.tar.xz", Category::installers},
+        {downloads, 20, 2 * MB, "tool.rpm", std::nullopt},
+        {documents, 45, 2 * MB, "tool.rpm", std::nullopt},
         {downloads, 29.99, 2 * MB, "Setup.dmg", std::nullopt},
         {downloads, 40, MB - 1, "a.zip", std::nullopt},
         {downloads, 200, 2 * MB, "Manual.pdf", Category::old},
@@ -685,10 +690,13 @@ TEST(EntryRulesTest, PackageAndInstallerExtensionsIgnoreCase) {
         EXPECT_TRUE(hasPackageExtension(std::string("/h/") + name)) << name;
     for (const char* name : {"app", "x.apps", "notes.txt", "x.app/inner", ".app"})
         EXPECT_FALSE(hasPackageExtension(std::string("/h/") + name)) << name;
-    EXPECT_TRUE(hasInstallerExtension("/h/archive.tar.GZ"));
-    EXPECT_TRUE(hasInstallerExtension("/h/a.7Z"));
-    EXPECT_FALSE(hasInstallerExtension("/h/a.tgz"));
-    EXPECT_FALSE(hasInstallerExtension("/h/dmg"));
+    for (const char* name : {"archive.tar.GZ", "a.7Z", "Setup.dmg", "tool_1.2_amd64.deb", "tool-1.2.x86_64.RPM",
+                             "Tool-x86_64.AppImage", "org.example.Tool.flatpak", "Tool.flatpakref", "tool_1.snap",
+                             "linux-6.1.tar.xz", "src.tar.bz2", "backup.tar.zst", "site.TGZ", "a.xip"})
+        EXPECT_TRUE(hasInstallerExtension(std::string("/h/") + name)) << name;
+    for (const char* name : {"dmg", "deb", ".deb", "notes.txt", "tool.deb.part", "a.tar.xz.sig", "Tool.AppImage.zsync",
+                             "a.debx", "a.xzz", "a.flatpakrepo", "a.snapshot", "a.z", "a.bz"})
+        EXPECT_FALSE(hasInstallerExtension(std::string("/h/") + name)) << name;
 }
 
 }  // namespace
