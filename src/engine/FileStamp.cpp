@@ -37,4 +37,10 @@ std::optional<FileStamp> stampFromStatus(const EntryStatus& status, bool allowHa
     return stamp;
 }
 
+bool unchangedSince(const FileStamp& scanned, const FileStamp& fresh) {
+    return scanned.device == fresh.device && scanned.inode == fresh.inode && scanned.linkCount == fresh.linkCount &&
+           scanned.modified == fresh.modified && scanned.changed == fresh.changed &&
+           scanned.logicalSize == fresh.logicalSize;
+}
+
 }  // namespace sparvel

@@ -52,4 +52,11 @@ std::optional<FileStamp> fileStamp(const std::string& path, bool allowHardLinks)
 // The same rules applied to a status already read without following links.
 std::optional<FileStamp> stampFromStatus(const EntryStatus& status, bool allowHardLinks);
 
+// True when `fresh` shows the file that `scanned` was taken of, unchanged:
+// device, inode, link count, both times and the size are equal. Allocated
+// blocks are left out: ext4 allocates a new file's blocks at write-back and
+// btrfs compresses, so they change without any change to the file, while
+// every write changes the two times.
+bool unchangedSince(const FileStamp& scanned, const FileStamp& fresh);
+
 }  // namespace sparvel

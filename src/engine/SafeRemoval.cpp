@@ -27,7 +27,7 @@ bool resolvesToItself(const std::string& folder) {
 
 bool freshStampMatches(const Candidate& candidate) {
     const auto fresh = fileStamp(candidate.url, false);
-    return fresh && *fresh == candidate.stamp;
+    return fresh && unchangedSince(candidate.stamp, *fresh);
 }
 
 FileIdentity identityOf(const FileStamp& stamp) { return {stamp.device, stamp.inode}; }

@@ -89,5 +89,40 @@ TEST(FileStamp, ChangedFileGivesAnUnequalStamp) {
     EXPECT_EQ(before->inode, after->inode);
 }
 
+TEST(FileStamp, TheUnchangedCheckComparesAllButTheAllocatedBlocks) {
+    FileStamp scanned;
+    scanned.device = 3;
+    scanned.inode = 77;
+    scanned.linkCount = 1;
+    scanned.modified = {1'700'000'000, 5};
+    scanned.changed = {1'700'000'100, 6};
+    scanned.logicalSize = 120'000'000;
+    scanned.allocated = 234'376 * 512;
+
+    FileStamp writtenBack = scanned;
+    writtenBack.allocated = 234'384 * 512;
+    EXPECT_TRUE(unchangedSince(scanned, scanned));
+    EXPECT_TRUE(unchangedSince(scanned, writtenBack)) << "blocks allocated at write-back are no change";
+
+    const struct {
+        const char* what;
+        void (*change)(FileStamp&);
+    } changes[] = {
+        {"device", [](FileStamp& s) { s.device += 1; }},
+        {"inode", [](FileStamp& s) { s.inode += 1; }},
+        {"link count", [](FileStamp& s) { s.linkCount = 2; }},
+        {"modification seconds", [](FileStamp& s) { s.modified.seconds += 1; }},
+        {"modification nanoseconds", [](FileStamp& s) { s.modified.nanoseconds += 1; }},
+        {"status change seconds", [](FileStamp& s) { s.changed.seconds += 1; }},
+        {"status change nanoseconds", [](FileStamp& s) { s.changed.nanoseconds += 1; }},
+        {"size", [](FileStamp& s) { s.logicalSize -= 1; }},
+    };
+    for (const auto& c : changes) {
+        FileStamp fresh = writtenBack;
+        c.change(fresh);
+        EXPECT_FALSE(unchangedSince(scanned, fresh)) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace sparvel

@@ -126,6 +126,18 @@ TEST_F(SafeRemovalTest, EveryChangeAfterTheScanRefusesTheMove) {
     }
 }
 
+// The file system may allocate a file's blocks after the scan stamped it.
+void blocksAllocatedSinceTheScan(Candidate& candidate) { candidate.stamp.allocated -= 4096; }
+
+TEST_F(SafeRemovalTest, AFileWhoseBlocksWereAllocatedAfterTheScanStillMoves) {
+    Candidate candidate = scanned(tree.writeFile("docs/fresh.bin", 3 * 4096, 1));
+    blocksAllocatedSinceTheScan(candidate);
+    const auto result = moveToTrash({candidate}, home());
+    EXPECT_EQ(result.removed, std::unordered_set<std::string>{candidate.url});
+    EXPECT_TRUE(result.failed.empty());
+    EXPECT_FALSE(pathExists(candidate.url));
+}
+
 TEST_F(SafeRemovalTest, AnotherFileMovedInPlaceGoesBackAndCountsAsNotMoved) {
     const auto candidate = scanned(tree.writeFile("docs/report.pdf", 4096, 1));
     tree.writeText("decoy.pdf", "decoy content");
@@ -279,6 +291,14 @@ TEST_F(DeleteFromTrashTest, EveryChangeAfterTheScanRefusesTheDeletion) {
         EXPECT_EQ(result.failed, std::vector<std::string>{item.url}) << change.what;
         EXPECT_EQ(fileContent(item.url), before) << change.what;
     }
+}
+
+TEST_F(DeleteFromTrashTest, AnItemWhoseBlocksWereAllocatedAfterTheScanIsStillDeleted) {
+    Candidate item = scanned(trashed("fresh.bin", 3 * 4096), Category::trash);
+    blocksAllocatedSinceTheScan(item);
+    const auto result = deleteFromTrash({item}, trashFiles());
+    EXPECT_EQ(result.deleted, std::unordered_set<std::string>{item.url});
+    EXPECT_TRUE(result.failed.empty());
 }
 
 TEST_F(DeleteFromTrashTest, RefusesItemsOutsideTheTrashOrOfAnotherCategory) {
