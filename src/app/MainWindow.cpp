@@ -1,11 +1,13 @@
 #include "MainWindow.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
 #include "LookStartup.h"
 #include "ReviewModel.h"
+#include "ShellText.h"
 
 namespace sparvel {
 
@@ -14,6 +16,7 @@ void prepareApplication() {
     QGuiApplication::setOrganizationName(QStringLiteral("Sparvel"));
     QGuiApplication::setApplicationVersion(QStringLiteral(SPARVEL_VERSION));
     registerLookFonts();
+    shelltext::showSizesInLocale(QLocale());
 }
 
 QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, ReviewModel* model) {

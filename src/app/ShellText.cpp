@@ -53,6 +53,8 @@ QString unreadPlacesMessage(const UnreadPlaces& places) {
     return sentences.join(QLatin1Char(' '));
 }
 
+void showSizesInLocale(const QLocale& locale) { setByteCountDecimalSeparator(locale.decimalPoint().toStdString()); }
+
 QString kindTileLabel(const QString& title, int64_t bytes, int64_t count) {
     return title + QStringLiteral(", ") + QString::fromStdString(formatByteCount(bytes)) + QStringLiteral(", ") +
            QString::number(count) + QStringLiteral(" items");

@@ -2,6 +2,8 @@
 #include <QString>
 #include <cstdint>
 
+class QLocale;
+
 namespace sparvel::shelltext {
 
 // A count beside a word, in the current locale's integer format ("1,234" in US English).
@@ -29,6 +31,10 @@ struct UnreadPlaces {
 };
 bool hasUnreadPlaces(const UnreadPlaces& places);
 QString unreadPlacesMessage(const UnreadPlaces& places);
+
+// Every size shown from now on takes `locale`'s decimal separator ("1,5 MB" in German); the
+// application passes the locale its counts and dates follow, once at start.
+void showSizesInLocale(const QLocale& locale);
 
 // A found kind tile as a screen reader says it: "App Caches, 1.2 MB, 1234 items".
 QString kindTileLabel(const QString& title, int64_t bytes, int64_t count);

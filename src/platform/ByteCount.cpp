@@ -1,25 +1,57 @@
 #include "ByteCount.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <mutex>
 
 namespace sparvel {
 namespace {
 
-std::string trimmedNumber(double value, int fractionDigits) {
+// to_chars writes "." whatever the C library's locale (Qt sets the user's at
+// start); the separator shown is the one given.
+std::string trimmedNumber(double value, int fractionDigits, std::string_view decimalSeparator) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", fractionDigits, value);
-    std::string text(buffer);
-    if (text.find('.') != std::string::npos) {
-        while (!text.empty() && text.back() == '0') text.pop_back();
-        if (!text.empty() && text.back() == '.') text.pop_back();
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, fractionDigits);
+    std::string text(buffer, written.ptr);
+    const size_t point = text.find('.');
+    if (point == std::string::npos) return text;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') {
+        text.pop_back();
+        return text;
     }
-    return text;
+    return text.replace(point, 1, decimalSeparator);
+}
+
+struct ProcessSeparator {
+    std::mutex lock;
+    std::string separator = ".";
+};
+
+ProcessSeparator& processSeparator() {
+    static auto* shared = new ProcessSeparator();  // never destroyed: sizes may be shown until exit
+    return *shared;
 }
 
 }  // namespace
 
 std::string formatByteCount(int64_t bytes) {
+    ProcessSeparator& shared = processSeparator();
+    std::string separator;
+    {
+        const std::lock_guard guard(shared.lock);
+        separator = shared.separator;
+    }
+    return formatByteCount(bytes, separator);
+}
+
+void setByteCountDecimalSeparator(std::string separator) {
+    ProcessSeparator& shared = processSeparator();
+    const std::lock_guard guard(shared.lock);
+    shared.separator = std::move(separator);
+}
+
+std::string formatByteCount(int64_t bytes, std::string_view decimalSeparator) {
     if (bytes == 0) return "Zero KB";
     const std::string sign = bytes < 0 ? "-" : "";
     const double magnitude = std::fabs(static_cast<double>(bytes));
@@ -44,7 +76,7 @@ std::string formatByteCount(int64_t bytes) {
             ++index;
             continue;
         }
-        return sign + trimmedNumber(rounded, unit.fractionDigits) + " " + unit.name;
+        return sign + trimmedNumber(rounded, unit.fractionDigits, decimalSeparator) + " " + unit.name;
     }
 }
 

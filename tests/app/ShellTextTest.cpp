@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "ByteCount.h"
 #include "ShellText.h"
 
 namespace sparvel::shelltext {
@@ -67,6 +68,15 @@ TEST_F(ShellTextTest, ItemCountsAndTileLabels) {
     EXPECT_EQ(itemCount(1234), "1,234 items");
     EXPECT_EQ(kindTileLabel("Old Logs", 1500000, 1234), "Old Logs, 1.5 MB, 1234 items");
     EXPECT_EQ(kindTileLabel("Trash", 1, 1), "Trash, 1 byte, 1 items");
+}
+
+TEST_F(ShellTextTest, SizesTakeTheLocalesDecimalSeparator) {
+    showSizesInLocale(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(kindTileLabel("Old Logs", 1'500'000, 2), "Old Logs, 1,5 MB, 2 items");
+    EXPECT_EQ(QString::fromStdString(formatByteCount(1'234'567'890)), "1,23 GB");
+    EXPECT_EQ(QString::fromStdString(formatByteCount(3'000'000)), "3 MB");
+    showSizesInLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(kindTileLabel("Old Logs", 1'500'000, 2), "Old Logs, 1.5 MB, 2 items");
 }
 
 }  // namespace

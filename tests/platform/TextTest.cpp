@@ -3,6 +3,7 @@
 #include <array>
 #include <random>
 #include <string_view>
+#include <tuple>
 
 #include "ByteCount.h"
 #include "UnicodeText.h"
@@ -218,6 +219,16 @@ TEST(ByteCount, FileStyle) {
         {1500000, "1.5 MB"},      {3000000, "3 MB"},     {1234567890, "1.23 GB"}, {2000000000000, "2 TB"},
     };
     for (const auto& [bytes, expected] : cases) EXPECT_EQ(formatByteCount(bytes), expected) << bytes;
+}
+
+TEST(ByteCount, TheGivenDecimalSeparatorStandsBeforeTheFraction) {
+    const std::tuple<int64_t, const char*, const char*> cases[] = {
+        {1'500'000, ",", "1,5 MB"},      {1'500'000, ".", "1.5 MB"},     {1'234'567'890, ",", "1,23 GB"},
+        {3'000'000, ",", "3 MB"},        {1'200'000'000, ",", "1,2 GB"}, {-2'500'000, ",", "-2,5 MB"},
+        {1'500, ",", "2 KB"},            {999, ",", "999 bytes"},        {1'500'000, "\u066b", "1\u066b5 MB"},
+    };
+    for (const auto& [bytes, separator, expected] : cases)
+        EXPECT_EQ(formatByteCount(bytes, separator), expected) << bytes << " with " << separator;
 }
 
 }  // namespace
