@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,15 +16,27 @@
 #include "Path.h"
 #include "TestSeam.h"
 #include "UnicodeText.h"
+#include "UserFolders.h"
 
 namespace sparvel {
 namespace {
 
-// Entries 1 to 6 and 7, 8 of the base list; the deep scan's extra folders go
-// between them, and none of these names (nor "Library" or "Applications") is
-// taken as an extra folder.
-constexpr std::array<std::string_view, 6> homeFolderLabels = {"Downloads", "Desktop", "Documents",
-                                                              "Movies",    "Music",   "Pictures"};
+// Entries 1 to 6 of the base list, each with the key of its folder in
+// `user-dirs.dirs`; the deep scan's extra folders follow them.
+struct StandardRole {
+    std::string_view label;
+    std::string_view userDirectoryKey;
+};
+constexpr std::array<StandardRole, 6> standardRoles = {{
+    {"Downloads", "XDG_DOWNLOAD_DIR"},
+    {"Desktop", "XDG_DESKTOP_DIR"},
+    {"Documents", "XDG_DOCUMENTS_DIR"},
+    {"Movies", "XDG_VIDEOS_DIR"},
+    {"Music", "XDG_MUSIC_DIR"},
+    {"Pictures", "XDG_PICTURES_DIR"},
+}};
+constexpr std::string_view moviesLabel = "Movies";
+constexpr std::string_view videosName = "Videos";
 constexpr std::string_view cachesLabel = "Library/Caches";
 constexpr std::string_view logsLabel = "Library/Logs";
 constexpr std::string_view mailDownloadsLabel = "Library/Containers/com.apple.mail/Data/Library/Mail Downloads";
@@ -32,9 +45,54 @@ constexpr std::string_view containersFolder = "Library/Containers";
 constexpr std::string_view containerCachesPath = "Data/Library/Caches";
 constexpr std::string_view containersLabel = "Containers";
 
-bool isExcludedExtraFolder(std::string_view name) {
+// No folder named like one of the first eight labels (nor "Library" or
+// "Applications") is taken as an extra folder: rules and progress know a root
+// by its label. Nor is a standard folder under another name, so that none is
+// walked twice.
+bool isExcludedExtraFolder(const DirectoryEntry& entry, const std::vector<StandardFolder>& standard) {
+    const std::string_view name = lastPathComponent(entry.url);
     if (name == "Library" || name == "Applications" || name == cachesLabel || name == logsLabel) return true;
-    return std::find(homeFolderLabels.begin(), homeFolderLabels.end(), name) != homeFolderLabels.end();
+    const auto namedAs = [&](const StandardRole& role) { return name == role.label; };
+    const auto rootedAt = [&](const StandardFolder& folder) { return text::equal(folder.url, entry.url); };
+    return std::any_of(standardRoles.begin(), standardRoles.end(), namedAs) ||
+           std::any_of(standard.begin(), standard.end(), rootedAt);
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The folder a standard label is rooted at when `user-dirs.dirs` names none.
+std::string folderOfItsOwnName(const std::string& home, std::string_view label) {
+    std::string folder = appendingPathComponent(home, label);
+    if (label != moviesLabel) return folder;
+    std::string videos = appendingPathComponent(home, videosName);
+    return !exists(folder) && exists(videos) ? videos : folder;
+}
+
+// True when treating `folder` as a standard folder would walk the whole home
+// folder, or more, under one label.
+bool holdsTheHome(std::string_view folder, std::string_view home) {
+    const std::string_view trimmed = withoutTrailingSlashes(folder);
+    if (trimmed == "/") return true;
+    const std::string_view trimmedHome = withoutTrailingSlashes(home);
+    return text::equal(trimmed, trimmedHome) || text::hasPrefix(trimmedHome, std::string(trimmed) + "/");
+}
+
+std::vector<StandardFolder> foldersOfTheirOwnNames(const std::string& home) {
+    std::vector<StandardFolder> folders;
+    for (const StandardRole& role : standardRoles)
+        folders.push_back({std::string(role.label), appendingPathComponent(home, role.label)});
+    return folders;
+}
+
+// Found on the pool, so that a hung home folder costs one time-out here as
+// at its roots.
+std::vector<StandardFolder> timedStandardFolders(const ScanOptions& options) {
+    return runTimed([home = options.home] { return standardFolders(home); }, foldersOfTheirOwnNames(options.home),
+                    options.timeout, options.cancel)
+        .value;
 }
 
 // Listed entries sorted by path ascending (stable, Unicode text order).
@@ -46,15 +104,14 @@ std::vector<DirectoryEntry> sortedByPath(std::vector<DirectoryEntry> entries) {
 
 // The other plain folders of the home folder, in the order they are inserted
 // after "Pictures": each lands in front of the one before it.
-std::vector<std::string> extraHomeFolders(const ScanOptions& options) {
+std::vector<std::string> extraHomeFolders(const ScanOptions& options, const std::vector<StandardFolder>& standard) {
     std::vector<std::string> names;
     DirectoryRead read = listDirectory(options.home, isDirectoryKey, options.timeout, options.cancel);
     if (read.kind != DirectoryRead::Kind::contents) return names;
     for (const DirectoryEntry& entry : sortedByPath(std::move(read.entries))) {
-        const std::string_view name = lastPathComponent(entry.url);
-        if (isExcludedExtraFolder(name)) continue;
+        if (isExcludedExtraFolder(entry, standard)) continue;
         if (!entry.valuesRead || !entry.isDirectory) continue;
-        names.emplace_back(name);
+        names.emplace_back(lastPathComponent(entry.url));
     }
     std::reverse(names.begin(), names.end());
     return names;
@@ -93,16 +150,33 @@ ScanRoot chosenFolderRoot(const std::string& folder) {
 
 }  // namespace
 
+std::vector<StandardFolder> standardFolders(const std::string& home) {
+    const std::map<std::string, std::string> named = userDirectories(home);
+    std::vector<StandardFolder> folders;
+    for (const StandardRole& role : standardRoles) {
+        const auto line = named.find(std::string(role.userDirectoryKey));
+        if (line == named.end())
+            folders.push_back({std::string(role.label), folderOfItsOwnName(home, role.label)});
+        else if (!holdsTheHome(line->second, home))
+            folders.push_back({std::string(role.label), line->second});
+    }
+    return folders;
+}
+
 std::vector<BaseEntry> baseList(const ScanOptions& options) {
     std::vector<BaseEntry> entries;
-    for (std::string_view label : homeFolderLabels) entries.push_back({std::string(label), std::nullopt});
+    const auto labelled = [&](std::string_view label, std::optional<Category> category) {
+        entries.push_back({std::string(label), category, rootURL(options, label)});
+    };
+    const std::vector<StandardFolder> standard = timedStandardFolders(options);
+    for (const StandardFolder& folder : standard) entries.push_back({folder.label, std::nullopt, folder.url});
     if (options.deepScan)
-        for (std::string& name : extraHomeFolders(options)) entries.push_back({std::move(name), std::nullopt});
-    entries.push_back({std::string(cachesLabel), Category::caches});
-    entries.push_back({std::string(logsLabel), Category::logs});
-    if (options.deepScan) entries.push_back({std::string(mailDownloadsLabel), Category::mailAttachments});
-    if (options.includeXcode) entries.push_back({std::string(derivedDataLabel), Category::builds});
-    entries.push_back({std::string(trashRootLabel), Category::trash});
+        for (const std::string& name : extraHomeFolders(options, standard)) labelled(name, std::nullopt);
+    labelled(cachesLabel, Category::caches);
+    labelled(logsLabel, Category::logs);
+    if (options.deepScan) labelled(mailDownloadsLabel, Category::mailAttachments);
+    if (options.includeXcode) labelled(derivedDataLabel, Category::builds);
+    labelled(trashRootLabel, Category::trash);
     return entries;
 }
 
@@ -115,8 +189,7 @@ std::vector<ScanRoot> scanRoots(const ScanOptions& options) {
         roots = leftoverRoots(options.home, options.timeout, options.isInstalled, options.cancel);
     for (BaseEntry& entry : baseList(options)) {
         if (options.maintenanceOnly && !entry.category) continue;
-        std::string url = rootURL(options, entry.label);
-        roots.push_back({std::move(url), std::move(entry.label), entry.category, std::nullopt});
+        roots.push_back({std::move(entry.url), std::move(entry.label), entry.category, std::nullopt});
     }
     for (ScanRoot& root : containerCacheRoots(options)) roots.push_back(std::move(root));
     for (ScanRoot& root : systemCacheRoots(options)) roots.push_back(std::move(root));

@@ -17,11 +17,31 @@ inline constexpr std::string_view trashRootLabel = ".Trash";
 inline constexpr std::string_view systemRootLabel = "System";
 inline constexpr std::string_view downloadsRootLabel = "Downloads";
 
-// The labels of the base list in scan order, each with its category. A deep
-// scan lists `options.home` to add its other plain folders after "Pictures".
+// One of the six standard folders of the base list ("Downloads" to
+// "Pictures") and the folder it is rooted at.
+struct StandardFolder {
+    std::string label;
+    std::string url;
+    bool operator==(const StandardFolder&) const = default;
+};
+
+// The standard folders of `home` in base-list order, each rooted at the
+// user's own folder for its role as `user-dirs.dirs` names it, so translated
+// names are found ("Movies" is the videos folder). Without a line for one:
+// the folder of that name, and for "Movies" "Videos" when only that exists.
+// A line that names the home folder itself (or one above it) disables the
+// folder: it is left out. Reads the file system.
+std::vector<StandardFolder> standardFolders(const std::string& home);
+
+// The labels of the base list in scan order, each with its category and its
+// folder. A deep scan lists `options.home` to add its other plain folders
+// after "Pictures", leaving out every standard folder. The standard folders
+// are found on the listing pool within `options.timeout`; when that fails,
+// each is the folder of its own name.
 struct BaseEntry {
     std::string label;
     std::optional<Category> category;
+    std::string url;
 };
 std::vector<BaseEntry> baseList(const ScanOptions& options);
 

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "HomeFolder.h"
 #include "Path.h"
@@ -36,6 +38,43 @@ bool isPrivateToTheUser(const std::string& folder) {
 
 bool isSharedTemporaryFolder(const std::string& folder) { return folder == "/tmp" || folder == "/var/tmp"; }
 
+std::string configHome(const std::string& home) {
+    const char* configured = std::getenv("XDG_CONFIG_HOME");
+    return configured && isAbsolute(configured) ? std::string(configured) : home + "/.config";
+}
+
+std::string_view trimmedStart(std::string_view text) {
+    const size_t start = text.find_first_not_of(" \t");
+    return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
+// The text between the double quotes that open `value`, escapes undone;
+// none without both quotes.
+std::optional<std::string> quotedText(std::string_view value) {
+    if (value.empty() || value.front() != '"') return std::nullopt;
+    std::string text;
+    for (size_t i = 1; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '"') return text;
+        if (c == '\\' && i + 1 < value.size()) ++i;
+        text += value[i];
+    }
+    return std::nullopt;
+}
+
+// "$HOME/name" as `home`/name, "$HOME" as `home`, an absolute path as it
+// stands; none for any other form.
+std::optional<std::string> folderOf(const std::string& value, const std::string& home) {
+    constexpr std::string_view homeVariable = "$HOME";
+    const std::string_view text = withoutTrailingSlashes(value);
+    if (isAbsolute(text)) return std::string(text);
+    if (!text.starts_with(homeVariable)) return std::nullopt;
+    std::string_view rest = text.substr(homeVariable.size());
+    if (!rest.empty() && rest.front() != '/') return std::nullopt;  // another variable, such as $HOMEPAGE
+    while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+    return std::string(withoutTrailingSlashes(appendingPathComponent(home, rest)));
+}
+
 }  // namespace
 
 std::optional<std::string> resolveUserCacheFolder() {
@@ -53,6 +92,30 @@ std::optional<std::string> resolveUserTemporaryFolder() {
     if (!folder || isSharedTemporaryFolder(*folder) || !isPrivateToTheUser(*folder) || holdsTheHomeFolder(*folder))
         return std::nullopt;
     return folder;
+}
+
+std::map<std::string, std::string> parseUserDirectories(std::string_view text, const std::string& home) {
+    std::map<std::string, std::string> folders;
+    std::istringstream lines{std::string(text)};
+    for (std::string line; std::getline(lines, line);) {
+        const std::string_view content = trimmedStart(line);
+        const size_t equals = content.find('=');
+        if (content.empty() || content.front() == '#' || equals == std::string_view::npos) continue;
+        std::string_view key = content.substr(0, equals);
+        key = key.substr(0, key.find_last_not_of(" \t") + 1);
+        const std::optional<std::string> value = quotedText(trimmedStart(content.substr(equals + 1)));
+        if (key.empty() || !value) continue;
+        if (std::optional<std::string> folder = folderOf(*value, home)) folders[std::string(key)] = std::move(*folder);
+    }
+    return folders;
+}
+
+std::map<std::string, std::string> userDirectories(const std::string& home) {
+    std::ifstream file(configHome(home) + "/user-dirs.dirs");
+    if (!file) return {};
+    std::ostringstream text;
+    text << file.rdbuf();
+    return parseUserDirectories(text.str(), home);
 }
 
 }  // namespace sparvel

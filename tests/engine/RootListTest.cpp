@@ -29,8 +29,16 @@ protected:
 
     FixtureTree tree;
     const testing::ScopedVariable dataHome{"XDG_DATA_HOME", tree.path(".xdg")};
+    const testing::ScopedVariable configHome{"XDG_CONFIG_HOME", nullptr};  // the home's own .config
     ScanOptions options;
 };
+
+std::vector<StandardFolder> standardIn(const std::string& home, const std::vector<std::string>& names) {
+    const char* labels[] = {"Downloads", "Desktop", "Documents", "Movies", "Music", "Pictures"};
+    std::vector<StandardFolder> folders;
+    for (size_t i = 0; i < names.size(); ++i) folders.push_back({labels[i], home + "/" + names[i]});
+    return folders;
+}
 
 const std::string mailDownloads = "Library/Containers/com.apple.mail/Data/Library/Mail Downloads";
 const std::string derivedData = "Library/Developer/Xcode/DerivedData";
@@ -57,6 +65,48 @@ TEST_F(RootListTest, DeepScanInsertsOtherHomeFoldersAfterPicturesInDescendingOrd
               (std::vector<std::string>{"Downloads", "Desktop", "Documents", "Movies", "Music", "Pictures", "Zeta Ü",
                                         "Code", "Books", "Library/Caches", "Library/Logs", mailDownloads, derivedData,
                                         ".Trash"}));
+}
+
+TEST_F(RootListTest, WithoutUserDirsEachStandardFolderHasItsOwnNameAndMoviesMayBeVideos) {
+    const std::string home = tree.root();
+    const std::vector<std::string> ownNames = {"Downloads", "Desktop", "Documents", "Movies", "Music", "Pictures"};
+    EXPECT_EQ(standardFolders(home), standardIn(home, ownNames));
+    tree.makeDir("Videos");
+    EXPECT_EQ(standardFolders(home),
+              standardIn(home, {"Downloads", "Desktop", "Documents", "Videos", "Music", "Pictures"}));
+    tree.makeDir("Movies");
+    EXPECT_EQ(standardFolders(home), standardIn(home, ownNames));
+}
+
+TEST_F(RootListTest, UserDirsRootsTheStandardFoldersAndALineNamingTheHomeDisablesOne) {
+    const std::string home = tree.root();
+    tree.writeText(".config/user-dirs.dirs",
+                   "XDG_DESKTOP_DIR=\"$HOME/\"\n"
+                   "XDG_DOWNLOAD_DIR=\"$HOME/T\xC3\xA9l\xC3\xA9" "chargements\"\n"
+                   "XDG_TEMPLATES_DIR=\"$HOME/Mod\xC3\xA8les\"\n"
+                   "XDG_MUSIC_DIR=\"" + tree.path("Shared/Musique") + "\"\n"
+                   "XDG_PICTURES_DIR=\"/\"\n"
+                   "XDG_VIDEOS_DIR=\"$HOME/Vid\xC3\xA9os\"\n");
+    EXPECT_EQ(standardFolders(home), (std::vector<StandardFolder>{
+                                         {"Downloads", home + "/T\xC3\xA9l\xC3\xA9" "chargements"},
+                                         {"Documents", home + "/Documents"},
+                                         {"Movies", home + "/Vid\xC3\xA9os"},
+                                         {"Music", home + "/Shared/Musique"},
+                                     }));
+
+    // The deep scan's other folders leave out the standard folders under any
+    // name, and a folder named like a standard label.
+    for (const char* folder : {"T\xC3\xA9l\xC3\xA9" "chargements", "Vid\xC3\xA9os", "Shared", "Downloads", "Desktop",
+                               "Mod\xC3\xA8les"})
+        tree.makeDir(folder);
+    options.deepScan = true;
+    const std::vector<BaseEntry> entries = baseList(options);
+    EXPECT_EQ(labels(entries), (std::vector<std::string>{"Downloads", "Documents", "Movies", "Music", "Shared",
+                                                         "Mod\xC3\xA8les", "Library/Caches", "Library/Logs",
+                                                         mailDownloads, ".Trash"}));
+    EXPECT_EQ(entries[0].url, home + "/T\xC3\xA9l\xC3\xA9" "chargements");
+    EXPECT_EQ(entries[4].url, home + "/Shared");
+    EXPECT_EQ(entries[6].url, home + "/Library/Caches");
 }
 
 TEST_F(RootListTest, MaintenanceOnlyKeepsLabelledRootsThenContainersThenSystemRoots) {

@@ -86,6 +86,7 @@ protected:
     const Date now = std::chrono::system_clock::now();
     FixtureTree tree;
     const testing::ScopedVariable dataHome{"XDG_DATA_HOME", tree.path(".xdg")};
+    const testing::ScopedVariable configHome{"XDG_CONFIG_HOME", nullptr};  // the home's own .config
     ScanOptions options;
     std::vector<std::string> reported;
 };
@@ -193,6 +194,38 @@ TEST_F(ScannerTest, LinkedRootIsSkippedAndMissingRootIsSilent) {
     EXPECT_EQ(result.skippedRoots, (std::vector<std::string>{tree.path("Desktop"), tree.path("Music")}));
     EXPECT_EQ(result.inaccessible, 0);
     EXPECT_EQ(reported, (std::vector<std::string>{"Pictures"}));
+}
+
+TEST_F(ScannerTest, StandardFoldersAreTheOnesUserDirsNames) {
+    tree.writeText(".config/user-dirs.dirs",
+                   "XDG_DESKTOP_DIR=\"$HOME/\"\n"
+                   "XDG_DOWNLOAD_DIR=\"$HOME/T\xC3\xA9l\xC3\xA9" "chargements\"\n"
+                   "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+                   "XDG_MUSIC_DIR=\"$HOME/Musique\"\n"
+                   "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
+                   "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n");
+    file("T\xC3\xA9l\xC3\xA9" "chargements/tool_1.0_amd64.deb", 2 * MB, 45);
+    file("Dokumente/report.pdf", 2 * MB, 200);
+    file("Videos/holiday.mp4", 120 * MB, 900);
+    file("Musique/mix.flac", 150 * MB, 0);
+    file("Bilder/scan.tiff", 2 * MB, 365);
+    file("Desktop/big.bin", 150 * MB, 0);          // the desktop is the home folder itself: no desktop folder
+    file("Downloads/other.deb", 2 * MB, 45);       // not the user's downloads folder
+    file("Movies/film.mkv", 150 * MB, 0);          // nor the videos folder
+
+    const ScanResult result = scanLocations(options);
+
+    EXPECT_EQ(unordered(found(result)),
+              unordered({
+                  {"~/Musique/mix.flac", Category::large},
+                  {"~/Videos/holiday.mp4", Category::old},
+                  {"~/Bilder/scan.tiff", Category::old},
+                  {"~/Dokumente/report.pdf", Category::old},
+                  {"~/T\xC3\xA9l\xC3\xA9" "chargements/tool_1.0_amd64.deb", Category::installers},
+              }));
+    EXPECT_EQ(reported, (std::vector<std::string>{"Downloads", "Documents", "Movies", "Music", "Pictures"}));
+    EXPECT_TRUE(result.skippedRoots.empty());
+    EXPECT_EQ(result.inaccessible, 0);
 }
 
 TEST_F(ScannerTest, HardLinksAreListedOnlyForCachesAndTrashAndOnlyOnce) {
