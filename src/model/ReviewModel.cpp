@@ -18,6 +18,7 @@
 #include "ContinuousWait.h"
 #include "HomeFolder.h"
 #include "ItemTotals.h"
+#include "LinkResolution.h"
 #include "Path.h"
 #include "RemovalPlan.h"
 #include "SafeRemoval.h"
@@ -52,8 +53,19 @@ QStringList toQStringList(const std::vector<std::string>& texts) {
     return list;
 }
 
-// `path` with symbolic links resolved; `path` itself when it cannot be resolved.
-std::string resolvingLinks(const std::string& path) { return resolvedPath(path).value_or(path); }
+// How long a look at a user path may keep a thread of ours waiting: one listing's time-out.
+constexpr std::chrono::seconds pathPatience{8};
+
+// Starts `job` on a thread of its own that nothing awaits.
+template <class Job>
+void startDetached(Job job) {
+    try {
+        std::thread(job).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the pool's threads still run it, though quitting then waits for it.
+        QThreadPool::globalInstance()->start(std::move(job));
+    }
+}
 
 // Runs `action` on the main thread, after the events already queued there.
 template <class Action>
@@ -95,29 +107,10 @@ struct ReviewModel::Removal {
     Completion done;
 };
 
-// Where work that nothing awaits leaves its results: open while the model
-// lives. A result is posted to the model only under the lock, so nothing is
-// posted once the model has closed the mailbox on its way out.
-struct ReviewModel::Mailbox {
-    std::mutex lock;
-    bool open = true;
-
-    // Runs `action` on the model's thread, unless the model is gone.
-    template <class Action>
-    void deliver(ReviewModel* model, Action action) {
-        const std::lock_guard guard(lock);
-        // Posted to the model itself: a model destroyed before the action runs drops it.
-        if (open) QMetaObject::invokeMethod(model, std::move(action), Qt::QueuedConnection);
-    }
-};
-
-ReviewModel::ReviewModel(QObject* parent) : QObject(parent), mailbox_(std::make_shared<Mailbox>()) {}
+ReviewModel::ReviewModel(QObject* parent) : QObject(parent), mailbox_(std::make_shared<Mailbox>(this)) {}
 
 ReviewModel::~ReviewModel() {
-    {
-        const std::lock_guard guard(mailbox_->lock);
-        mailbox_->open = false;
-    }
+    mailbox_->close();
     // Nothing awaits the scan; asking it to stop lets its thread end soon.
     if (scanTask_) scanTask_->cancel();
 }
@@ -284,7 +277,21 @@ void ReviewModel::setFolder(const std::optional<std::string>& url) {
     // There is no sandbox access to open here: the chosen folder is simply remembered.
     setScopedFolder(std::nullopt);
     if (url) setScopedFolder(*url);
-    setFolderValue(url ? std::optional<std::string>(resolvingLinks(*url)) : std::nullopt);
+    ++folderChoices_;
+    // A folder on a mount that does not answer must not freeze the window:
+    // it is kept as given until its links are resolved elsewhere. A scan
+    // started meanwhile resolves it on its own thread.
+    setFolderValue(url);
+    if (url) resolveFolder(*url);
+}
+
+void ReviewModel::resolveFolder(std::string url) {
+    startDetached([mailbox = mailbox_, model = this, choice = folderChoices_, url = std::move(url)] {
+        std::string resolved = resolvingLinksWithin(url, pathPatience, nullptr);
+        mailbox->deliver([model, choice, resolved = std::move(resolved)] {
+            if (choice == model->folderChoices_) model->setFolderValue(resolved);
+        });
+    });
 }
 
 void ReviewModel::toggleScan() {
@@ -304,7 +311,7 @@ void ReviewModel::startScan() {
     setCurrentLocation("Getting ready");
 
     auto task = std::make_shared<ScanTask>();
-    task->options.home = resolvingLinks(homeDirectory());
+    task->options.home = homeDirectory();  // its links are resolved on the scan's thread
     task->options.folder = folder_;
     task->options.includeXcode = includeXcode_;
     task->options.deepScan = deepScan_;
@@ -324,26 +331,26 @@ void ReviewModel::runScan(const std::shared_ptr<ScanTask>& task, std::function<v
     auto flag = std::make_shared<CancellationFlag>();
     task->flag = flag;
     if (task->cancelled) flag->requestCancellation();
-    auto job = [this, mailbox = mailbox_, options = task->options, flag, task, then = std::move(then)]() mutable {
-        FinishedScan finished = finishOnScanThread(scanFiles(options, *flag), options);
+    // Everything the scan's thread uses is copied here; `model` is only handed back to the mailbox.
+    auto job = [model = this, mailbox = mailbox_, options = task->options, flag, task, then = std::move(then)]() mutable {
+        // The paths are the user's: looked at here, where a mount that does not answer blocks no window.
+        options.home = resolvingLinksWithin(options.home, options.timeout, flag.get());
+        if (options.folder) options.folder = resolvingLinksWithin(*options.folder, options.timeout, flag.get());
+        FinishedScan finished = finishOnScanThread(scanFiles(options, *flag, model, mailbox), options);
         // Behind the progress reports the scan posted, the same way.
-        mailbox->deliver(this, [task, then = std::move(then), finished = std::move(finished)]() mutable {
+        mailbox->deliver([task, then = std::move(then), finished = std::move(finished)]() mutable {
             task->flag.reset();
             then(std::move(finished));
         });
     };
-    try {
-        std::thread(job).detach();
-    } catch (const std::system_error&) {
-        // No thread to be had: the pool's threads still run the scan, though quitting then waits for it.
-        QThreadPool::globalInstance()->start(std::move(job));
-    }
+    startDetached(std::move(job));
 }
 
 // The items and groups are built, and unless simulators may still join them,
 // sorted and totalled, on the scan's thread: the main thread only swaps them in.
 ReviewModel::FinishedScan ReviewModel::finishOnScanThread(ScanResult result, const ScanOptions& options) {
     FinishedScan finished;
+    finished.home = options.home;
     if (result.cancelled) {
         finished.result = std::move(result);
         finished.prepared.emplace();  // nothing of a cancelled scan is published
@@ -378,21 +385,22 @@ void ReviewModel::runOnGlobalQueue(Work work, Then then) {
 }
 
 // Runs on the scan's thread: the settings that belong to it, then the engine.
-ScanResult ReviewModel::scanFiles(ScanOptions options, const CancellationFlag& flag) {
+ScanResult ReviewModel::scanFiles(ScanOptions options, const CancellationFlag& flag, ReviewModel* model,
+                                  const std::shared_ptr<Mailbox>& mailbox) {
     options.now = std::chrono::system_clock::now();
     options.systemRoots = extraSystemRoots();
     options.isInstalled = [](const std::string& bundleIdentifier) { return isAppInstalled(bundleIdentifier); };
     options.cancel = &flag;
     // One main-thread update per report, in the order the reports come.
-    options.progress = [this, mailbox = mailbox_](const std::string& label) {
-        mailbox->deliver(this, [this, label] { setCurrentLocation(label); });
+    options.progress = [model, mailbox](const std::string& label) {
+        mailbox->deliver([model, label] { model->setCurrentLocation(label); });
     };
     return scanLocations(options);
 }
 
 void ReviewModel::runScanTask(const std::shared_ptr<ScanTask>& task) {
     if (task->cancelled) {
-        publishScan(task, ScanResult{}, {}, {});
+        publishScan(task, ScanResult{}, {}, {}, {});
         return;
     }
     runScan(task, [this, task](FinishedScan finished) { finishFileScan(task, std::move(finished)); });
@@ -402,24 +410,24 @@ void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, Finished
     if (finished.prepared || task->cancelled) {
         PreparedItems prepared = std::move(finished.prepared).value_or(PreparedItems{});
         releaseOffMainThread(std::move(finished.items));
-        publishScan(task, finished.result, std::move(finished.groups), std::move(prepared));
+        publishScan(task, finished.result, finished.home, std::move(finished.groups), std::move(prepared));
         return;
     }
     setCurrentLocation("Simulators");
     auto carried = std::make_shared<FinishedScan>(std::move(finished));
     runOnGlobalQueue(
-        [home = task->options.home, carried] {
-            for (const auto& simulator : SimulatorScanner::unavailableSimulators(home))
+        [carried] {
+            for (const auto& simulator : SimulatorScanner::unavailableSimulators(carried->home))
                 carried->items.push_back(share(ItemBuilder::simulatorItem(simulator)));
             return std::make_shared<PreparedItems>(PreparedItems::withClutter(std::move(carried->items), carried->groups));
         },
         [this, task, carried](std::shared_ptr<PreparedItems> prepared) {
-            publishScan(task, carried->result, std::move(carried->groups), std::move(*prepared));
+            publishScan(task, carried->result, carried->home, std::move(carried->groups), std::move(*prepared));
         });
 }
 
-void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanResult& result, GroupsByKind groups,
-                              PreparedItems prepared) {
+void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanResult& result, const std::string& home,
+                              GroupsByKind groups, PreparedItems prepared) {
     if (task->cancelled || result.cancelled) {
         // What the cancelled scan found is dropped off the main thread, as replaced results are.
         releaseOffMainThread(std::move(groups));
@@ -434,7 +442,7 @@ void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanR
         setSkippedRoots(result.skippedRoots);
         setStalled(result.stalled);
         setTrashBlocked(result.trashBlocked);
-        setScannedHome(task->options.home);
+        setScannedHome(home);
         setGroupsByKind(std::move(groups));
         install(std::move(prepared));
         setPhase(Phase::done);

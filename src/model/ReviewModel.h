@@ -20,6 +20,7 @@
 #include "ContinuousClock.h"
 #include "ItemBuilder.h"
 #include "ItemsByID.h"
+#include "Mailbox.h"
 #include "PreparedItems.h"
 #include "ReviewItem.h"
 #include "Route.h"
@@ -362,14 +363,16 @@ private:
     void changeSelection(const Items& items, IDOf idOf, PositionOf positionOf, bool selected);
     void markSelectedEntries();
     void setFolderValue(std::optional<std::string> value);
-
-    struct Mailbox;
+    // Resolves the chosen folder's links off the main thread; the answer
+    // replaces `folder` unless another choice came first.
+    void resolveFolder(std::string url);
 
     // What the scan's thread hands over: the scan's report, its groups, and
     // its items either prepared for publishing or, while simulators may still
     // join them, as built.
     struct FinishedScan {
         ScanResult result;
+        std::string home;  // the snapshot's home, links resolved on the scan's thread
         GroupsByKind groups;
         ReviewItemList items;
         std::optional<PreparedItems> prepared;
@@ -385,12 +388,15 @@ private:
     void runOnGlobalQueue(Work work, Then then);
 
     void runScanTask(const std::shared_ptr<ScanTask>& task);
-    ScanResult scanFiles(ScanOptions options, const CancellationFlag& flag);
+    // Runs on the scan's thread, which never touches the model: everything
+    // it needs was copied when the scan started.
+    static ScanResult scanFiles(ScanOptions options, const CancellationFlag& flag, ReviewModel* model,
+                                const std::shared_ptr<Mailbox>& mailbox);
     static FinishedScan finishOnScanThread(ScanResult result, const ScanOptions& options);
     static bool mayListSimulators(const ScanOptions& options, const ScanResult& result);
     void finishFileScan(const std::shared_ptr<ScanTask>& task, FinishedScan finished);
-    void publishScan(const std::shared_ptr<ScanTask>& task, const ScanResult& result, GroupsByKind groups,
-                     PreparedItems prepared);
+    void publishScan(const std::shared_ptr<ScanTask>& task, const ScanResult& result, const std::string& home,
+                     GroupsByKind groups, PreparedItems prepared);
     // Swaps in a prepared item list, announcing each write in the order apply does.
     void install(PreparedItems prepared);
 
@@ -444,6 +450,7 @@ private:
     std::unordered_map<std::string, const ItemGroup*> groupIndex_;  // first group of each id
 
     CapacityReader capacityReader_;
+    uint64_t folderChoices_ = 0;  // counts setFolder calls, so a late resolution of an earlier choice is dropped
     std::shared_ptr<Mailbox> mailbox_;  // closed when the model goes
 };
 

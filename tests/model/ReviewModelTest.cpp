@@ -283,12 +283,22 @@ TEST(ReviewModelTest, ChosenFolderIsRememberedWithLinksResolved) {
     ReviewModel model;
     QSignalSpy title(&model, &ReviewModel::scopeTitleChanged);
     model.setFolder(QString::fromStdString("file://" + tree.path("Link")));
-    EXPECT_EQ(model.folder(), real);
     EXPECT_EQ(model.scopedFolder(), tree.path("Link"));
+    // Kept as given until its links are resolved off the main thread.
+    ASSERT_TRUE(sparvel::testing::waitFor([&] { return model.folder() == real; }));
     EXPECT_EQ(model.scopeTitle(), "Real Projects");
-    EXPECT_EQ(title.count(), 1);
+    EXPECT_EQ(title.count(), 2);
     model.setFolder(QString());
     EXPECT_FALSE(model.folder());
     EXPECT_FALSE(model.scopedFolder());
     EXPECT_EQ(model.scopeTitle(), "Your Mac");
+
+    // A later choice wins over an earlier one whose links are resolved late.
+    std::string other = tree.makeDir("Other");
+    tree.symlink("Other", "Other link");
+    model.setFolder(QString::fromStdString(tree.path("Link")));
+    model.setFolder(QString::fromStdString(tree.path("Other link")));
+    ASSERT_TRUE(sparvel::testing::waitFor([&] { return model.folder() == other; }));
+    sparvel::testing::waitFor([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(model.folder(), other);
 }

@@ -4,15 +4,19 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "ByteCount.h"
 #include "DirectoryContents.h"
 #include "DirectoryListing.h"
+#include "HungMount.h"
 #include "ModelFixture.h"
 #include "ReviewModel.h"
 #include "ReviewModelTesting.h"
+#include "ScopedVariable.h"
 #include "SimulatorScanner.h"
 
 using namespace sparvel;
@@ -111,6 +115,40 @@ public:
 
 private:
     std::atomic<int> reads_{0};
+};
+
+// Watches the main thread from another one: unless the test finishes in
+// time, the mount is let go, so a thread stuck on it fails the test instead
+// of hanging it.
+class MainThreadWatch {
+public:
+    MainThreadWatch(HungMount& mount, std::chrono::seconds patience)
+        : watcher_([this, &mount, patience] {
+              std::unique_lock hold(lock_);
+              if (!wake_.wait_for(hold, patience, [this] { return finished_; })) {
+                  fired_ = true;
+                  mount.release();
+              }
+          }) {}
+    ~MainThreadWatch() { finish(); }
+
+    // True when the main thread was stuck.
+    bool finish() {
+        {
+            const std::lock_guard guard(lock_);
+            finished_ = true;
+        }
+        wake_.notify_one();
+        if (watcher_.joinable()) watcher_.join();
+        return fired_;
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable wake_;
+    bool finished_ = false;
+    bool fired_ = false;
+    std::thread watcher_;
 };
 
 }  // namespace
@@ -273,6 +311,53 @@ TEST(ScanFlowTest, QuittingDuringAScanAwaitsNothingAndPublishesNothing) {
     // What the scan still posts finds no model.
     waitFor([] { return false; }, std::chrono::milliseconds(800));
     EXPECT_LE(slow.reads(), readsAtQuit + 1);
+}
+
+// The scan's thread starts from copies: a model destroyed at any moment of
+// its scan, even while the thread starts, leaves the thread nothing of it.
+TEST(ScanFlowTest, DestroyingTheModelWhileItsScanStartsOrRunsIsSafe) {
+    ScannedHome fixture;
+    for (int round = 0; round < 200; ++round) {
+        auto model = std::make_unique<ReviewModel>();
+        model->startScan();
+        for (int turn = 0; turn < round % 4; ++turn) QCoreApplication::processEvents();
+        if (round % 8 == 7) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        model.reset();
+    }
+    // Lets the last scans end before the fixture goes.
+    waitFor([] { return false; }, std::chrono::milliseconds(500));
+    SUCCEED();
+}
+
+// A dead network mount as the chosen folder or as the home folder: every
+// look at it hangs. The window goes on, and the scan button still stops the scan.
+TEST(ScanFlowTest, AFolderOrHomeOnAMountThatDoesNotAnswerNeverBlocksTheMainThread) {
+    for (bool hungHome : {false, true}) {
+        SCOPED_TRACE(hungHome ? "home folder" : "chosen folder");
+        ScannedHome fixture;
+        const std::string network = fixture.home.tree().makeDir("Network");
+        HungMount mount(network);
+        if (!mount.mounted()) GTEST_SKIP() << "no hung volume here: " << mount.whyNot();
+        // A path inside the mount: every look at it asks the server, which never answers.
+        const std::string unanswered = network + "/Projects";
+        std::optional<ScopedVariable> home;
+        if (hungHome) home.emplace("HOME", unanswered);
+        MainThreadWatch watch(mount, std::chrono::seconds(6));
+
+        ReviewModel model;
+        if (!hungHome) {
+            model.setFolder(QString::fromStdString("file://" + unanswered));
+            EXPECT_EQ(model.scopeTitle(), "Projects");
+        }
+        model.startScan();
+        waitFor([] { return false; }, std::chrono::milliseconds(300));
+        EXPECT_EQ(model.phase(), ReviewModel::Phase::scanning);
+        model.toggleScan();
+        EXPECT_TRUE(waitFor([&] { return !model.scanTask(); }, std::chrono::seconds(4)));
+        EXPECT_FALSE(watch.finish()) << "the main thread waited on the mount";
+        EXPECT_EQ(model.phase(), ReviewModel::Phase::idle);
+        EXPECT_EQ(model.notice(), "Scan canceled.");
+    }
 }
 
 TEST(ScanFlowTest, FolderScanListsNoSimulatorsAndNamesTheFolder) {

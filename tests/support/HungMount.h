@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <string>
 
 namespace sparvel::testing {
@@ -17,11 +18,14 @@ public:
     HungMount& operator=(const HungMount&) = delete;
 
     bool mounted() const { return mounted_; }
+    // Lets every hung call fail at once, as going away does; safe from any
+    // thread, so a watchdog can free a test's thread stuck on the mount.
+    void release();
     const std::string& whyNot() const { return whyNot_; }
 
 private:
     std::string folder_;
-    int connection_ = -1;
+    std::atomic<int> connection_{-1};
     bool mounted_ = false;
     std::string whyNot_;
 };
