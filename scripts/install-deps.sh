@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  libicu-dev libssl-dev nlohmann-json3-dev
+  libicu-dev libssl-dev nlohmann-json3-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-shadertools-dev qt6-5compat-dev qt6-qpa-plugins libgl-dev

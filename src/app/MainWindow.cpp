@@ -11,10 +11,14 @@
 
 namespace sparvel {
 
-void prepareApplication() {
+void nameApplication() {
     QGuiApplication::setApplicationName(QStringLiteral("Sparvel"));
     QGuiApplication::setOrganizationName(QStringLiteral("Sparvel"));
     QGuiApplication::setApplicationVersion(QStringLiteral(SPARVEL_VERSION));
+}
+
+void prepareApplication() {
+    nameApplication();
     registerLookFonts();
     shelltext::showSizesInLocale(QLocale());
 }

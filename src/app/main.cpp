@@ -2,6 +2,7 @@
 #include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "GraphicsCaches.h"
 #include "LookStartup.h"
 #include "MainWindow.h"
 #include "ReviewModel.h"
@@ -13,6 +14,7 @@ Q_IMPORT_QML_PLUGIN(Sparvel_ScreensPlugin)
 
 int main(int argc, char* argv[]) {
     sparvel::setLookSurfaceFormat();
+    sparvel::GraphicsCaches::prepare();
     QGuiApplication app(argc, argv);
     sparvel::prepareApplication();
 
