@@ -168,9 +168,12 @@ std::shared_ptr<const DirectoryReader> currentReader() { return readerSeam().cur
 DirectoryRead readFolder(const DirectoryReader& reader, const std::string& url, ResourceKeys keys) {
     DirectoryRead outcome;
     try {
-        if (auto entries = reader(url, keys)) {
+        DirectoryContents contents = reader(url, keys);
+        if (contents.entries) {
             outcome.kind = DirectoryRead::Kind::contents;
-            outcome.entries = std::move(*entries);
+            outcome.entries = std::move(*contents.entries);
+        } else {
+            outcome.error = contents.error;
         }
     } catch (...) {
         outcome = DirectoryRead{};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CancellationFlag.h"
+#include "DirectoryContents.h"
 #include "DirectoryEntry.h"
 #include "EntryDecision.h"
 
@@ -21,6 +22,10 @@ struct DirectoryRead {
     enum class Kind { contents, denied, timedOut, stalled, cancelled };
     Kind kind = Kind::denied;
     std::vector<DirectoryEntry> entries;  // only for contents: non-hidden entries in listing order
+    // Only for denied: the errno of the failed read, 0 when not known (the
+    // read threw or could not be started). It tells a folder that is gone
+    // (folderIsGone) from one that was refused.
+    int error = 0;
     // Only for a walk's listings (WalkReads): what the entry rules decided for
     // each entry, on the reader, in the entries' order.
     std::vector<EntryDecision> decisions;
@@ -38,8 +43,9 @@ DirectoryRead listDirectory(const std::string& url, ResourceKeys keys, std::chro
                             const CancellationFlag* cancel);
 
 // Test seam: replaces the read that the pool runs (the real one when reset
-// with an empty function). The reader returns the entries or none for denied.
-using DirectoryReader = std::function<std::optional<std::vector<DirectoryEntry>>(const std::string&, ResourceKeys)>;
+// with an empty function). The reader gives the entries, or none and the
+// errno for denied.
+using DirectoryReader = std::function<DirectoryContents(const std::string&, ResourceKeys)>;
 void setDirectoryReaderForTesting(DirectoryReader reader);
 
 // ---- The parts of the listing machinery, for work other than one listing

@@ -96,7 +96,7 @@ private:
             switch (read.kind) {
                 case DirectoryRead::Kind::cancelled: return WalkEnd::cancelled;
                 case DirectoryRead::Kind::timedOut: state_.result.timedOutFolders.push_back(item.url); break;
-                case DirectoryRead::Kind::denied: recordDeniedFolder(item, root); break;
+                case DirectoryRead::Kind::denied: recordDeniedFolder(item, root, read.error); break;
                 case DirectoryRead::Kind::stalled: recordStall(item, stack); return WalkEnd::stalled;
                 case DirectoryRead::Kind::contents:
                     for (size_t i = 0; i < read.entries.size(); ++i) {
@@ -111,7 +111,11 @@ private:
         return WalkEnd::finished;
     }
 
-    void recordDeniedFolder(const WalkItem& item, const WalkRoot& root) {
+    // A folder that is gone by the time it is listed (its parent's listing,
+    // or the root's check, showed it) is left out, as a file that vanished
+    // is: it was not refused, and nothing is left to grant access to.
+    void recordDeniedFolder(const WalkItem& item, const WalkRoot& root, int error) {
+        if (folderIsGone(error)) return;
         state_.result.recordDenied(item.url);
         if (root.root.category == Category::trash && item.url == root.realURL) state_.result.trashBlocked = true;
     }

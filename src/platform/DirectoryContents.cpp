@@ -23,16 +23,16 @@ bool isDotOrDotDot(const char* name) {
 }
 
 // Calls `visit` for every raw record of the open folder, "." and ".." left
-// out. Returns false when the folder cannot be read to its end.
+// out. Returns 0, or the errno when the folder cannot be read to its end.
 template <typename Visit>
-bool forEachRecord(int fd, Visit&& visit) {
+int forEachRecord(int fd, Visit&& visit) {
     alignas(dirent64) char buffer[32 * 1024];
     for (;;) {
         const ssize_t filled = ::getdents64(fd, buffer, sizeof buffer);
-        if (filled == 0) return true;
+        if (filled == 0) return 0;
         if (filled < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return errno;
         }
         for (ssize_t offset = 0; offset < filled;) {
             const auto* record = reinterpret_cast<const dirent64*>(buffer + offset);
@@ -67,13 +67,15 @@ void readStatus(int fd, const char* name, DirectoryEntry& entry) {
         std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
 }
 
+DirectoryContents failedWith(int error) { return {std::nullopt, error}; }
+
 }  // namespace
 
-std::optional<std::vector<DirectoryEntry>> directoryContents(const std::string& path, ResourceKeys keys) {
+DirectoryContents directoryContents(const std::string& path, ResourceKeys keys) {
     const Descriptor folder = openListedFolder(path);
-    if (!folder.valid()) return std::nullopt;
+    if (!folder.valid()) return failedWith(errno);
     std::vector<DirectoryEntry> entries;
-    const bool complete = forEachRecord(folder.get(), [&](const dirent64& record) {
+    const int error = forEachRecord(folder.get(), [&](const dirent64& record) {
         if (record.d_name[0] == '.') return;
         DirectoryEntry& entry = entries.emplace_back();
         entry.url = appendingPathComponent(path, record.d_name);
@@ -84,16 +86,18 @@ std::optional<std::vector<DirectoryEntry>> directoryContents(const std::string& 
             readStatus(folder.get(), record.d_name, entry);
         }
     });
-    if (!complete) return std::nullopt;
-    return entries;
+    if (error != 0) return failedWith(error);
+    return {std::move(entries), 0};
 }
+
+bool folderIsGone(int error) { return error == ENOENT || error == ENOTDIR; }
 
 std::optional<std::vector<std::string>> directoryNames(const std::string& path) {
     const Descriptor folder = openListedFolder(path);
     if (!folder.valid()) return std::nullopt;
     std::vector<std::string> names;
-    const bool complete = forEachRecord(folder.get(), [&](const dirent64& record) { names.emplace_back(record.d_name); });
-    if (!complete) return std::nullopt;
+    const int error = forEachRecord(folder.get(), [&](const dirent64& record) { names.emplace_back(record.d_name); });
+    if (error != 0) return std::nullopt;
     return names;
 }
 

@@ -7,12 +7,23 @@
 
 namespace sparvel {
 
-// Reads the folder at `path` in one pass and returns its entries in the order
+// What reading one folder gave: its entries, or none with the cause.
+struct DirectoryContents {
+    std::optional<std::vector<DirectoryEntry>> entries;
+    int error = 0;  // without entries: the errno of the call that failed (0 when not known)
+};
+
+// Reads the folder at `path` in one pass and gives its entries in the order
 // the file system gives them, leaving out hidden names (those starting with
 // "."). Each entry carries the values `keys` ask for; a status call is made
-// only when the keys need more than the entry's type. Returns none when the
-// folder cannot be opened or read (no permission, missing, not a folder).
-std::optional<std::vector<DirectoryEntry>> directoryContents(const std::string& path, ResourceKeys keys);
+// only when the keys need more than the entry's type. No entries, with the
+// errno, when the folder cannot be opened or read (no permission, missing,
+// not a folder).
+DirectoryContents directoryContents(const std::string& path, ResourceKeys keys);
+
+// True when a listing failed because its folder is no longer there: it was
+// removed (ENOENT), or a folder on its path was replaced by a file (ENOTDIR).
+bool folderIsGone(int error);
 
 // Every name in the folder at `path`, hidden names included ("." and ".."
 // left out), in the order the file system gives them; none when the folder

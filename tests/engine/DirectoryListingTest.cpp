@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -61,7 +62,7 @@ struct ScriptedReads {
         return started;
     }
 
-    std::optional<std::vector<DirectoryEntry>> read(const std::string& url, ResourceKeys keys) {
+    DirectoryContents read(const std::string& url, ResourceKeys keys) {
         std::unique_lock guard(lock);
         ++started;
         lastKeys = keys;
@@ -74,7 +75,7 @@ struct ScriptedReads {
         changed.notify_all();
         DirectoryEntry entry;
         entry.url = url + "/entry";
-        return std::vector<DirectoryEntry>{entry};
+        return {std::vector<DirectoryEntry>{entry}, 0};
     }
 };
 
@@ -140,12 +141,19 @@ TEST_F(DirectoryListingTest, PassesTheKeysAndAFailingOrThrowingReadIsDenied) {
     EXPECT_EQ(urlsOf(read), std::vector<std::string>{"fast:a/entry"});
     EXPECT_EQ(reads_->lastKeys, isDirectoryKey);
 
-    setDirectoryReaderForTesting([](const std::string&, ResourceKeys) { return std::optional<std::vector<DirectoryEntry>>(); });
-    EXPECT_EQ(listDirectory("fast:b", walkResourceKeys, 2s).kind, Kind::denied);
-    setDirectoryReaderForTesting([](const std::string&, ResourceKeys) -> std::optional<std::vector<DirectoryEntry>> {
+    // A failed read keeps its cause; a thrown one has none to keep.
+    for (const int error : {EACCES, ENOENT, EIO}) {
+        setDirectoryReaderForTesting([error](const std::string&, ResourceKeys) { return DirectoryContents{std::nullopt, error}; });
+        const DirectoryRead failed = listDirectory("fast:b", walkResourceKeys, 2s);
+        EXPECT_EQ(failed.kind, Kind::denied) << error;
+        EXPECT_EQ(failed.error, error);
+    }
+    setDirectoryReaderForTesting([](const std::string&, ResourceKeys) -> DirectoryContents {
         throw std::runtime_error("read failed");
     });
-    EXPECT_EQ(listDirectory("fast:c", walkResourceKeys, 2s).kind, Kind::denied);
+    const DirectoryRead thrown = listDirectory("fast:c", walkResourceKeys, 2s);
+    EXPECT_EQ(thrown.kind, Kind::denied);
+    EXPECT_EQ(thrown.error, 0);
 }
 
 TEST_F(DirectoryListingTest, ASlowReadTimesOutAndItsLateAnswerReachesNoLaterCall) {
@@ -330,7 +338,7 @@ TEST(DirectoryListing, NeverRunsMoreThanTwentyFourReadsAtOnce) {
         --*inFlight;
         DirectoryEntry entry;
         entry.url = url + "/entry";
-        return std::optional<std::vector<DirectoryEntry>>(std::vector<DirectoryEntry>{entry});
+        return DirectoryContents{std::vector<DirectoryEntry>{entry}, 0};
     });
 
     constexpr int callers = 40;

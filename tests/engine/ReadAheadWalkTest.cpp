@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -44,11 +45,14 @@ std::string describe(const ScanResult& result) {
 }
 
 // The listing stand-in: the real listing, except that some folders are
-// refused, some hang until the gate opens, one answers with an entry whose
-// values could not be read, and one may request cancellation. It counts the
-// reads running at once, to show that reads did run ahead.
+// refused, some are gone (removed, or a file in their place), some hang until
+// the gate opens, one answers with an entry whose values could not be read,
+// and one may request cancellation. It counts the reads running at once, to
+// show that reads did run ahead.
 struct Reads {
     std::vector<std::string> refused;
+    std::vector<std::string> removed;
+    std::vector<std::string> replacedByAFile;
     std::vector<std::string> hanging;
     std::string unreadableEntryIn;
     std::string cancelAt;
@@ -63,7 +67,11 @@ struct Reads {
 
     bool hangs(const std::string& url) const { return std::find(hanging.begin(), hanging.end(), url) != hanging.end(); }
 
-    std::optional<std::vector<DirectoryEntry>> read(const std::string& url, ResourceKeys keys) {
+    static bool among(const std::vector<std::string>& folders, const std::string& url) {
+        return std::find(folders.begin(), folders.end(), url) != folders.end();
+    }
+
+    DirectoryContents read(const std::string& url, ResourceKeys keys) {
         const bool hung = hangs(url);
         {
             std::unique_lock guard(lock);
@@ -72,8 +80,11 @@ struct Reads {
             if (hung) changed.wait(guard, [&] { return open; });
         }
         if (cancel && url == cancelAt) cancel->requestCancellation();
-        std::optional<std::vector<DirectoryEntry>> entries;
-        if (std::find(refused.begin(), refused.end(), url) == refused.end()) entries = directoryContents(url, keys);
+        DirectoryContents contents{std::nullopt, EACCES};
+        if (among(removed, url)) contents.error = ENOENT;
+        if (among(replacedByAFile, url)) contents.error = ENOTDIR;
+        if (!among(refused, url) && !folderIsGone(contents.error)) contents = directoryContents(url, keys);
+        auto& entries = contents.entries;
         if (entries && url == unreadableEntryIn && !entries->empty()) {
             DirectoryEntry unread;
             unread.url = entries->front().url;
@@ -85,7 +96,7 @@ struct Reads {
             if (!hung) --answering;
         }
         changed.notify_all();
-        return entries;
+        return contents;
     }
 
     // Lets every hung read return and waits until none runs.
@@ -164,6 +175,9 @@ TEST_F(ReadAheadWalkTest, SameResultAsTheSerialWalk) {
     file(".xdg/Trash/files/gone.doc", 10, 0);
 
     reads->refused = {tree.path("Documents/a1/b2"), tree.path("Library/Caches/app3/b1"), tree.path("Library/Caches/app4")};
+    // Gone between the listing of their folder and their own.
+    reads->removed = {tree.path("Documents/a5/b3"), tree.path("Library/Caches/app1/b2/c0")};
+    reads->replacedByAFile = {tree.path("Documents/a0/b4")};
     reads->hanging = {tree.path("Documents/a3/b1"), tree.path("Library/Caches/app2/b0")};
     reads->unreadableEntryIn = tree.path("Documents/a2/b3");
 
@@ -173,7 +187,8 @@ TEST_F(ReadAheadWalkTest, SameResultAsTheSerialWalk) {
     EXPECT_GT(reads->mostAnswering, 1) << "the reads should have run ahead of the walk";
     // The fixture holds something of every kind.
     EXPECT_EQ(serial.timedOutFolders.size(), 2u);
-    EXPECT_EQ(serial.deniedPaths.size(), 4u);
+    EXPECT_EQ(serial.deniedPaths.size(), 4u) << "three refused folders and one unreadable entry; none of the gone";
+    EXPECT_EQ(serial.inaccessible, 4);
     EXPECT_FALSE(serial.stalled || serial.cancelled);
 }
 

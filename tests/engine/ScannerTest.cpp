@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -17,6 +20,7 @@
 #include "EntryRules.h"
 #include "FixtureTree.h"
 #include "HungMount.h"
+#include "Path.h"
 #include "ScanRoots.h"
 #include "Scanner.h"
 #include "ScopedVariable.h"
@@ -370,10 +374,53 @@ TEST_F(ScannerTest, ChosenFoldersNamedDownloadsOrSystemAreOrdinaryFolders) {
 // Answers like the real listing, except that `denied` paths are refused.
 DirectoryReader denying(std::vector<std::string> denied) {
     return [denied = std::move(denied)](const std::string& url, ResourceKeys keys) {
-        if (std::find(denied.begin(), denied.end(), url) != denied.end())
-            return std::optional<std::vector<DirectoryEntry>>();
+        if (std::find(denied.begin(), denied.end(), url) != denied.end()) return DirectoryContents{std::nullopt, EACCES};
         return directoryContents(url, keys);
     };
+}
+
+// The real listing, which takes each of `vanishing` away, or puts a file in
+// its place, as soon as the folder holding it has been listed: it is gone by
+// the time the walk lists it.
+DirectoryReader takingAwayAfterTheParentsListing(std::vector<std::pair<std::string, bool>> vanishing) {
+    return [vanishing = std::move(vanishing)](const std::string& url, ResourceKeys keys) {
+        DirectoryContents contents = directoryContents(url, keys);
+        for (const auto& [folder, fileInItsPlace] : vanishing) {
+            if (folder == url || parentPath(folder) != url) continue;
+            std::filesystem::remove_all(folder);
+            if (fileInItsPlace) std::ofstream(folder) << "now a file";
+        }
+        return contents;
+    };
+}
+
+TEST_F(ScannerTest, AFolderGoneWhenListedIsLeftOutWhileARefusedOneCounts) {
+    file("Downloads/big.bin", 150 * MB, 0);
+    file("Downloads/removed/inside.bin", 150 * MB, 0);
+    file("Downloads/replaced/inside.bin", 150 * MB, 0);
+    file("Library/Caches/browser/tmp/a/blob", 10, 0);
+    file("Library/Caches/browser/kept", 10, 0);
+    file("Documents/refused/inside.bin", 150 * MB, 0);
+    file(".xdg/Trash/files/t", 10, 0);
+    const std::string trash = tree.path(".xdg/Trash/files");
+    const std::string refused = tree.path("Documents/refused");
+    setDirectoryReaderForTesting([reader = takingAwayAfterTheParentsListing({{tree.path("Downloads/removed"), false},
+                                                                             {tree.path("Downloads/replaced"), true},
+                                                                             {tree.path("Library/Caches/browser/tmp"), false}}),
+                                  refused, trash](const std::string& url, ResourceKeys keys) {
+        if (url == refused) return DirectoryContents{std::nullopt, EACCES};
+        if (url == trash) std::filesystem::remove_all(trash);  // gone after its root was checked
+        return reader(url, keys);
+    });
+
+    const ScanResult result = scanLocations(options);
+
+    EXPECT_EQ(found(result), (Found{{"~/Downloads/big.bin", Category::large},
+                                    {"~/Library/Caches/browser/kept", Category::caches}}));
+    EXPECT_EQ(result.inaccessible, 1);
+    EXPECT_EQ(result.deniedPaths, (std::vector<std::string>{tree.path("Documents/refused")}));
+    EXPECT_FALSE(result.trashBlocked) << "a Trash that is gone is not one that needs access";
+    EXPECT_TRUE(result.timedOutFolders.empty());
 }
 
 TEST_F(ScannerTest, RefusedTrashFolderIsReportedAsBlocked) {
@@ -398,14 +445,14 @@ TEST_F(ScannerTest, DeniedPathsStopAtFiveHundredWhileTheCountGoesOn) {
     tree.makeDir("Documents");
     const std::string documents = tree.path("Documents");
     setDirectoryReaderForTesting([documents](const std::string& url, ResourceKeys) {
-        if (url != documents) return std::optional<std::vector<DirectoryEntry>>();
+        if (url != documents) return DirectoryContents{std::nullopt, EACCES};
         std::vector<DirectoryEntry> entries(601);
         entries[0].url = documents + "/unreadable";  // values not read: refused as an entry
         for (size_t i = 1; i < entries.size(); ++i) {
             entries[i].url = documents + "/folder" + std::to_string(i);
             entries[i].valuesRead = entries[i].isDirectory = true;
         }
-        return std::optional(entries);
+        return DirectoryContents{std::move(entries), 0};
     });
 
     const ScanResult result = scanLocations(options);
@@ -447,12 +494,12 @@ TEST_F(ScannerTest, StallOnSecondRootEndsTheWalkButKeepsDeepSteps) {
         if (url.starts_with(desktop + "/")) {
             std::unique_lock guard(gate->lock);
             gate->opened.wait(guard, [&] { return gate->open; });
-            return std::optional(std::vector<DirectoryEntry>{});
+            return DirectoryContents{std::vector<DirectoryEntry>{}, 0};
         }
-        auto entries = directoryContents(url, keys);
-        if (entries)
-            std::sort(entries->begin(), entries->end(), [](auto& a, auto& b) { return a.url < b.url; });
-        return entries;
+        DirectoryContents contents = directoryContents(url, keys);
+        if (contents.entries)
+            std::sort(contents.entries->begin(), contents.entries->end(), [](auto& a, auto& b) { return a.url < b.url; });
+        return contents;
     });
     options.timeout = 100ms;
     options.deepScan = true;

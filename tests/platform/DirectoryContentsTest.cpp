@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +45,7 @@ TEST(DirectoryContents, ReadsTheValuesOfEveryKindOfEntryWithoutFollowingLinks) {
     setModified(file, 1'700'000'000, 123'456'789);
     setModified(tree.path("top/to-file"), 1'600'000'000, 987'654'321);
 
-    const auto entries = directoryContents(tree.path("top"), walkResourceKeys);
+    const auto entries = directoryContents(tree.path("top"), walkResourceKeys).entries;
     ASSERT_TRUE(entries);
     const auto map = byPath(*entries);
     ASSERT_EQ(map.size(), 5u);
@@ -81,7 +83,7 @@ TEST(DirectoryContents, LeavesOutHiddenEntriesAndKeepsOddNamesByteForByte) {
     tree.makeDir("dir/.git");
     tree.writeText("dir/..also hidden", "x");
 
-    const auto entries = directoryContents(tree.path("dir"), walkResourceKeys);
+    const auto entries = directoryContents(tree.path("dir"), walkResourceKeys).entries;
     ASSERT_TRUE(entries);
     std::vector<std::string> urls;
     for (const auto& entry : *entries) urls.push_back(entry.url);
@@ -96,7 +98,7 @@ TEST(DirectoryContents, AFolderOfHiddenEntriesOnlyIsEmptyButReadable) {
     FixtureTree tree;
     tree.writeText("only-hidden/.DS_Store", "x");
     tree.makeDir("only-hidden/.cache");
-    const auto entries = directoryContents(tree.path("only-hidden"), walkResourceKeys);
+    const auto entries = directoryContents(tree.path("only-hidden"), walkResourceKeys).entries;
     ASSERT_TRUE(entries);
     EXPECT_TRUE(entries->empty());
     EXPECT_EQ(directoryNames(tree.path("only-hidden")).value_or(std::vector<std::string>{}).size(), 2u);
@@ -107,7 +109,7 @@ TEST(DirectoryContents, TheDirectoryFlagAloneStillTypesEveryEntry) {
     tree.makeDir("d/sub");
     tree.writeText("d/file", "abc");
     tree.symlink("sub", "d/link");
-    const auto entries = directoryContents(tree.path("d"), isDirectoryKey);
+    const auto entries = directoryContents(tree.path("d"), isDirectoryKey).entries;
     ASSERT_TRUE(entries);
     const auto map = byPath(*entries);
     ASSERT_EQ(map.size(), 3u);
@@ -123,7 +125,7 @@ TEST(DirectoryContents, ListsFoldersLargerThanOneReadBuffer) {
     const std::string padding(180, 'n');
     constexpr int count = 1500;  // about 300 KB of records, many buffer refills
     for (int i = 0; i < count; ++i) tree.writeText("big/" + std::to_string(i) + padding, "");
-    const auto entries = directoryContents(tree.path("big"), walkResourceKeys);
+    const auto entries = directoryContents(tree.path("big"), walkResourceKeys).entries;
     ASSERT_TRUE(entries);
     EXPECT_EQ(entries->size(), static_cast<size_t>(count));
     const auto map = byPath(*entries);
@@ -137,19 +139,28 @@ TEST(DirectoryContents, FailsForWhatIsNotAReadableFolder) {
     tree.writeText("plain", "x");
     tree.makeDir("folder");
     tree.symlink("folder", "link-to-folder");
-    for (const char* relative : {"plain", "missing", "folder/missing"}) {
-        EXPECT_FALSE(directoryContents(tree.path(relative), walkResourceKeys)) << relative;
+    const std::pair<const char*, int> cases[] = {
+        {"plain", ENOTDIR}, {"plain/inside", ENOTDIR}, {"missing", ENOENT}, {"folder/missing", ENOENT}};
+    for (const auto& [relative, error] : cases) {
+        const DirectoryContents contents = directoryContents(tree.path(relative), walkResourceKeys);
+        EXPECT_FALSE(contents.entries) << relative;
+        EXPECT_EQ(contents.error, error) << relative;
+        EXPECT_TRUE(folderIsGone(contents.error)) << relative;
         EXPECT_FALSE(directoryNames(tree.path(relative))) << relative;
     }
     // A link to a folder is followed when it is the folder asked for, as the file manager does.
-    EXPECT_TRUE(directoryContents(tree.path("link-to-folder"), walkResourceKeys));
+    const DirectoryContents linked = directoryContents(tree.path("link-to-folder"), walkResourceKeys);
+    EXPECT_TRUE(linked.entries);
+    EXPECT_EQ(linked.error, 0);
 }
 
-// Lists `path` as an ordinary user: 0 read, 1 refused, -1 could not run as that user.
+// Lists `path` as an ordinary user: 0 read, 1 refused for want of permission,
+// 2 failed otherwise, -1 could not run as that user.
 int listAsOrdinaryUser(FixtureTree& tree, const std::string& path) {
     return testing::runAsOrdinaryUser(tree, [&] {
-        const bool read = directoryContents(path, walkResourceKeys).has_value() && directoryNames(path).has_value();
-        return read ? 0 : 1;
+        const DirectoryContents contents = directoryContents(path, walkResourceKeys);
+        if (contents.entries && directoryNames(path)) return 0;
+        return !contents.entries && contents.error == EACCES && !folderIsGone(contents.error) ? 1 : 2;
     });
 }
 
@@ -161,7 +172,10 @@ TEST(DirectoryContents, FailsForAFolderWithoutReadPermission) {
     tree.chmod("locked", 0300);
     tree.chmod("open", 0755);
     if (!testing::permissionsAreMoot()) {
-        EXPECT_FALSE(directoryContents(tree.path("locked"), walkResourceKeys));
+        const DirectoryContents locked = directoryContents(tree.path("locked"), walkResourceKeys);
+        EXPECT_FALSE(locked.entries);
+        EXPECT_EQ(locked.error, EACCES);
+        EXPECT_FALSE(folderIsGone(locked.error));
         EXPECT_FALSE(directoryNames(tree.path("locked")));
         return;
     }
