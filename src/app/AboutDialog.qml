@@ -33,19 +33,19 @@ Dialog {
             anchors.horizontalCenter: parent.horizontalCenter
             topPadding: 8
             text: "Sparvel"
-            font: Look.roundedFont(22, Font.Bold)
+            font: Look.fonts.sheetTitle
             color: Look.palette.ink
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Review files & free up space"
-            font: Look.textFont(13, Font.Normal)
+            font: Look.fonts.body
             color: Look.palette.inkSoft
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Version %1").arg(Qt.application.version)
-            font: Look.textFont(12, Font.Normal)
+            font: Look.fonts.compactCallout
             color: Look.palette.inkSoft
         }
         Item { width: 1; height: 10 }

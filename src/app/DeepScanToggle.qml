@@ -57,7 +57,7 @@ Column {
         text: toggle.deep
               ? "Every folder in your home, plus identical files, multiple versions of a document, leftovers from deleted apps and Mail attachments. Takes longer."
               : "Standard folders, caches, logs and the Trash."
-        font: TextStyles.caption
+        font: Look.fonts.compactCaption
         color: Look.palette.inkSoft
     }
 }

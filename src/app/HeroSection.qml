@@ -67,7 +67,7 @@ Column {
             anchors.horizontalCenter: parent.horizontalCenter
             width: parent.width
             text: hero.title
-            font: Look.roundedFont(34, Font.Bold)
+            font: Look.fonts.largeTitle
             color: Look.palette.ink
         }
         CrossFadeText {
@@ -75,7 +75,7 @@ Column {
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(460, parent.width)
             text: hero.subtitle
-            font: Look.roundedFont(15, Font.Medium)
+            font: Look.fonts.heroSubtitle
             color: Look.palette.inkSoft
         }
     }

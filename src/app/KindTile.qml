@@ -121,7 +121,7 @@ T.AbstractButton {
                 width: parent.width
                 text: Look.kindTitle(tile.kind)
                 elide: Text.ElideRight
-                font: Look.roundedFont(16, Font.DemiBold)
+                font: Look.fonts.cardTitle
                 color: Look.palette.ink
             }
             Text {
@@ -130,14 +130,14 @@ T.AbstractButton {
                 width: parent.width
                 text: Look.byteCount(tile.bytes, Look.kindIsEstimated(tile.kind))
                 elide: Text.ElideRight
-                font: Look.roundedFont(26, Font.Bold)
+                font: Look.fonts.figure
                 color: Look.palette.ink
             }
             Text {
                 objectName: "tileCount"
                 visible: tile.found
                 text: Shell.itemCount(tile.count)
-                font: TextStyles.caption
+                font: Look.fonts.compactCaption
                 color: Look.palette.inkSoft
             }
             Text {
@@ -146,7 +146,7 @@ T.AbstractButton {
                 width: parent.width
                 text: tile.blurb
                 wrapMode: Text.Wrap
-                font: TextStyles.callout
+                font: Look.fonts.compactCallout
                 color: Look.palette.inkSoft
             }
         }

@@ -16,7 +16,7 @@ ApplicationWindow {
     minimumWidth: 920
     minimumHeight: 640 + (menuBar ? menuBar.height : 0)
     visible: true
-    font: Look.textFont(13, Font.Normal)
+    font: Look.fonts.body
 
     menuBar: AppMenuBar {
         reviewModel: window.reviewModel

@@ -35,7 +35,7 @@ GlassCard {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Nothing worth removing turned up."
-            font: Look.roundedFont(17, Font.DemiBold)
+            font: Look.fonts.headline
             color: Look.palette.ink
         }
     }

@@ -84,7 +84,7 @@ Item {
                 width: Math.min(implicitWidth, banner.parent ? banner.parent.width - 120 : implicitWidth)
                 text: banner.shownText
                 wrapMode: Text.Wrap
-                font: Look.roundedFont(14, Font.DemiBold)
+                font: Look.fonts.subheadline
                 color: Look.palette.ink
             }
         }

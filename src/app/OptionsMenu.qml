@@ -37,7 +37,7 @@ ToolButton {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: button.text
-            font: Look.textFont(13, Font.Medium)
+            font: Look.fonts.bodyMedium
             color: Look.palette.ink
         }
     }
@@ -96,7 +96,7 @@ ToolButton {
             topPadding: 6
             bottomPadding: 2
             text: "Colours"
-            font: Look.textFont(11, Font.DemiBold)
+            font: Look.fonts.sectionLabel
             color: Look.palette.inkSoft
         }
         Instantiator {

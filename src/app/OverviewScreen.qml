@@ -63,7 +63,7 @@ Item {
                 spacing: 14
                 Text {
                     text: "What we look for"
-                    font: Look.roundedFont(19, Font.DemiBold)
+                    font: Look.fonts.sectionTitle
                     color: Look.palette.ink
                 }
                 Loader {

@@ -45,7 +45,7 @@ T.AbstractButton {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: segment.text
-            font: Look.roundedFont(13.5, Font.DemiBold)
+            font: Look.fonts.subheadline
             color: segment.labelColor
         }
     }

@@ -40,13 +40,13 @@ Item {
                 Text {
                     objectName: "selectionCount"
                     text: Shell.localeCount(bar.reviewModel.selectionCount) + " selected"
-                    font: Look.roundedFont(15, Font.DemiBold)
+                    font: Look.fonts.heading
                     color: Look.palette.ink
                 }
                 Text {
                     objectName: "selectionSize"
                     text: Look.byteCount(bar.reviewModel.selectionBytes, bar.reviewModel.selectionHasEstimates)
-                    font: TextStyles.caption
+                    font: Look.fonts.compactCaption
                     color: Look.palette.inkSoft
                 }
             }

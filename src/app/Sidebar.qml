@@ -85,13 +85,13 @@ Item {
             spacing: 1
             Text {
                 text: "Sparvel"
-                font: Look.roundedFont(15, Font.Bold)
+                font: Look.fonts.heading
                 color: Look.palette.ink
                 Accessible.ignored: true
             }
             Text {
                 text: "Review files & free up space"
-                font: TextStyles.caption
+                font: Look.fonts.compactCaption
                 color: Look.palette.inkSoft
                 Accessible.ignored: true
             }
@@ -133,7 +133,7 @@ Item {
                 topPadding: 12
                 bottomPadding: 4
                 text: sidebar.done ? "Found" : "What we check"
-                font: Look.textFont(11, Font.DemiBold)
+                font: Look.fonts.sectionLabel
                 color: Look.faded(Look.palette.inkSoft, 0.85)
             }
 

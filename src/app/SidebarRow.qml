@@ -65,7 +65,7 @@ Item {
             width: content.width - badge.width - sizeLabel.width - 2 * content.spacing - 4
             text: row.title
             elide: Text.ElideRight
-            font: Look.roundedFont(13, Font.Medium)
+            font: Look.fonts.sidebarLabel
             color: Look.palette.ink
         }
         Text {
@@ -75,7 +75,7 @@ Item {
             visible: row.sizeText !== ""
             width: visible ? implicitWidth : 0
             text: row.sizeText
-            font: TextStyles.caption
+            font: Look.fonts.compactCaption
             color: Look.palette.inkSoft
         }
     }

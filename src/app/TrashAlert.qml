@@ -58,7 +58,7 @@ Dialog {
             width: alert.width - 48
             text: alert.title
             wrapMode: Text.Wrap
-            font: Look.textFont(15, Font.Bold)
+            font: Look.fonts.alertTitle
             color: Look.palette.ink
         }
     }
@@ -67,7 +67,7 @@ Dialog {
         objectName: "alertMessage"
         text: alert.message
         wrapMode: Text.Wrap
-        font: Look.textFont(13, Font.Normal)
+        font: Look.fonts.body
         color: Look.palette.ink
     }
 

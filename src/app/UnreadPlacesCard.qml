@@ -40,7 +40,7 @@ GlassCard {
                 width: parent.width
                 text: "Some places couldn’t be read"
                 wrapMode: Text.Wrap
-                font: Look.roundedFont(16, Font.DemiBold)
+                font: Look.fonts.cardTitle
                 color: Look.palette.ink
             }
             Text {
@@ -48,7 +48,7 @@ GlassCard {
                 width: parent.width
                 text: card.message
                 wrapMode: Text.Wrap
-                font: TextStyles.callout
+                font: Look.fonts.compactCallout
                 color: Look.palette.inkSoft
             }
             Row {

@@ -75,10 +75,7 @@ bool Look::emulatedGraphics() const {
 }
 
 QFont Look::textFont(double pixelSize, int weight) const {
-    QFont font(textFontFamily);
-    font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
-    font.setWeight(QFont::Weight(weight));
-    return font;
+    return faceFont(Face::text, std::max(1.0, std::round(pixelSize)), QFont::Weight(weight));
 }
 
 QFont Look::iconFont(double pixelSize) const {
@@ -88,12 +85,7 @@ QFont Look::iconFont(double pixelSize) const {
 }
 
 QFont Look::roundedFont(double pixelSize, int weight) const {
-    // Quicksand's medium face carries a family name of its own.
-    const bool medium = weight > QFont::Normal && weight < QFont::DemiBold;
-    QFont font(medium ? roundedFontFamily + QStringLiteral(" Medium") : roundedFontFamily);
-    font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
-    font.setWeight(weight >= QFont::DemiBold ? QFont::Bold : QFont::Normal);
-    return font;
+    return faceFont(Face::rounded, std::max(1.0, std::round(pixelSize)), QFont::Weight(weight));
 }
 
 QString Look::theme() const { return fromView(rawValue(theme_)); }

@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "Theme.h"
+#include "TypeScale.h"
 
 class QJSEngine;
 class QQmlEngine;
@@ -56,6 +57,7 @@ class Look : public QObject {
     Q_PROPERTY(QString theme READ theme WRITE setTheme NOTIFY themeChanged)
     Q_PROPERTY(QStringList themes READ themes CONSTANT)
     Q_PROPERTY(sparvel::LookPalette* palette READ palette CONSTANT)
+    Q_PROPERTY(sparvel::TypeScale* fonts READ fonts CONSTANT)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
     Q_PROPERTY(bool emulatedGraphics READ emulatedGraphics CONSTANT)
 
@@ -69,6 +71,7 @@ public:
     void setTheme(const QString& raw);
     QStringList themes() const;
     LookPalette* palette() { return &palette_; }
+    TypeScale* fonts() { return &fonts_; }
     QString iconFontFamily() const;
     // Whether the scene is drawn without a GPU: by Mesa's software rasteriser (virtual machines, Xvfb)
     // or by Qt Quick's software renderer. Asked of OpenGL once, at the first read.
@@ -76,8 +79,8 @@ public:
 
     // The glyph standing for a system symbol name; the empty string for an unknown name.
     Q_INVOKABLE QString glyph(const QString& symbolName) const;
-    // The system font (Inter) and its rounded design (Quicksand) at a pixel size and weight (Font.Medium,
-    // Font.DemiBold...), in a face the files really hold: Quicksand has no semibold, its bold stands in.
+    // The system font (Inter) and its rounded design (Quicksand) at a pixel size, rounded to a whole pixel,
+    // and weight (Font.Medium, Font.DemiBold...), for text that scales with a drawing; fixed roles are in `fonts`.
     Q_INVOKABLE QFont textFont(double pixelSize, int weight) const;
     Q_INVOKABLE QFont roundedFont(double pixelSize, int weight) const;
     // The icon font at a pixel size.
@@ -108,6 +111,7 @@ private:
 
     Theme theme_ = Theme::lavender;
     LookPalette palette_;
+    TypeScale fonts_;
 };
 
 }  // namespace sparvel

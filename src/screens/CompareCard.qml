@@ -128,9 +128,7 @@ Item {
                         id: newestText
                         anchors.centerIn: parent
                         text: "Newest"
-                        font.family: Screens.textFamily
-                        font.pointSize: Screens.caption2 * 0.75
-                        font.weight: Font.Bold
+                        font: Look.fonts.caption2Heavy
                         color: "white"
                     }
                 }
@@ -198,9 +196,7 @@ Item {
 
         Text {
             text: fact.label.toUpperCase()
-            font.family: Screens.roundedFamily
-            font.pointSize: 9.5 * 0.75
-            font.weight: Font.Bold
+            font: Look.fonts.factLabel
             color: Look.palette.inkSoft
         }
         Rectangle {
@@ -215,9 +211,7 @@ Item {
                 y: fact.differs ? 1 : 0
                 width: fact.width - (fact.differs ? 10 : 0)
                 text: Screens.elideMiddle(fact.value, font, width, 2)
-                font.family: Screens.roundedFamily
-                font.pointSize: 12.5 * 0.75
-                font.weight: fact.differs ? Font.DemiBold : Font.Normal
+                font: fact.differs ? Look.fonts.factDiffers : Look.fonts.fact
                 color: Look.palette.ink
                 wrapMode: Text.WrapAnywhere
                 maximumLineCount: 2

@@ -49,9 +49,7 @@ Sheet {
                 Text {
                     objectName: "compareTitle"
                     text: set.kind === "versions" ? "Compare Versions" : "Compare Copies"
-                    font.family: Screens.roundedFamily
-                    font.pixelSize: 24
-                    font.weight: Font.Bold
+                    font: Look.fonts.screenTitle
                     color: Look.palette.ink
                 }
                 Text {
@@ -59,8 +57,7 @@ Sheet {
                     text: set.kind === "versions"
                           ? "Same name, different content. The newest is first. Select the ones you no longer need; nothing is removed until you review."
                           : "These files are byte-for-byte identical. Keep one; the others free up their full size."
-                    font.family: Screens.textFamily
-                    font.pointSize: Screens.callout * 0.75
+                    font: Look.fonts.callout
                     color: Look.palette.inkSoft
                     wrapMode: Text.WordWrap
                 }
@@ -110,15 +107,14 @@ Sheet {
                 spacing: 12
                 SymbolText {
                     symbol: "info.circle"
-                    size: Screens.caption + 2
+                    size: Look.fonts.captionSize + 2
                     color: Look.palette.inkSoft
                 }
                 Text {
                     objectName: "compareFooter"
                     Layout.fillWidth: true
                     text: Screens.compareFooter(set.selectedCount, set.count)
-                    font.family: Screens.textFamily
-                    font.pointSize: Screens.caption * 0.75
+                    font: Look.fonts.caption
                     color: Look.palette.inkSoft
                     wrapMode: Text.WordWrap
                 }

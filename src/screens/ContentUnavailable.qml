@@ -20,9 +20,7 @@ Column {
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
         text: view.title
-        font.family: Screens.roundedFamily
-        font.pixelSize: 20
-        font.weight: Font.Bold
+        font: Look.fonts.title
         color: Look.palette.ink
     }
 }

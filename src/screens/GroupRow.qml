@@ -68,9 +68,7 @@ Item {
             Text {
                 width: parent.width
                 text: row.name
-                font.family: Screens.roundedFamily
-                font.pixelSize: 15
-                font.weight: Font.DemiBold
+                font: Look.fonts.heading
                 color: Look.palette.ink
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -79,8 +77,7 @@ Item {
                 objectName: "groupSubtitle"
                 width: parent.width
                 text: row.subtitle
-                font.family: Screens.textFamily
-                font.pointSize: Screens.caption * 0.75
+                font: Look.fonts.caption
                 color: Look.palette.inkSoft
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -90,15 +87,13 @@ Item {
             objectName: "groupSize"
             Layout.alignment: Qt.AlignVCenter
             text: Look.byteCount(row.bytes)
-            font.family: Screens.roundedFamily
-            font.pixelSize: 15
-            font.weight: Font.DemiBold
+            font: Look.fonts.heading
             color: Look.palette.ink
         }
         SymbolText {
             Layout.alignment: Qt.AlignVCenter
             symbol: "chevron.right"
-            size: Screens.caption
+            size: Look.fonts.captionSize
             font.weight: Font.Bold
             color: Look.faded(Look.palette.inkSoft, 0.7)
         }

@@ -84,9 +84,7 @@ Item {
             Text {
                 width: parent.width
                 text: row.title
-                font.family: Screens.roundedFamily
-                font.pointSize: 14.5 * 0.75
-                font.weight: Font.DemiBold
+                font: Look.fonts.itemTitle
                 color: Look.palette.ink
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -94,8 +92,7 @@ Item {
             Text {
                 width: parent.width
                 text: row.detail
-                font.family: Screens.textFamily
-                font.pointSize: Screens.caption * 0.75
+                font: Look.fonts.caption
                 color: Look.palette.inkSoft
                 elide: Text.ElideMiddle
                 maximumLineCount: 1
@@ -109,9 +106,7 @@ Item {
                 objectName: "rowSize"
                 anchors.right: parent.right
                 text: Look.byteCount(row.bytes, Look.kindIsEstimated(row.kind))
-                font.family: Screens.roundedFamily
-                font.pointSize: 14.5 * 0.75
-                font.weight: Font.DemiBold
+                font: Look.fonts.itemTitle
                 color: Look.palette.ink
             }
             Item {
@@ -138,8 +133,7 @@ Item {
                     text: row.trailingForm === "shared"
                           ? Look.byteCount(row.sharedBytes) + " shared with a copy"
                           : Screens.abbreviatedDate(row.date)
-                    font.family: Screens.textFamily
-                    font.pointSize: Screens.caption * 0.75
+                    font: Look.fonts.caption
                     color: Look.palette.inkSoft
                 }
                 Rectangle {
@@ -155,9 +149,7 @@ Item {
                         id: capsuleText
                         anchors.centerIn: parent
                         text: "Review only"
-                        font.family: Screens.textFamily
-                        font.pointSize: Screens.caption2 * 0.75
-                        font.weight: Font.DemiBold
+                        font: Look.fonts.caption2Bold
                         color: Look.palette.ink
                     }
                 }

@@ -62,9 +62,7 @@ GlassCard {
                 objectName: "headerTitle"
                 Layout.fillWidth: true
                 text: header.groupHeader ? header.titleOverride : Look.kindTitle(header.kind)
-                font.family: Screens.roundedFamily
-                font.pixelSize: 24
-                font.weight: Font.Bold
+                font: Look.fonts.screenTitle
                 color: Look.palette.ink
                 elide: Text.ElideRight
             }
@@ -72,8 +70,7 @@ GlassCard {
                 objectName: "headerDescription"
                 Layout.fillWidth: true
                 text: header.groupHeader ? Screens.groupDescription(header.kind) : Screens.kindBlurb(header.kind)
-                font.family: Screens.textFamily
-                font.pointSize: Screens.callout * 0.75
+                font: Look.fonts.callout
                 color: Look.palette.inkSoft
                 wrapMode: Text.WordWrap
             }
@@ -83,17 +80,14 @@ GlassCard {
                     objectName: "headerSize"
                     anchors.baseline: countText.baseline
                     text: Look.byteCount(Math.round(header.shownBytes), Look.kindIsEstimated(header.kind))
-                    font.family: Screens.roundedFamily
-                    font.pixelSize: 17
-                    font.weight: Font.DemiBold
+                    font: Look.fonts.headline
                     color: Look.palette.ink
                 }
                 Text {
                     id: countText
                     objectName: "headerCount"
                     text: Screens.countLine(header.kind, header.itemCount, header.hasGroup)
-                    font.family: Screens.textFamily
-                    font.pointSize: Screens.callout * 0.75
+                    font: Look.fonts.callout
                     color: Look.palette.inkSoft
                 }
             }

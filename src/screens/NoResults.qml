@@ -20,17 +20,14 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(implicitWidth, view.width)
         text: "No Results for \u201C" + view.query + "\u201D"
-        font.family: Screens.roundedFamily
-        font.pixelSize: 20
-        font.weight: Font.Bold
+        font: Look.fonts.title
         color: Look.palette.ink
         elide: Text.ElideMiddle
     }
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
         text: "Check the spelling or try a new search."
-        font.family: Screens.textFamily
-        font.pointSize: Screens.callout * 0.75
+        font: Look.fonts.callout
         color: Look.palette.inkSoft
     }
 }

@@ -68,17 +68,14 @@ T.Popup {
                     objectName: "previewName"
                     Layout.fillWidth: true
                     text: preview.path.substring(preview.path.lastIndexOf("/") + 1)
-                    font.family: Screens.roundedFamily
-                    font.pixelSize: 15
-                    font.weight: Font.DemiBold
+                    font: Look.fonts.heading
                     color: Look.palette.ink
                     elide: Text.ElideMiddle
                 }
                 Text {
                     visible: preview.paths.length > 1 && preview.index >= 0
                     text: (preview.index + 1) + " of " + preview.paths.length
-                    font.family: Screens.textFamily
-                    font.pointSize: Screens.caption * 0.75
+                    font: Look.fonts.caption
                     color: Look.palette.inkSoft
                 }
                 PillButton {
@@ -165,8 +162,7 @@ T.Popup {
                         wrapMode: TextEdit.Wrap
                         textFormat: TextEdit.PlainText
                         text: content.kind === "text" ? content.text : ""
-                        font.family: "monospace"
-                        font.pixelSize: 12
+                        font: Look.fonts.fileText
                         color: Look.palette.ink
                         background: null
                     }
@@ -186,16 +182,13 @@ T.Popup {
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: preview.path.substring(preview.path.lastIndexOf("/") + 1)
-                        font.family: Screens.roundedFamily
-                        font.pixelSize: 16
-                        font.weight: Font.DemiBold
+                        font: Look.fonts.cardTitle
                         color: Look.palette.ink
                     }
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: Screens.tildePath(preview.path.substring(0, preview.path.lastIndexOf("/")))
-                        font.family: Screens.textFamily
-                        font.pointSize: Screens.caption * 0.75
+                        font: Look.fonts.caption
                         color: Look.palette.inkSoft
                     }
                     PillButton {

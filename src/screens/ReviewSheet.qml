@@ -42,18 +42,14 @@ Sheet {
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Review before removing"
-                font.family: Screens.roundedFamily
-                font.pixelSize: 22
-                font.weight: Font.Bold
+                font: Look.fonts.sheetTitle
                 color: Look.palette.ink
             }
             Text {
                 objectName: "reviewCount"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: Screens.formattedCount(sheet.reviewModel.selectionCount) + " items · " + Look.byteCount(sheet.reviewModel.selectionBytes, sheet.reviewModel.selectionHasEstimates)
-                font.family: Screens.roundedFamily
-                font.pixelSize: 15
-                font.weight: Font.Medium
+                font: Look.fonts.sheetSubtitle
                 color: Look.palette.inkSoft
             }
         }
@@ -142,15 +138,13 @@ Sheet {
         SymbolText {
             Layout.alignment: Qt.AlignTop
             symbol: parent.symbol
-            size: Screens.caption + 1
+            size: Look.fonts.captionSize + 1
             color: parent.textColor
         }
         Text {
             id: labelText
             Layout.fillWidth: true
-            font.family: Screens.textFamily
-            font.pointSize: Screens.caption * 0.75
-            font.weight: parent.bold ? Font.DemiBold : Font.Normal
+            font: parent.bold ? Look.fonts.captionBold : Look.fonts.caption
             color: parent.textColor
             wrapMode: Text.WordWrap
         }
@@ -181,23 +175,19 @@ Sheet {
             }
             Text {
                 text: Look.kindTitle(section.kind)
-                font.family: Screens.roundedFamily
-                font.pixelSize: 14
-                font.weight: Font.DemiBold
+                font: Look.fonts.subheadline
                 color: Look.palette.ink
             }
             Text {
                 text: Screens.formattedCount(section.itemCount)
-                font.family: Screens.textFamily
-                font.pointSize: Screens.caption * 0.75
+                font: Look.fonts.caption
                 color: Look.palette.inkSoft
             }
             Item { Layout.fillWidth: true }
             Text {
                 objectName: "sectionBytes"
                 text: Look.byteCount(section.bytes, section.estimated)
-                font.family: Screens.textFamily
-                font.pointSize: Screens.caption * 0.75
+                font: Look.fonts.caption
                 color: Look.palette.inkSoft
             }
         }
@@ -229,25 +219,21 @@ Sheet {
                                 Text {
                                     width: parent.width
                                     text: itemRow.modelData.title
-                                    font.family: Screens.roundedFamily
-                                    font.pointSize: 13.5 * 0.75
-                                    font.weight: Font.Medium
+                                    font: Look.fonts.reviewItemTitle
                                     color: Look.palette.ink
                                     elide: Text.ElideRight
                                 }
                                 Text {
                                     width: parent.width
                                     text: itemRow.modelData.detail
-                                    font.family: Screens.textFamily
-                                    font.pointSize: Screens.caption2 * 0.75
+                                    font: Look.fonts.caption2
                                     color: Look.palette.inkSoft
                                     elide: Text.ElideMiddle
                                 }
                             }
                             Text {
                                 text: Look.byteCount(itemRow.modelData.bytes, section.estimated)
-                                font.family: Screens.textFamily
-                                font.pointSize: Screens.caption * 0.75
+                                font: Look.fonts.caption
                                 color: Look.palette.ink
                             }
                             AbstractButton {
@@ -284,24 +270,20 @@ Sheet {
                     spacing: 10
                     Text {
                         text: Screens.overflowText(section.restCount)
-                        font.family: Screens.textFamily
-                        font.pointSize: Screens.caption * 0.75
+                        font: Look.fonts.caption
                         color: Look.palette.inkSoft
                     }
                     Item { Layout.fillWidth: true }
                     Text {
                         text: Look.byteCount(section.restBytes, section.estimated)
-                        font.family: Screens.textFamily
-                        font.pointSize: Screens.caption * 0.75
+                        font: Look.fonts.caption
                         color: Look.palette.inkSoft
                     }
                     AbstractButton {
                         objectName: "keepTheseButton"
                         contentItem: Text {
                             text: "Keep These"
-                            font.family: Screens.textFamily
-                            font.pointSize: Screens.caption * 0.75
-                            font.weight: Font.DemiBold
+                            font: Look.fonts.captionBold
                             color: Look.palette.accentDeep
                         }
                         background: null

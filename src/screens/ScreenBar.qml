@@ -55,9 +55,7 @@ Rectangle {
             objectName: "navigationTitle"
             Layout.fillWidth: true
             text: bar.title
-            font.family: Screens.roundedFamily
-            font.pixelSize: 17
-            font.weight: Font.Bold
+            font: Look.fonts.headline
             color: Look.palette.ink
             elide: Text.ElideRight
         }
@@ -67,8 +65,7 @@ Rectangle {
             Layout.preferredWidth: 240
             placeholderText: bar.prompt
             selectByMouse: true
-            font.family: Screens.textFamily
-            font.pixelSize: 13
+            font: Look.fonts.body
             color: Look.palette.ink
             placeholderTextColor: Look.faded(Look.palette.inkSoft, 0.8)
             leftPadding: 28

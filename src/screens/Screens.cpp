@@ -37,10 +37,6 @@ Screens* Screens::create(QQmlEngine* engine, QJSEngine*) {
 
 Screens::Screens() : home_(QString::fromStdString(homeDirectory())) {}
 
-QString Screens::roundedFamily() const { return roundedFontFamily; }
-
-QString Screens::textFamily() const { return textFontFamily; }
-
 QString Screens::kindBlurb(const QString& kind) const {
     auto text = blurb(kindOf(kind));
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

@@ -19,20 +19,11 @@ class Screens : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QString home READ home CONSTANT)
-    // The rounded face of titles and sizes, and the face of running text.
-    Q_PROPERTY(QString roundedFamily READ roundedFamily CONSTANT)
-    Q_PROPERTY(QString textFamily READ textFamily CONSTANT)
-    // Text sizes of the platform's styles, in points.
-    Q_PROPERTY(double callout MEMBER callout_ CONSTANT)
-    Q_PROPERTY(double caption MEMBER caption_ CONSTANT)
-    Q_PROPERTY(double caption2 MEMBER caption2_ CONSTANT)
 
 public:
     static Screens* create(QQmlEngine* engine, QJSEngine*);
 
     QString home() const { return home_; }
-    QString roundedFamily() const;
-    QString textFamily() const;
 
     Q_INVOKABLE QString kindBlurb(const QString& kind) const;
     Q_INVOKABLE bool kindIsGrouped(const QString& kind) const;
@@ -68,9 +59,6 @@ private:
     Screens();
 
     QString home_;
-    double callout_ = 13;
-    double caption_ = 11.5;
-    double caption2_ = 10.5;
 };
 
 }  // namespace sparvel

@@ -26,15 +26,12 @@ Sheet {
 
             Text {
                 text: "Places that weren\u2019t scanned"
-                font.family: Screens.roundedFamily
-                font.pixelSize: 20
-                font.weight: Font.Bold
+                font: Look.fonts.title
                 color: Look.palette.ink
             }
             Text {
                 text: "These aren\u2019t included in the totals."
-                font.family: Screens.textFamily
-                font.pointSize: Screens.callout * 0.75
+                font: Look.fonts.callout
                 color: Look.palette.inkSoft
             }
             ScrollView {
@@ -95,9 +92,7 @@ Sheet {
         spacing: 8
         Text {
             text: section.title
-            font.family: Screens.roundedFamily
-            font.pixelSize: 13
-            font.weight: Font.DemiBold
+            font: Look.fonts.smallHeadline
             color: Look.palette.ink
         }
         GlassCard {
@@ -118,8 +113,7 @@ Sheet {
                         selectByMouse: true
                         wrapMode: TextEdit.WrapAnywhere
                         text: Screens.tildePath(modelData)
-                        font.family: "monospace"
-                        font.pointSize: Screens.caption * 0.75
+                        font: Look.fonts.pathCaption
                         color: Look.palette.ink
                     }
                 }

@@ -94,6 +94,36 @@ TEST(LookFontsTest, LabelsUseInterAndTheRoundedDesignQuicksand) {
     }
 }
 
+// The type scale's roles keep half-pixel sizes (an item's title is 14.5, a group's 15) and their faces.
+TEST(LookFontsTest, TypeScaleRolesKeepTheirSizeAndFace) {
+    const TypeScale* fonts = Look::instance()->fonts();
+    struct Case {
+        const char* role;
+        const char* family;
+        const char* style;
+        double pixelSize;
+    };
+    const Case cases[] = {
+        {"itemTitle", "Quicksand", "Bold", 14.5},
+        {"heading", "Quicksand", "Bold", 15},
+        {"heroSubtitle", "Quicksand Medium", "Regular", 15},
+        {"reviewItemTitle", "Quicksand", "Regular", 13.5},
+        {"caption", "Inter", "Regular", 11.5},
+        {"caption2Bold", "Inter", "Semi Bold", 10.5},
+        {"compactCaption", "Inter", "Regular", 11},
+        {"sectionLabel", "Inter", "Semi Bold", 11},
+    };
+    for (const Case& c : cases) {
+        const QFont font = fonts->property(c.role).value<QFont>();
+        const QRawFont raw = QRawFont::fromFont(font);
+        EXPECT_EQ(raw.familyName(), QString::fromLatin1(c.family)) << c.role;
+        EXPECT_EQ(raw.styleName(), QString::fromLatin1(c.style)) << c.role;
+        // A fractional size is asked for in points at 96 dots per inch; Qt Quick draws it at that size.
+        const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+        EXPECT_DOUBLE_EQ(pixels, c.pixelSize) << c.role;
+    }
+}
+
 TEST(LookTest, UnknownThemeNamesFallBackToLavender) {
     Look* look = Look::instance();
     look->setTheme(QStringLiteral("Mint Cream"));
