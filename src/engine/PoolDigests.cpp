@@ -64,32 +64,35 @@ void PoolDigests::serve() {
             url = urls_[job.member];
         }
         if (cancellationRequested(cancel_)) continue;
-        std::optional<Digest> digest = contentDigestUnless(url, partialDigestLimit, job.whole, abandon_);
-        if (!digest) return;  // abandoned part-way
+        std::optional<Digest> digest = contentDigestUnless(url, partialDigestLimit, job.whole, abandon_, cancel_);
+        if (!digest) return;  // abandoned or cancelled part-way
         const std::lock_guard guard(lock_);
         if (job.whole) known_.whole[job.member] = std::move(*digest);
         else recordPartial(job.member, std::move(*digest));
     }
 }
 
-// Under the lock: members of one size that share a beginning need their whole digests.
+// Under the lock: members of one size that share a beginning need their
+// whole digests. Each beginning of each size remembers its first member, so
+// a member costs one look-up however many files share its size.
 void PoolDigests::recordPartial(size_t member, Digest digest) {
     known_.partial[member] = digest;
     if (!digest) return;
-    bool shared = false;
-    for (size_t other : membersOfSize_[sizes_[member]]) {
-        if (other == member || known_.partial[other] != known_.partial[member]) continue;
-        shared = true;
-        if (!wholeQueued_[other]) {
-            wholeQueued_[other] = true;
-            jobs_.push_back({other, true});
-        }
-    }
-    if (shared && !wholeQueued_[member]) {
-        wholeQueued_[member] = true;
-        jobs_.push_back({member, true});
-    }
-    if (shared) wake_.notify_all();
+    std::string key = std::move(*digest);
+    const int64_t size = sizes_[member];
+    key.append(reinterpret_cast<const char*>(&size), sizeof size);
+    const auto [first, isFirst] = firstOfBeginning_.try_emplace(std::move(key), member);
+    if (isFirst) return;
+    queueWhole(first->second);
+    queueWhole(member);
+    wake_.notify_all();
+}
+
+// Under the lock.
+void PoolDigests::queueWhole(size_t member) {
+    if (wholeQueued_[member]) return;
+    wholeQueued_[member] = true;
+    jobs_.push_back({member, true});
 }
 
 KnownDigests PoolDigests::finish() {

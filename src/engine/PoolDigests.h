@@ -48,6 +48,7 @@ private:
     void enqueue(size_t member, bool whole);
     void serve();
     void recordPartial(size_t member, Digest digest);
+    void queueWhole(size_t member);
     void startThreads();
 
     const CancellationFlag* const cancel_;
@@ -59,6 +60,7 @@ private:
     std::vector<std::string> urls_;
     std::vector<int64_t> sizes_;
     std::unordered_map<int64_t, std::vector<size_t>> membersOfSize_;
+    std::unordered_map<std::string, size_t> firstOfBeginning_;  // partial digest and size: the first member with them
     KnownDigests known_;
     std::vector<bool> wholeQueued_;
     std::vector<std::jthread> workers_;
