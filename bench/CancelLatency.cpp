@@ -2,7 +2,8 @@
 // cancellation is requested while it waits on hung volumes, with the scan's
 // own 8-second listing time-out. Three stalls, each cancelled after 2 s:
 // every listing slot held by hung reads, a root whose check hangs, a folder
-// whose listing hangs.
+// whose listing hangs. Then a scan cancelled 200 ms into its search for
+// identical files, while it reads an identical pair of 2 GB files.
 //   sparvel-bench-cancel
 #include <unistd.h>
 
@@ -58,16 +59,52 @@ std::string makeHome() {
     return home.string();
 }
 
-enum class Stall { everySlotHeld, hungRootCheck, hungFolder };
+// Two identical files of 2 GB in a folder the deep scan searches for
+// identical files. Sparse: one byte written, the rest a hole, so they cost
+// no disk and are read without waiting on it.
+bool addIdenticalPair(const std::string& home) {
+    namespace fs = std::filesystem;
+    for (const char* name : {"Documents/Projects/disk.img", "Documents/Projects/disk copy.img"}) {
+        const fs::path path = fs::path(home) / name;
+        std::ofstream(path) << "x";
+        std::error_code error;
+        fs::resize_file(path, 2'000'000'000, error);
+        if (error) return false;
+    }
+    return true;
+}
+
+enum class Stall { everySlotHeld, hungRootCheck, hungFolder, duplicateSearch };
 
 const char* nameOf(Stall stall) {
     switch (stall) {
         case Stall::everySlotHeld: return "every slot held by hung reads";
         case Stall::hungRootCheck: return "a root whose check hangs";
         case Stall::hungFolder: return "a folder whose listing hangs";
+        case Stall::duplicateSearch: return "reading a 2 GB identical pair";
     }
     return "";
 }
+
+// Reports when the scan has reached the search for identical files.
+struct Reached {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool duplicates = false;
+
+    void report(const std::string& label) {
+        if (label != "duplicates") return;
+        {
+            const std::lock_guard guard(lock);
+            duplicates = true;
+        }
+        changed.notify_all();
+    }
+    void waitForDuplicates() {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [this] { return duplicates; });
+    }
+};
 
 // Milliseconds from the cancellation request to the scan's return.
 double cancelLatency(const std::string& home, Stall stall) {
@@ -95,9 +132,16 @@ double cancelLatency(const std::string& home, Stall stall) {
     options.timeout = 8s;
     options.isInstalled = [](const std::string&) { return false; };
     options.cancel = &flag;
+    Reached reached;
+    options.progress = [&reached](const std::string& label) { reached.report(label); };
     Clock::time_point requested;
     std::thread canceller([&] {
-        std::this_thread::sleep_for(2s);
+        if (stall == Stall::duplicateSearch) {
+            reached.waitForDuplicates();
+            std::this_thread::sleep_for(200ms);
+        } else {
+            std::this_thread::sleep_for(2s);
+        }
         requested = Clock::now();
         flag.requestCancellation();
     });
@@ -121,6 +165,12 @@ int main() {
     const std::string home = makeHome();
     for (Stall stall : {Stall::everySlotHeld, Stall::hungRootCheck, Stall::hungFolder})
         std::printf("%-32s returned %8.3f ms after the request\n", nameOf(stall), cancelLatency(home, stall));
+    const bool paired = addIdenticalPair(home);
+    if (paired)
+        std::printf("%-32s returned %8.3f ms after the request\n", nameOf(Stall::duplicateSearch),
+                    cancelLatency(home, Stall::duplicateSearch));
+    else
+        std::fprintf(stderr, "cannot write the identical pair under %s\n", home.c_str());
     std::filesystem::remove_all(home);
-    return 0;
+    return paired ? 0 : 1;
 }

@@ -36,6 +36,9 @@ unsigned char* readBuffer() {
     return reinterpret_cast<unsigned char*>(buffer.data());
 }
 
+// For reads that only a cancellation request may end.
+const std::atomic<bool> neverStop{false};
+
 // Fetched once: an implicit fetch on every digest would take a lock that the
 // hashing threads contend for.
 const EVP_MD* sha256() {
@@ -93,12 +96,17 @@ std::string lowercaseHex(const unsigned char* bytes, unsigned length) {
 }  // namespace
 
 std::optional<std::string> contentDigest(const std::string& url, int64_t limit, bool whole) {
-    static const std::atomic<bool> never{false};
-    return *contentDigestUnless(url, limit, whole, never);
+    return *contentDigestUnless(url, limit, whole, neverStop, nullptr);
 }
 
-std::optional<std::optional<std::string>> contentDigestUnless(const std::string& url, int64_t limit,
-                                                                      bool whole, const std::atomic<bool>& stop) {
+std::optional<std::optional<std::string>> contentDigestUnless(const std::string& url, int64_t limit, bool whole,
+                                                              const CancellationFlag* cancel) {
+    return contentDigestUnless(url, limit, whole, neverStop, cancel);
+}
+
+std::optional<std::optional<std::string>> contentDigestUnless(const std::string& url, int64_t limit, bool whole,
+                                                              const std::atomic<bool>& stop,
+                                                              const CancellationFlag* cancel) {
     const Descriptor file = openRegularFile(url);
     if (!file.valid()) return std::optional<std::string>();
 
@@ -111,7 +119,7 @@ std::optional<std::optional<std::string>> contentDigestUnless(const std::string&
     unsigned char* buffer = readBuffer();
     int64_t remaining = whole ? std::numeric_limits<int64_t>::max() : limit;
     while (remaining >= 1) {
-        if (stop.load(std::memory_order_relaxed)) return std::nullopt;
+        if (stop.load(std::memory_order_relaxed) || cancellationRequested(cancel)) return std::nullopt;
         const int64_t got = readChunk(file.get(), buffer, std::min(remaining, readChunkBytes));
         if (got <= 0) break;  // end of file, or a failed read, which ends the content the same way
         if (EVP_DigestUpdate(context.get(), buffer, static_cast<size_t>(got)) != 1) return std::optional<std::string>();
@@ -126,7 +134,6 @@ std::optional<std::optional<std::string>> contentDigestUnless(const std::string&
 
 namespace {
 
-constexpr size_t maxComparedAtOnce = 32;
 // What the files compared side by side read at once: up to this much each,
 // this much in all, and never less than the least.
 constexpr int64_t compareChunkBytes = 256 * 1024;
@@ -174,10 +181,15 @@ std::vector<std::vector<size_t>> splitByChunk(const std::vector<size_t>& set, co
 
 }  // namespace
 
-std::vector<std::optional<std::string>> wholeDigestsOfAlike(const std::vector<std::string>& urls) {
+std::vector<std::optional<std::string>> wholeDigestsOfAlike(const std::vector<std::string>& urls,
+                                                            const CancellationFlag* cancel) {
     std::vector<std::optional<std::string>> digests(urls.size());
     if (urls.size() > maxComparedAtOnce) {
-        for (size_t i = 0; i < urls.size(); ++i) digests[i] = contentDigest(urls[i], 0, true);
+        for (size_t i = 0; i < urls.size(); ++i) {
+            std::optional<std::optional<std::string>> digest = contentDigestUnless(urls[i], 0, true, cancel);
+            if (!digest) break;
+            digests[i] = std::move(*digest);
+        }
         return digests;
     }
     const EVP_MD* digest = sha256();
@@ -196,7 +208,7 @@ std::vector<std::optional<std::string>> wholeDigestsOfAlike(const std::vector<st
 
     std::vector<AlikeSet> active;
     if (opened.members.size() >= 2) active.push_back(std::move(opened));
-    while (!active.empty()) {
+    while (!active.empty() && !cancellationRequested(cancel)) {
         std::vector<AlikeSet> next;
         for (AlikeSet& set : active) {
             for (size_t member : set.members)

@@ -34,7 +34,8 @@ bool parallelUnlessCancelled(size_t count, const CancellationFlag* cancel, Job&&
         }
         job(i);
     });
-    return !cancelled.load();
+    // A request during a job ends its reading early: what it found is incomplete.
+    return !cancelled.load() && !cancellationRequested(cancel);
 }
 
 // Partial digests of `files[i]` for every i in `wanted`, written to `digests[i]`.
@@ -103,25 +104,46 @@ std::vector<Members> groupsAgreeingInTheirBeginning(const std::vector<Members>& 
     return agreeing;
 }
 
-// Whole digests of every member of `alike`, one group per parallel job. A
-// group whose digests are all known takes them; one whose digests are partly
-// known computes the rest file by file, since the compare-and-hash-once read
-// leaves a file alike to no other in its part of the group without one.
+// A piece of the whole-digest work: a set of alike files compared as they
+// are read, each distinct content hashed once, or one file hashed alone.
+struct WholeDigestJob {
+    const Members* alike = nullptr;  // none: `member` alone
+    size_t member = 0;
+};
+
+// Whole digests of every member of `alike`. A set whose digests are all
+// unknown and that is small enough is compared and hashed once, as one job;
+// the members of any other set are hashed each on their own, in parallel, so
+// a large set of equal beginnings, or a set of a few large files whose
+// digests were begun during the walk, does not wait on one thread. (The
+// compare-and-hash-once read leaves a file alike to no other in its part of
+// the set without a digest, so it cannot complete a partly known set.)
+// Sets come largest files first, so the longest jobs start first.
 bool computeWholeDigests(const std::vector<const Candidate*>& files, const std::vector<Members>& alike,
                          const KnownDigests& known, const CancellationFlag* cancel, std::vector<Digest>& digests) {
     const auto knownWhole = [&](size_t member) { return member < known.whole.size() && known.whole[member]; };
-    return parallelUnlessCancelled(alike.size(), cancel, [&](size_t job) {
-        const Members& group = alike[job];
-        if (std::any_of(group.begin(), group.end(), knownWhole)) {
-            for (size_t member : group)
-                digests[member] = knownWhole(member) ? *known.whole[member] : contentDigest(files[member]->url, 0, true);
+    std::vector<WholeDigestJob> jobs;
+    for (const Members& group : alike) {
+        if (group.size() <= maxComparedAtOnce && std::none_of(group.begin(), group.end(), knownWhole)) {
+            jobs.push_back({&group, 0});
+            continue;
+        }
+        for (size_t member : group) {
+            if (knownWhole(member)) digests[member] = *known.whole[member];
+            else jobs.push_back({nullptr, member});
+        }
+    }
+    return parallelUnlessCancelled(jobs.size(), cancel, [&](size_t index) {
+        const WholeDigestJob& job = jobs[index];
+        if (!job.alike) {
+            digests[job.member] = contentDigestUnless(files[job.member]->url, 0, true, cancel).value_or(Digest());
             return;
         }
         std::vector<std::string> urls;
-        urls.reserve(group.size());
-        for (size_t member : group) urls.push_back(files[member]->url);
-        std::vector<Digest> found = wholeDigestsOfAlike(urls);
-        for (size_t k = 0; k < group.size(); ++k) digests[group[k]] = std::move(found[k]);
+        urls.reserve(job.alike->size());
+        for (size_t member : *job.alike) urls.push_back(files[member]->url);
+        std::vector<Digest> found = wholeDigestsOfAlike(urls, cancel);
+        for (size_t k = 0; k < job.alike->size(); ++k) digests[(*job.alike)[k]] = std::move(found[k]);
     });
 }
 

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <random>
+#include <thread>
 #include <unordered_map>
 
 #include "CloneFamilies.h"
@@ -198,6 +201,39 @@ TEST(FindDuplicates, CancellationGivesNothing) {
     const std::vector<Candidate> pool = {poolMember(tree, "a.bin", 3), poolMember(tree, "b.bin", 2)};
     ASSERT_EQ(findDuplicates(pool, nullptr).size(), 2u);
     EXPECT_TRUE(findDuplicates(pool, cancelledFlag().get()).empty());
+}
+
+// Two identical files so large that reading them would take far longer than
+// the test allows; sparse, so they cost no disk.
+TEST(FindDuplicates, ACancellationRequestStopsTheReadingOfLargeFiles) {
+    using namespace std::chrono_literals;
+    constexpr auto patience = 20s;
+    FixtureTree tree;
+    std::vector<Candidate> pool;
+    for (const char* name : {"a.img", "b.img"}) {
+        ASSERT_EQ(::truncate(tree.writeText(name, "x").c_str(), off_t{64} << 30), 0);
+        pool.push_back(poolMember(tree, name, 1));
+    }
+    CancellationFlag searchStop;
+    auto start = std::chrono::steady_clock::now();
+    std::thread canceller([&searchStop] {
+        std::this_thread::sleep_for(200ms);
+        searchStop.requestCancellation();
+    });
+    EXPECT_TRUE(findDuplicates(pool, &searchStop).empty());
+    canceller.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, patience);
+
+    // The digests begun during the walk stop too, and none counts as unreadable.
+    CancellationFlag walkStop;
+    PoolDigests early(&walkStop);
+    for (const Candidate& member : pool) early.added(member.url, member.stamp.logicalSize);
+    std::this_thread::sleep_for(200ms);
+    walkStop.requestCancellation();
+    start = std::chrono::steady_clock::now();
+    const KnownDigests known = early.finish();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, patience);
+    for (const auto& whole : known.whole) EXPECT_FALSE(whole);
 }
 
 // Clone data as a cloning file system would report it, by path.
