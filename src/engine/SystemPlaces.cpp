@@ -4,6 +4,7 @@
 
 #include "AppLookup.h"
 #include "DirectoryContents.h"
+#include "DirectoryListing.h"
 #include "Path.h"
 #include "UnicodeText.h"
 #include "UserFolders.h"
@@ -78,6 +79,12 @@ std::vector<std::pair<std::string, bool>> extraSystemRoots() {
     if (auto cache = userCacheDirectory()) roots.emplace_back(std::move(*cache), true);
     if (auto temporary = userTemporaryDirectory()) roots.emplace_back(std::move(*temporary), false);
     return roots;
+}
+
+std::vector<std::pair<std::string, bool>> extraSystemRoots(std::chrono::nanoseconds timeout,
+                                                           const CancellationFlag* cancel) {
+    using Roots = std::vector<std::pair<std::string, bool>>;
+    return runTimed([] { return extraSystemRoots(); }, Roots{}, timeout, cancel).value;
 }
 
 std::string cacheFolderName(const std::string& folder) {

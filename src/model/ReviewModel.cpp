@@ -388,7 +388,7 @@ void ReviewModel::runOnGlobalQueue(Work work, Then then) {
 ScanResult ReviewModel::scanFiles(ScanOptions options, const CancellationFlag& flag, ReviewModel* model,
                                   const std::shared_ptr<Mailbox>& mailbox) {
     options.now = std::chrono::system_clock::now();
-    options.systemRoots = extraSystemRoots();
+    options.systemRoots = extraSystemRoots(options.timeout, &flag);
     options.isInstalled = [](const std::string& bundleIdentifier) { return isAppInstalled(bundleIdentifier); };
     options.cancel = &flag;
     // One main-thread update per report, in the order the reports come.
