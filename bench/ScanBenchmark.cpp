@@ -129,11 +129,45 @@ void printTable(const std::vector<Contender>& contenders) {
     }
 }
 
-void printRatio(const Contender& sparvel, const Contender& peer, double goal) {
-    if (sparvel.failed || peer.failed || sparvel.seconds.empty() || peer.seconds.empty()) return;
-    const double ratio = sparvel.medianSeconds() / peer.medianSeconds();
-    std::printf("%-44s %6.2fx   goal <= %.2fx: %s\n", (sparvel.name + " / " + peer.name.substr(0, peer.name.find(' '))).c_str(),
-                ratio, goal, ratio <= goal ? "met" : "MISSED");
+// One ratio and its goals: one for trees of up to a million files, one for
+// a million and more.
+struct Goal {
+    const char* name;
+    const Contender& sparvel;
+    const Contender& peer;
+    double smallTree;
+    double millionFiles;
+};
+
+// The goal table: each ratio of this run against the goal of this tree's size.
+void printGoals(const std::vector<Goal>& goals, bool millionFiles) {
+    std::printf("%-32s %9s %11s %11s   %s\n", "ratio (median / median)", "this run", "goal 100k", "goal 1M",
+                millionFiles ? "(1M goal applies)" : "(100k goal applies)");
+    for (const Goal& goal : goals) {
+        const Contender& sparvel = goal.sparvel;
+        const Contender& peer = goal.peer;
+        if (sparvel.failed || peer.failed || sparvel.seconds.empty() || peer.seconds.empty()) {
+            std::printf("%-32s %9s\n", goal.name, "failed");
+            continue;
+        }
+        const double ratio = sparvel.medianSeconds() / peer.medianSeconds();
+        const double applies = millionFiles ? goal.millionFiles : goal.smallTree;
+        std::printf("%-32s %8.2fx %10s%.2f %10s%.2f   %s\n", goal.name, ratio, "<= ", goal.smallTree, "<= ",
+                    goal.millionFiles, ratio <= applies ? "met" : "MISSED");
+    }
+}
+
+// The load averages of the machine (1, 5 and 15 minutes), as /proc/loadavg gives them.
+std::string machineLoad() {
+    FILE* file = std::fopen("/proc/loadavg", "r");
+    if (!file) return "unknown";
+    double one = 0, five = 0, fifteen = 0;
+    const bool read = std::fscanf(file, "%lf %lf %lf", &one, &five, &fifteen) == 3;
+    std::fclose(file);
+    if (!read) return "unknown";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
+    return text;
 }
 
 std::string manifestOf(const std::string& home) {
@@ -325,18 +359,9 @@ void printAgreement(const Contender& deepScan, const std::vector<const Contender
     }
 }
 
-// The goal of each ratio: one set for trees of up to a million files, one
-// for a million and more.
-struct Goals {
-    double standardToFind = 0.5;
-    double deepToJdupes = 0.5;
-    double deepToRmlint = 0.4;
-};
-
-Goals goalsFor(const std::string& manifest) {
+bool isMillionFileTree(const std::string& manifest) {
     long files = 0;
-    if (std::sscanf(manifest.c_str(), "files=%ld", &files) == 1 && files >= 1'000'000) return {0.3, 0.5, 0.75};
-    return {};
+    return std::sscanf(manifest.c_str(), "files=%ld", &files) == 1 && files >= 1'000'000;
 }
 
 int compare(const std::string& home, int repeat, const BenchFolders& folders) {
@@ -357,17 +382,17 @@ int compare(const std::string& home, int repeat, const BenchFolders& folders) {
     }
     printAgreement(list[2], {&list[3], &list[4]});
     for (int round = 1; round <= repeat; ++round) {
-        std::printf("round %d of %d\n", round, repeat);
+        std::printf("round %d of %d (machine load %s)\n", round, repeat, machineLoad().c_str());
         std::fflush(stdout);
         // Interleaved, so a drift of the machine touches every side alike.
         for (auto& contender : list) runOnce(contender, true);
     }
     printTable(list);
-    std::printf("\nratios (median / median, same tree, same run, warm cache)\n");
-    const Goals goals = goalsFor(manifestOf(home));
-    printRatio(list[0], list[1], goals.standardToFind);
-    printRatio(list[2], list[3], goals.deepToJdupes);
-    printRatio(list[2], list[4], goals.deepToRmlint);
+    std::printf("\nratios (same tree, same run, warm cache; machine load now %s)\n", machineLoad().c_str());
+    printGoals({{"standard scan / find", list[0], list[1], 0.3, 0.2},
+                {"deep scan / jdupes", list[2], list[3], 0.3, 0.25},
+                {"deep scan / rmlint", list[2], list[4], 0.3, 0.4}},
+               isMillionFileTree(manifestOf(home)));
     const double baseline = list[5].peakRssBytes / 1048576.0;
     std::printf("peak memory above an idle child (%.1f MB): standard scan %.1f MB, deep scan %.1f MB\n", baseline,
                 list[0].peakRssBytes / 1048576.0 - baseline, list[2].peakRssBytes / 1048576.0 - baseline);

@@ -2,7 +2,8 @@
 # Installs what is missing, builds the Release benchmark, generates a synthetic
 # home folder and times Sparvel's scans against find, jdupes and rmlint on it.
 # First it times the review model publishing a synthetic result of N
-# candidates (no disk needed); --model-only stops there.
+# candidates (no disk needed); --model-only stops there. Then the deep scan's
+# cost per file among 1,000 and 8,000 files of one size and one beginning.
 #
 #   bash scripts/bench.sh [--files N] [--seed S] [--repeat R] [--keep] [--model-only] [HOME]
 #
@@ -36,10 +37,14 @@ mkdir -p "$build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DSPARVEL_BUILD_TESTS=OFF -DSPARVEL_BUILD_BENCH=ON > "$build/configure.log" 2>&1 \
   || { cat "$build/configure.log" >&2; exit 1; }
-cmake --build "$build" --parallel "$(nproc)" --target sparvel-bench-tree sparvel-bench sparvel-bench-model
+cmake --build "$build" --parallel "$(nproc)" --target sparvel-bench-tree sparvel-bench sparvel-bench-model \
+  sparvel-bench-equal-sizes
 
 "$build/bin/sparvel-bench-model" --candidates "$files" --seed "$seed" --repeat "$repeat"
 [ "$model_only" -eq 1 ] && exit 0
+
+echo "machine load: $(cut -d' ' -f1-3 /proc/loadavg)"
+"$build/bin/sparvel-bench-equal-sizes" --repeat 3
 
 scratch=""
 cleanup() { [ -n "$scratch" ] && [ "$keep" -eq 0 ] && rm -rf "$scratch"; return 0; }
