@@ -1,20 +1,24 @@
 // Runs the real window on a home folder and measures what a person feels while it scans: the longest
 // gap between two frames during the scan and around the publish of its results, the publish itself
 // (the main thread's time from the scan's end to the home screen's first frame after it), and the
-// process's CPU use while idle and while the scan animation runs with the engine paused.
+// process's CPU use while idle, while the scan animation runs with the engine paused, and while the
+// pointer circles over the orb (before the first scan and after one), after it stops and once it rests.
 //   sparvel-window-frames HOME [--deep]   (run under a display, e.g. xvfb-run)
 #include <sys/resource.h>
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QQuickItem>
+#include <QTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -113,6 +117,70 @@ private:
     std::vector<double> times_;
 };
 
+// Moves the pointer over the window as a mouse does (no button held).
+void movePointer(QQuickWindow* window, QPointF scenePoint) {
+    QMouseEvent move(QEvent::MouseMove, scenePoint, scenePoint, window->mapToGlobal(scenePoint), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QGuiApplication::sendEvent(window, &move);
+}
+
+// What hovering the orb costs: the pointer circles over its ring (one turn in 2 s, a move every 8 ms as
+// a mouse reports), then rests over the orb.
+struct HoverCost {
+    double circling = 0;       // cores while circling
+    double circlingFps = 0;    // frames a second while circling
+    double afterStop = 0;      // cores in the 3 s after the pointer stops
+    double resting = 0;        // cores from then on, the pointer still over the orb
+    size_t restingFrames = 0;  // frames drawn while resting
+};
+
+HoverCost hoverCost(QQuickWindow* window, FrameLog& frames) {
+    auto* orb = window->findChild<QQuickItem*>(QStringLiteral("heroOrb"));
+    if (!orb) {
+        std::fprintf(stderr, "no orb in the window\n");
+        return {};
+    }
+    const double d = orb->width();
+    const QPointF centre = orb->mapToScene(QPointF(d / 2, d / 2));
+    const double radius = 0.45 * d;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer mover;
+    QObject::connect(&mover, &QTimer::timeout, window, [&] {
+        const double angle = double(clock.elapsed()) / 2000 * 2 * M_PI;
+        movePointer(window, centre + QPointF(radius * std::cos(angle), radius * std::sin(angle)));
+    });
+    movePointer(window, centre + QPointF(radius, 0));
+    mover.start(8);
+    spin(500);
+
+    HoverCost cost;
+    const double circlingFrom = frames.now();
+    cost.circling = cores(5000);
+    cost.circlingFps = double(frames.framesBetween(circlingFrom, frames.now())) / 5.0;
+    mover.stop();
+    cost.afterStop = cores(3000);
+    const double restingFrom = frames.now();
+    cost.resting = cores(3000);
+    cost.restingFrames = frames.framesBetween(restingFrom, frames.now());
+    // The pointer leaves the window, and the orb comes to rest again.
+    movePointer(window, QPointF(2, 2));
+    spin(3000);
+    return cost;
+}
+
+// The machine's load over the last minute: the other work that shares the cores with the window.
+double machineLoad() {
+    double load[1] = {0};
+    return ::getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+void printHoverCost(const char* when, const HoverCost& cost) {
+    std::printf("pointer circling over the orb %s: %.2f cores (%.1f frames a second); the 3 s after it stops: "
+                "%.2f cores; resting over the orb: %.3f cores (%zu frames in 3 s)\n",
+                when, cost.circling, cost.circlingFps, cost.afterStop, cost.resting, cost.restingFrames);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -139,11 +207,13 @@ int main(int argc, char* argv[]) {
     QQuickWindow* window = sparvel::loadMainWindow(engine, model);
     if (!window) return 1;
     FrameLog frames(window);
+    const double loadAtStart = machineLoad();
     spin(3000);
 
     const double idleFrom = frames.now();
     const double idle = cores(4000);
     const size_t idleFrames = frames.framesBetween(idleFrom, frames.now());
+    const HoverCost idleHover = hoverCost(window, frames);
 
     // The scanning screen with the engine held still: what the animation alone costs.
     pausedListings = true;
@@ -178,6 +248,8 @@ int main(int argc, char* argv[]) {
     const double end = frames.now();
     spin(1500);
     const double after = frames.now();
+    spin(2500);
+    const HoverCost doneHover = hoverCost(window, frames);
 
     std::printf("items found: %lld\n", static_cast<long long>(model->items().size()));
     std::printf("scan: %.2f s on the clock, %.2f cores on average\n", (end - start) / 1000, scanCpu / ((end - start) / 1000));
@@ -193,5 +265,8 @@ int main(int argc, char* argv[]) {
                 published - scanEnded);
     std::printf("CPU idle: %.3f cores (%zu frames in 4 s); scanning animation with the engine paused: %.2f cores "
                 "(%.1f frames a second)\n", idle, idleFrames, animating, double(animatingFrames) / 5.0);
+    std::printf("machine load (1 min): %.1f at the start, %.1f at the end\n", loadAtStart, machineLoad());
+    printHoverCost("before a scan", idleHover);
+    printHoverCost("after a scan", doneHover);
     return 0;
 }

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Saves PNG files under a virtual display so a person can look at them:
-#   look/     the shared components and the hero orb (idle, scanning, done, with callouts, tilted) in
-#             every theme and under Reduce Motion / Reduce Transparency, each also as unsmoothed
-#             close-ups (the orb at 2x; a badge, a pill, a card's corner and the core's edge at 4-8x);
-#   app/      the real window on a generated fixture home in two themes: idle, Options menu, scanning,
+#   look/     the shared components and the hero orb (idle, scanning, done, with callouts, tilted towards
+#             a pointer near the centre and at the rim) in every theme and under Reduce Motion / Reduce
+#             Transparency, each also as unsmoothed close-ups (the orb at 2x; a badge, a pill, a card's
+#             corner, and the orb's glow, rings, core edge, core highlight and laptop base at 4-8x);
+#   app/      the real window on a generated fixture home in two themes: idle (also tilted by a pointer at
+#             the orb's rim, with close-ups of the orb at 6x), Options menu, scanning,
 #             keyboard focus, done with the orb's callout, the unread-places card, a notice, the Trash
 #             confirmation and the selection bar;
-#   screens/  the result lists and sheets: kind, group, compare with thumbnails, preview, review, skipped.
+#   screens/  the result lists and sheets: kind, group, compare with thumbnails, preview, review, skipped;
+#             a row's Finder button at 8x.
 # Usage: scripts/screenshots.sh [OUTPUT_FOLDER]  (default: build-look/shots)
 set -euo pipefail
 

@@ -29,22 +29,14 @@ Item {
         centre: background.centre
     }
 
-    // The clock ticks with the frames while the timeline runs; the picture changes at most 20 times a
-    // second (15 where the CPU draws), when the clock enters a new slot of a grid shared with the orb,
-    // so both change in the same frames.
-    FrameAnimation {
+    // The clock ticks on the look's frame grid while the timeline runs, at most 20 times a second (15
+    // where the CPU draws), so the background and the orb change in the same frames.
+    GridClock {
         id: clock
         property real seconds: 0
-        property real slot: -1
-        readonly property int rate: Look.emulatedGraphics ? 15 : 20
+        rate: Look.emulatedGraphics ? 15 : 20
         running: background.timelineRunning
         onRunningChanged: seconds = running ? Look.referenceSeconds() : 0
-        onTriggered: {
-            const now = Look.referenceSeconds()
-            const current = Math.floor(now * rate)
-            if (current === slot) return
-            slot = current
-            seconds = now
-        }
+        onTick: (now) => seconds = now
     }
 }

@@ -48,7 +48,9 @@ QPainterPath ArcBandItem::pathOf(const ArcBandOutline& outline, bool evenOdd) {
 }
 
 void ArcBandItem::paint(QPainter* painter) {
-    const QPainterPath path = pathOf(arcBandOutline(spec_, 0, 0, width(), height()), evenOdd_);
+    const double edge = bleed();
+    const QPainterPath path =
+        pathOf(arcBandOutline(spec_, edge, edge, width() - 2 * edge, height() - 2 * edge), evenOdd_);
     if (path.isEmpty()) return;
     painter->setRenderHint(QPainter::Antialiasing);
 

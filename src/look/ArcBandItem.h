@@ -12,7 +12,10 @@ namespace sparvel {
 
 // A piece of a ring with softly rounded ends, filled with one colour or with an angular gradient that
 // runs clockwise from 12 o'clock (`stops`: [{position, color}], position a turn fraction), and
-// optionally stroked. It fills the item's rectangle; the band is sized by the shorter side.
+// optionally stroked. The band is sized by the shorter side of the item's rectangle less `bleed` on every
+// side: a transparent margin that keeps its smoothed edge (and the outer half of a stroke) inside the
+// item's texture, so no edge is cut where the band touches the texture's border. Place the item with
+// `anchors.margins: -bleed` around the square the band fills.
 class ArcBandItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(ArcBand)
@@ -25,6 +28,7 @@ class ArcBandItem : public QQuickPaintedItem {
     Q_PROPERTY(QVariantList stops MEMBER stops_ NOTIFY fillChanged)
     Q_PROPERTY(QColor strokeColor MEMBER strokeColor_ NOTIFY fillChanged)
     Q_PROPERTY(double strokeWidth MEMBER strokeWidth_ NOTIFY fillChanged)
+    Q_PROPERTY(double bleed READ bleed CONSTANT)
 
 public:
     explicit ArcBandItem(QQuickItem* parent = nullptr);
@@ -37,6 +41,7 @@ public:
     void setEnd(double value);
     void setBandWidth(double value);
     void setExponent(double value);
+    static constexpr double bleed() { return 2; }
 
     // The outline as a painter path with the given fill rule; empty for an empty outline.
     static QPainterPath pathOf(const ArcBandOutline& outline, bool evenOdd);

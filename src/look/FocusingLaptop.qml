@@ -48,6 +48,7 @@ Item {
             width: 0.12 * laptop.laptopWidth
             height: 1.6 * laptop.lineWidth
             radius: height / 2
+            antialiasing: true
             color: "white"
         }
     }
@@ -59,8 +60,15 @@ Item {
         height: laptop.baseHeight
         readonly property real bottomCorner: Math.min(0.05 * laptop.laptopWidth, height / 2)
 
+        // Drawn once into a multisampled layer with a margin around the outline, so its smoothed edge
+        // stays inside the layer and is not cut by the layer's own edge when the core turns.
         Shape {
+            id: baseShape
+            readonly property real m: 2
+            readonly property real l: laptop.lineWidth
+            readonly property real r: base.bottomCorner
             anchors.fill: parent
+            anchors.margins: -m
             layer.enabled: true
             layer.samples: 4
             layer.smooth: true
@@ -68,21 +76,21 @@ Item {
                 fillColor: "white"
                 strokeColor: "transparent"
                 strokeWidth: 0
-                startX: laptop.lineWidth; startY: 0
-                PathLine { x: base.width - laptop.lineWidth; y: 0 }
-                PathArc { x: base.width; y: laptop.lineWidth; radiusX: laptop.lineWidth; radiusY: laptop.lineWidth }
-                PathLine { x: base.width; y: base.height - base.bottomCorner }
+                startX: baseShape.m + baseShape.l; startY: baseShape.m
+                PathLine { x: baseShape.m + base.width - baseShape.l; y: baseShape.m }
+                PathArc { x: baseShape.m + base.width; y: baseShape.m + baseShape.l; radiusX: baseShape.l; radiusY: baseShape.l }
+                PathLine { x: baseShape.m + base.width; y: baseShape.m + base.height - baseShape.r }
                 PathArc {
-                    x: base.width - base.bottomCorner; y: base.height
-                    radiusX: base.bottomCorner; radiusY: base.bottomCorner
+                    x: baseShape.m + base.width - baseShape.r; y: baseShape.m + base.height
+                    radiusX: baseShape.r; radiusY: baseShape.r
                 }
-                PathLine { x: base.bottomCorner; y: base.height }
+                PathLine { x: baseShape.m + baseShape.r; y: baseShape.m + base.height }
                 PathArc {
-                    x: 0; y: base.height - base.bottomCorner
-                    radiusX: base.bottomCorner; radiusY: base.bottomCorner
+                    x: baseShape.m; y: baseShape.m + base.height - baseShape.r
+                    radiusX: baseShape.r; radiusY: baseShape.r
                 }
-                PathLine { x: 0; y: laptop.lineWidth }
-                PathArc { x: laptop.lineWidth; y: 0; radiusX: laptop.lineWidth; radiusY: laptop.lineWidth }
+                PathLine { x: baseShape.m; y: baseShape.m + baseShape.l }
+                PathArc { x: baseShape.m + baseShape.l; y: baseShape.m; radiusX: baseShape.l; radiusY: baseShape.l }
             }
         }
         Rectangle {
@@ -90,6 +98,7 @@ Item {
             width: 0.16 * laptop.laptopWidth
             height: 0.9 * laptop.lineWidth
             radius: height / 2
+            antialiasing: true
             color: Qt.rgba(1, 1, 1, 0.45)
         }
     }

@@ -2,12 +2,17 @@ import QtQuick
 import Sparvel.Look
 
 // A number that follows its target like an interactive spring, keeping its velocity when the target
-// moves. It ticks with the frames, and only while it moves.
+// moves. It moves on the look's frame grid, and only until it has settled.
 SpringFollower {
     id: spring
 
-    readonly property FrameAnimation ticker: FrameAnimation {
+    readonly property GridClock ticker: GridClock {
+        property real last: 0
         running: spring.moving
-        onTriggered: spring.advance(frameTime)
+        onRunningChanged: last = Look.referenceSeconds()
+        onTick: (seconds) => {
+            spring.advance(seconds - last)
+            last = seconds
+        }
     }
 }

@@ -90,8 +90,8 @@ QBrush GradientShape::brushFor(const QVariantList& colours, const QVariantList& 
 }
 
 double GradientShape::bleed() const {
-    // At least a point, so the smoothed outer edge is never cut off at the texture's border.
-    double reach = 1;
+    // At least two points, so the smoothed outer edge is never cut off at the texture's border.
+    double reach = 2;
     for (const QVariant& entry : shadows_) reach = std::max(reach, shadowReach(shadowFrom(entry)));
     return std::ceil(reach);
 }

@@ -24,7 +24,7 @@ Item {
     readonly property alias hovered: hoverState.kind
     readonly property alias tiltX: tiltXSpring.value
     readonly property alias tiltY: tiltYSpring.value
-    readonly property alias focusLevel: focusState.level
+    readonly property alias focusLevel: focusLevelState.value
     // Where `focusLevel` is heading; the rules compare against it, not against the value on screen.
     readonly property alias focusTarget: focusState.target
     readonly property alias lastMove: focusState.lastMove
@@ -45,42 +45,38 @@ Item {
     readonly property bool highlightShown: hoveredArc.kind !== undefined
     readonly property string centreTotal: Look.byteCount(total, estimated)
 
-    QtObject {
+    // The ring's reveal and the laptop's focus are animated every frame but shown on the frame grid.
+    SteppedNumber {
         id: revealState
-        property real value: 0
+        animating: revealAnimation.running
     }
     QtObject {
         id: hoverState
         property string kind: ""
     }
+    SteppedNumber {
+        id: focusLevelState
+        animating: focusAnimation.running
+    }
     QtObject {
         id: focusState
-        property real level: 0
         property real target: 0
         property int lastMove: 0
     }
-    // The time-driven layers' clock: it ticks with the frames, and only while a scan runs with motion.
-    FrameAnimation {
+    // The time-driven layers' clock: it ticks on the look's frame grid, and only while a scan runs with
+    // motion.
+    GridClock {
         id: timeline
         property real seconds: 0
         running: orb.timelineRunning
-        // At most 60 pictures a second, also where frames come faster; 30 where the CPU draws them.
-        // The picture changes when the clock enters a new slot of a grid shared with the background,
-        // so both change in the same frames.
-        readonly property int rate: Look.emulatedGraphics ? 30 : 60
-        property real slot: -1
-        onTriggered: {
-            const now = Look.referenceSeconds()
-            const current = Math.floor(now * rate)
-            if (current === slot) return
-            slot = current
-            seconds = now
-        }
+        onTick: (now) => seconds = now
         onRunningChanged: seconds = running ? Look.referenceSeconds() : 0
     }
     // The tilt follows the pointer like an interactive spring that keeps its speed.
     FollowingSpring { id: tiltXSpring }
     FollowingSpring { id: tiltYSpring }
+    // The highlight and the callout come and go together: 0 gone, 1 shown.
+    FollowingSpring { id: highlightFade }
 
     width: d
     height: d
@@ -203,7 +199,7 @@ Item {
         focusState.target = reduceMotion ? 0 : target
         focusAnimation.stop()
         if (reduceMotion) {
-            focusState.level = 0
+            focusLevelState.moving = 0
             return
         }
         focusAnimation.duration = duration
@@ -214,6 +210,12 @@ Item {
         if (reduceMotion) return
         tiltXSpring.animateTo(x, response, dampingFraction, blend)
         tiltYSpring.animateTo(y, response, dampingFraction, blend)
+    }
+
+    function fadeHighlight() {
+        const shown = highlightShown ? 1 : 0
+        if (reduceMotion) highlightFade.jumpTo(shown)
+        else highlightFade.animateTo(shown, 0.22, 0.85)
     }
 
     function handleHover(x, y) {
@@ -242,10 +244,10 @@ Item {
     function updateReveal() {
         revealAnimation.stop()
         if (phase === ReviewModel.Phase.done && !reduceMotion) {
-            revealState.value = 0
+            revealState.moving = 0
             revealAnimation.start()
         } else {
-            revealState.value = phase === ReviewModel.Phase.done ? 1 : 0
+            revealState.moving = phase === ReviewModel.Phase.done ? 1 : 0
         }
     }
 
@@ -253,6 +255,7 @@ Item {
     function stopMotion() {
         tiltXSpring.jumpTo(0)
         tiltYSpring.jumpTo(0)
+        fadeHighlight()
         relaxTimer.stop()
         animateFocus(0, 0)
         totalFadeAnimation.stop()
@@ -271,6 +274,7 @@ Item {
         Qt.callLater(() => totalState.settled = centreTotal)
     }
     onReduceMotionChanged: if (reduceMotion) stopMotion()
+    onHighlightShownChanged: fadeHighlight()
     onLastMoveChanged: {
         relaxTimer.stop()
         if (focusTarget > 0) relaxTimer.start()
@@ -284,15 +288,15 @@ Item {
     // A true ease-in-out curve.
     NumberAnimation {
         id: focusAnimation
-        target: focusState
-        property: "level"
+        target: focusLevelState
+        property: "moving"
         easing.type: Easing.BezierSpline
         easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
     }
     SequentialAnimation {
         id: revealAnimation
         PauseAnimation { duration: 100 }
-        SpringNumberAnimation { target: revealState; property: "value"; from: 0; to: 1; response: 1.1; dampingFraction: 0.85 }
+        SpringNumberAnimation { target: revealState; property: "moving"; from: 0; to: 1; response: 1.1; dampingFraction: 0.85 }
     }
 
     // The laptop relaxes 1.2 s after the pointer stops moving.
@@ -303,21 +307,28 @@ Item {
     }
 
 
-    // 1. Glow.
+    // 1. Glow. Drawn once into a multisampled layer with a margin, so its rim is smooth and breathing
+    // only scales the finished layer (smoothly filtered) instead of drawing the circle again.
     Shape {
+        id: glow
         objectName: "orbGlow"
+        readonly property real margin: 2
         anchors.fill: parent
+        anchors.margins: -margin
         scale: orb.scanning ? 1.15 + 0.05 * Math.sin(2 * orb.time) : 1.15
+        layer.enabled: true
+        layer.samples: 4
+        layer.smooth: true
         ShapePath {
             strokeColor: "transparent"
             fillGradient: RadialGradient {
-                centerX: orb.d / 2; centerY: orb.d / 2; centerRadius: 0.62 * orb.d
-                focalX: orb.d / 2; focalY: orb.d / 2; focalRadius: 0.2 * orb.d
+                centerX: glow.margin + orb.d / 2; centerY: glow.margin + orb.d / 2; centerRadius: 0.62 * orb.d
+                focalX: glow.margin + orb.d / 2; focalY: glow.margin + orb.d / 2; focalRadius: 0.2 * orb.d
                 GradientStop { position: 0; color: Look.faded(Look.palette.accent, orb.reduceTransparency ? 0.15 : 0.35) }
                 GradientStop { position: 1; color: Look.faded(Look.palette.accent, 0) }
             }
             PathAngleArc {
-                centerX: orb.d / 2; centerY: orb.d / 2
+                centerX: glow.margin + orb.d / 2; centerY: glow.margin + orb.d / 2
                 radiusX: orb.d / 2; radiusY: orb.d / 2
                 startAngle: 0; sweepAngle: 360
             }
@@ -346,6 +357,7 @@ Item {
     ArcBand {
         objectName: "scanArc"
         anchors.fill: parent
+        anchors.margins: -bleed
         visible: orb.scanning
         start: 0
         end: 0.72
@@ -371,6 +383,7 @@ Item {
         ArcBand {
             id: ring
             anchors.fill: parent
+            anchors.margins: -bleed
             visible: false
             start: 0
             end: Math.min(orb.reveal, 1)
@@ -400,10 +413,8 @@ Item {
         width: orb.d + 8
         height: orb.d + 8
         visible: opacity > 0
-        opacity: orb.highlightShown ? 1 : 0
-        scale: orb.highlightShown ? 1 : 0.98
-        Behavior on opacity { enabled: !orb.reduceMotion; SpringNumberAnimation { response: 0.22; dampingFraction: 0.85 } }
-        Behavior on scale { enabled: !orb.reduceMotion; SpringNumberAnimation { response: 0.22; dampingFraction: 0.85 } }
+        opacity: highlightFade.value
+        scale: 0.98 + 0.02 * highlightFade.value
 
         property var arc: ({ kind: "", start: 0, end: 0 })
         Connections {
@@ -414,6 +425,7 @@ Item {
         ArcBand {
             id: highlightBand
             anchors.fill: parent
+            anchors.margins: -bleed
             visible: false
             start: highlight.arc.start
             end: highlight.arc.end
@@ -520,10 +532,12 @@ Item {
                 visible: !orb.reduceTransparency
                 readonly property real ellipseWidth: 0.62 * core.width
                 readonly property real ellipseHeight: 0.34 * core.width
-                x: core.width / 2 - ellipseWidth / 2 - 0.07 * core.width * orb.shownTiltX
-                y: core.height / 2 - ellipseHeight / 2 - 0.26 * core.width - 0.05 * core.width * orb.shownTiltY
-                width: ellipseWidth
-                height: ellipseHeight
+                // Room around the ellipse for its blur and smoothed edge, inside the layer.
+                readonly property real margin: 4
+                x: core.width / 2 - ellipseWidth / 2 - margin - 0.07 * core.width * orb.shownTiltX
+                y: core.height / 2 - ellipseHeight / 2 - margin - 0.26 * core.width - 0.05 * core.width * orb.shownTiltY
+                width: ellipseWidth + 2 * margin
+                height: ellipseHeight + 2 * margin
                 // Its edge blurred by a point; the layer is multisampled like the window.
                 layer.enabled: visible
                 layer.samples: 4
@@ -531,12 +545,12 @@ Item {
                 ShapePath {
                     strokeColor: "transparent"
                     fillGradient: LinearGradient {
-                        x1: 0; y1: 0; x2: 0; y2: coreHighlight.ellipseHeight
+                        x1: 0; y1: coreHighlight.margin; x2: 0; y2: coreHighlight.margin + coreHighlight.ellipseHeight
                         GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.95) }
                         GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0) }
                     }
                     PathAngleArc {
-                        centerX: coreHighlight.ellipseWidth / 2; centerY: coreHighlight.ellipseHeight / 2
+                        centerX: coreHighlight.width / 2; centerY: coreHighlight.height / 2
                         radiusX: coreHighlight.ellipseWidth / 2; radiusY: coreHighlight.ellipseHeight / 2
                         startAngle: 0; sweepAngle: 360
                     }
@@ -597,7 +611,6 @@ Item {
     Item {
         id: callout
         objectName: "callout"
-        readonly property bool shown: orb.highlightShown
         property string kind: ""
         Connections {
             target: orb
@@ -609,10 +622,8 @@ Item {
         width: calloutRow.implicitWidth + 6 + 12
         height: calloutRow.implicitHeight + 12
         visible: opacity > 0
-        opacity: shown ? 1 : 0
-        scale: shown ? 1 : 0.92
-        Behavior on opacity { enabled: !orb.reduceMotion; SpringNumberAnimation { response: 0.22; dampingFraction: 0.85 } }
-        Behavior on scale { enabled: !orb.reduceMotion; SpringNumberAnimation { response: 0.22; dampingFraction: 0.85 } }
+        opacity: highlightFade.value
+        scale: 0.92 + 0.08 * highlightFade.value
 
         // The material (or the plain surface under Reduce Transparency), its rim and its shadow.
         GradientShape {

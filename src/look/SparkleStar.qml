@@ -10,8 +10,8 @@ Shape {
     property color glowColor: "transparent"
     property real glowRadius: 0
 
-    // Half the side; a point of margin keeps the smoothed tips inside the layer.
-    readonly property real extent: size / 2 + Math.max(glowRadius, 1)
+    // Half the side; two points of margin keep the smoothed tips inside the layer.
+    readonly property real extent: size / 2 + Math.max(glowRadius, 2)
     // How far in the curved sides pinch towards the centre.
     readonly property real waist: 0.12 * size
 

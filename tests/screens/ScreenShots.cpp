@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -24,6 +25,27 @@ void settle(int milliseconds) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The first visible item named `name` under `item`, through the visual tree (list delegates have no
+// object parent to find them by).
+const QQuickItem* visibleItemNamed(const QQuickItem* item, const QString& name) {
+    if (!item->isVisible()) return nullptr;
+    if (item->objectName() == name) return item;
+    for (const QQuickItem* child : item->childItems())
+        if (const QQuickItem* found = visibleItemNamed(child, name)) return found;
+    return nullptr;
+}
+
+// The first visible Finder button of the list, with a few points around it, eight times its size.
+bool saveFinderButton(const QQuickView& view, const QImage& window, const QString& path) {
+    if (const QQuickItem* button = visibleItemNamed(view.rootObject(), QStringLiteral("finderButton"))) {
+        const QRect area =
+            button->mapRectToScene(QRectF(0, 0, button->width(), button->height())).adjusted(-6, -6, 6, 6).toAlignedRect();
+        const QImage part = window.copy(area);
+        return part.scaled(part.size() * 8, Qt::KeepAspectRatio, Qt::FastTransformation).save(path);
+    }
+    return false;
 }
 
 }  // namespace
@@ -53,9 +75,17 @@ int main(int argc, char* argv[]) {
             QMetaObject::invokeMethod(view.rootObject(), "show", Q_ARG(QVariant, scene));
             settle(1500);
             QString path = folder.filePath(theme.toLower().replace(' ', '-') + '-' + scene + ".png");
-            bool saved = view.grabWindow().save(path);
+            const QImage window = view.grabWindow();
+            bool saved = window.save(path);
             failures += saved ? 0 : 1;
             std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+            // A row's Finder button at eight times, unsmoothed.
+            if (scene == QStringLiteral("kind-caches")) {
+                const QString closeUp = path.chopped(4) + QStringLiteral("-finder-button.png");
+                saved = saveFinderButton(view, window, closeUp);
+                failures += saved ? 0 : 1;
+                std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(closeUp));
+            }
         }
     }
     return failures == 0 ? 0 : 1;

@@ -124,6 +124,21 @@ public:
         return saved;
     }
 
+    // Saves the part of the window that `item` covers (grown by `margin` points), `zoom` times its size
+    // without smoothing, so every edge shows its pixels.
+    bool saveCloseUp(const QString& state, const QString& theme, const QQuickItem* item, double margin, int zoom) {
+        const QString name = state + QLatin1Char('-') + QString(theme).replace(QLatin1Char(' '), QString()).toLower();
+        const QString path = folder_.filePath(name + QStringLiteral(".png"));
+        const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+                                .adjusted(-margin, -margin, margin, margin);
+        const QImage part = window_->grabWindow().copy(area.toAlignedRect());
+        const bool saved = part.scaled(part.size() * zoom, Qt::KeepAspectRatio, Qt::FastTransformation).save(path);
+        std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+        std::fflush(stdout);
+        ok_ = ok_ && saved;
+        return saved;
+    }
+
     // Saves `state` in each theme, `wait` milliseconds after choosing the theme.
     void inEachTheme(const QString& state, int wait) {
         for (const QString& theme : themes) {
@@ -173,6 +188,24 @@ int main(int argc, char* argv[]) {
     Shots shots(window, model, folder);
 
     shots.inEachTheme(QStringLiteral("1-idle"), 1200);
+
+    // The pointer at the idle orb's rim, below and right of its centre: the core turns as far as it goes.
+    // Close-ups of the core and of the laptop at six times.
+    if (auto* orb = qobject_cast<QQuickItem*>(shots.find("heroOrb"))) {
+        const double d = orb->property("diameter").toDouble();
+        QMetaObject::invokeMethod(orb, "handleHover", Q_ARG(QVariant, 0.95 * d), Q_ARG(QVariant, 0.85 * d));
+        auto* core = orb->findChild<QQuickItem*>(QStringLiteral("core"));
+        auto* laptop = orb->findChild<QQuickItem*>(QStringLiteral("idleGlyph"));
+        for (const QString& theme : shots.themes) {
+            sparvel::Shell::instance()->setStoredTheme(theme);
+            settle(1200);
+            shots.save(QStringLiteral("1-idle-rim"), theme);
+            if (core) shots.saveCloseUp(QStringLiteral("1-idle-rim-core"), theme, core, 4, 6);
+            if (laptop) shots.saveCloseUp(QStringLiteral("1-idle-rim-laptop"), theme, laptop, 12, 6);
+        }
+        QMetaObject::invokeMethod(orb, "handleExit");
+        settle(1500);
+    }
 
     QObject* menu = shots.find("optionsMenu");
     QMetaObject::invokeMethod(menu, "open");

@@ -74,15 +74,31 @@ bool render(QQuickView& view, const Shot& shot, const QDir& folder) {
         settle(1000);
     }
     const QImage window = view.grabWindow();
-    // The whole window, the orb with its glow and callout at twice the size, and a badge, a pill and a
-    // corner of a card at six times, unsmoothed.
+    // The whole window, the orb with its glow and callout at twice the size, and close-ups at four to
+    // eight times, unsmoothed: a badge, a pill, a card's corner, and the orb's edges where a layer or a
+    // painted item ends (the glow's rim, the track and rings at 12 and 3 o'clock, the core's edge and
+    // its highlight, the laptop's base).
+    struct CloseUp {
+        const char* suffix;
+        QRect part;
+        int zoom;
+    };
+    static const CloseUp closeUps[] = {
+        {"-orb", {20, 100, 360, 360}, 2},
+        {"-badge", {540, 105, 70, 70}, 6},
+        {"-pill", {475, 240, 190, 70}, 4},
+        {"-card", {455, 20, 90, 70}, 6},
+        {"-core-edge", {105, 255, 50, 50}, 8},
+        {"-glow-edge", {40, 240, 40, 80}, 8},
+        {"-ring-top", {165, 138, 70, 30}, 8},
+        {"-ring-right", {318, 245, 30, 70}, 8},
+        {"-core-highlight", {150, 195, 100, 40}, 8},
+        {"-laptop-base", {150, 285, 110, 45}, 8},
+    };
     const QString base = folder.filePath(shot.name);
-    const bool saved = window.save(base + QStringLiteral(".png")) &&
-                       saveZoomed(window, QRect(20, 100, 360, 360), 2, base + QStringLiteral("-orb.png")) &&
-                       saveZoomed(window, QRect(540, 105, 70, 70), 6, base + QStringLiteral("-badge.png")) &&
-                       saveZoomed(window, QRect(475, 240, 190, 70), 4, base + QStringLiteral("-pill.png")) &&
-                       saveZoomed(window, QRect(455, 20, 90, 70), 6, base + QStringLiteral("-card.png")) &&
-                       saveZoomed(window, QRect(105, 255, 50, 50), 8, base + QStringLiteral("-core-edge.png"));
+    bool saved = window.save(base + QStringLiteral(".png"));
+    for (const CloseUp& closeUp : closeUps)
+        saved = saveZoomed(window, closeUp.part, closeUp.zoom, base + QString::fromLatin1(closeUp.suffix) + QStringLiteral(".png")) && saved;
     const QString path = base + QStringLiteral(".png");
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     std::fflush(stdout);
@@ -111,6 +127,8 @@ int main(int argc, char* argv[]) {
     // Pointer places over the 260-point orb of the gallery: on an arc of the ring, or near the centre.
     const QPointF nowhere(-1, -1);
     const QPointF nearCentre(190, 90);
+    // At the rim, below and right of the centre: the core turns as far as it goes.
+    const QPointF atRim(250, 222);
     QList<Shot> shots;
     for (const QString& theme : sparvel::Look::instance()->themes()) {
         const QString slug = theme.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
@@ -118,7 +136,9 @@ int main(int argc, char* argv[]) {
               << Shot{theme, Phase::scanning, "", false, false, slug + "-scanning", nowhere}
               << Shot{theme, Phase::done, "", false, false, slug + "-done", nowhere}
               << Shot{theme, Phase::done, "builds", false, false, slug + "-done-callout", nowhere}
-              << Shot{theme, Phase::idle, "", false, false, slug + "-idle-tilted", nearCentre};
+              << Shot{theme, Phase::idle, "", false, false, slug + "-idle-tilted", nearCentre}
+              << Shot{theme, Phase::idle, "", false, false, slug + "-idle-rim", atRim}
+              << Shot{theme, Phase::done, "caches", false, false, slug + "-done-caches", nowhere};
     }
     shots << Shot{"Lavender Haze", Phase::done, "mail", false, false, "lavender-haze-done-callout-small", nowhere}
           << Shot{"Lavender Haze", Phase::done, "caches", false, true, "lavender-haze-reduce-transparency", nowhere}

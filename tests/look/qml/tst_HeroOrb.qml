@@ -148,6 +148,51 @@ Item {
             compare(findChild(orb, "calloutDetail").text, "1 byte \u00B7 1 item \u00B7 <1%")
         }
 
+        // The pointer circling over the ring: the tilt, the laptop's focus and the highlight move on the
+        // look's frame grid (never more pictures a second than its rate, also where frames come faster),
+        // and once the pointer has left and they have settled, nothing changes any more.
+        function test_hoverMovesOnTheFrameGrid_data() {
+            return [
+                { tag: "idle", phase: ReviewModel.Phase.idle, radius: -4 },
+                { tag: "done", phase: ReviewModel.Phase.done, radius: -4 },
+                { tag: "done, near the centre", phase: ReviewModel.Phase.done, radius: -100 },
+            ]
+        }
+
+        function test_hoverMovesOnTheFrameGrid(data) {
+            const orb = makeOrb({ phase: data.phase, segments: twoKinds, total: 1000000 })
+            wait(50)
+            const changes = { tilt: 0, focus: 0, fade: 0 }
+            const highlight = findChild(orb, "highlight")
+            orb.tiltXChanged.connect(() => changes.tilt += 1)
+            orb.focusLevelChanged.connect(() => changes.focus += 1)
+            highlight.opacityChanged.connect(() => changes.fade += 1)
+            const started = Date.now()
+            for (let i = 0; i < 150; ++i) {
+                const p = ringPoint(i / 75, data.radius)
+                mouseMove(orb, p.x, p.y)
+                wait(5)
+            }
+            const seconds = (Date.now() - started) / 1000
+            const rate = Look.emulatedGraphics ? 30 : 60
+            verify(changes.tilt > 0)
+            for (const name in changes)
+                verify(changes[name] <= rate * seconds + 2, name + ": " + changes[name] + " changes in " + seconds + " s")
+            mouseMove(scene, 2, 2)
+            tryCompare(orb, "tiltX", 0, 3000)
+            tryCompare(orb, "focusLevel", 0, 3000)
+            tryCompare(highlight, "opacity", 0, 3000)
+            // The springs settle within a couple of seconds; from then on nothing changes.
+            let before = ""
+            let after = JSON.stringify(changes)
+            for (let i = 0; i < 15 && after !== before; ++i) {
+                before = after
+                wait(300)
+                after = JSON.stringify(changes)
+            }
+            compare(after, before, "still moving")
+        }
+
         function test_hoverBeforeAScanOnlyTilts() {
             const orb = makeOrb({ phase: ReviewModel.Phase.idle, segments: twoKinds })
             const p = ringPoint(0.25, -4)
