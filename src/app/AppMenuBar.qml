@@ -17,6 +17,15 @@ MenuBar {
 
     function request(route) { reviewModel.requestedRoute = route }
 
+    // No menu stays open over a scan that has just started.
+    Connections {
+        target: bar.reviewModel
+        function onPhaseChanged() {
+            if (bar.reviewModel.phaseName !== "scanning") return
+            for (let i = 0; i < bar.count; ++i) bar.menuAt(i).dismiss()
+        }
+    }
+
     // A row of these menus: text and shortcut only.
     component Entry: MenuRow {
         tickColumn: false

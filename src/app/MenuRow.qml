@@ -19,6 +19,9 @@ MenuItem {
     readonly property string label: text.replace(/&&/g, "&")
     readonly property string shortcutText: action && action.shortcut ? String(action.shortcut) : ""
 
+    // The menu closes before the row's action runs, whatever the action does to the menu.
+    onTriggered: if (menu) menu.dismiss()
+
     Accessible.role: tickable ? Accessible.CheckBox : Accessible.MenuItem
     Accessible.name: label
     Accessible.checkable: tickable

@@ -50,6 +50,8 @@ ToolButton {
     }
 
     onClicked: menu.open()
+    // An open menu does not follow its button: it closes when a scan or a removal starts.
+    onEnabledChanged: if (!enabled) menu.close()
 
     // "Use Standard Locations" is listed, after "Empty Trash…", only while a folder is chosen.
     Component {
@@ -76,12 +78,14 @@ ToolButton {
         for (let i = 0; i < menu.count; ++i)
             if (menu.itemAt(i) === emptyTrashItem) menu.insertItem(i + 1, standardLocations)
     }
-    onFolderChosenChanged: placeStandardLocations()
+    // Later, not inside the trigger of the row that is being removed.
+    onFolderChosenChanged: Qt.callLater(placeStandardLocations)
     Component.onCompleted: placeStandardLocations()
 
     Menu {
         id: menu
         objectName: "optionsMenu"
+        enabled: button.enabled
         y: button.height + 4
         x: button.width - width
         width: 340

@@ -72,6 +72,10 @@ Item {
             root.reviewModel.requestedRoute = ""
         }
         function onCompletedScansChanged() { root.route = "overview" }
+        // A folder picked now would not be what the running scan scans.
+        function onPhaseChanged() {
+            if (root.reviewModel.phaseName === "scanning" && folderChooser.visible) folderChooser.reject()
+        }
     }
 
     onRouteChanged: {

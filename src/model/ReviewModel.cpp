@@ -118,7 +118,9 @@ ReviewModel::~ReviewModel() {
 // ---- Setters ----
 
 void ReviewModel::setPhase(Phase value) {
-    store(*this, phase_, std::move(value), &ReviewModel::phaseChanged);
+    if (!assignIfChanged(phase_, value)) return;
+    emit phaseChanged();
+    emit scopeTitleChanged();
 }
 void ReviewModel::setItems(ReviewItemList value) {
     releaseOffMainThread(std::exchange(items_, std::move(value)));
@@ -268,9 +270,17 @@ void ReviewModel::markSelectedEntries() {
 
 // ---- Scan ----
 
+namespace {
+std::string scopeTitleOf(const std::optional<std::string>& folder, bool maintenanceOnly) {
+    if (folder) return std::string(lastPathComponent(*folder));
+    return maintenanceOnly ? "Caches & logs" : "Your Mac";
+}
+}  // namespace
+
 std::string ReviewModel::scopeTitle() const {
-    if (folder_) return std::string(lastPathComponent(*folder_));
-    return maintenanceOnly_ ? "Caches & logs" : "Your Mac";
+    // Options changed since (a folder picked, "Caches and logs only") apply from the next scan.
+    if (phase_ == Phase::done && scannedScopeTitle_) return *scannedScopeTitle_;
+    return scopeTitleOf(folder_, maintenanceOnly_);
 }
 
 void ReviewModel::setFolder(const std::optional<std::string>& url) {
@@ -351,6 +361,7 @@ void ReviewModel::runScan(const std::shared_ptr<ScanTask>& task, std::function<v
 ReviewModel::FinishedScan ReviewModel::finishOnScanThread(ScanResult result, const ScanOptions& options) {
     FinishedScan finished;
     finished.home = options.home;
+    finished.scopeTitle = scopeTitleOf(options.folder, options.maintenanceOnly);
     if (result.cancelled) {
         finished.result = std::move(result);
         finished.prepared.emplace();  // nothing of a cancelled scan is published
@@ -400,7 +411,7 @@ ScanResult ReviewModel::scanFiles(ScanOptions options, const CancellationFlag& f
 
 void ReviewModel::runScanTask(const std::shared_ptr<ScanTask>& task) {
     if (task->cancelled) {
-        publishScan(task, ScanResult{}, {}, {}, {});
+        publishScan(task, ScanResult{}, {}, {}, {}, {});
         return;
     }
     runScan(task, [this, task](FinishedScan finished) { finishFileScan(task, std::move(finished)); });
@@ -410,7 +421,8 @@ void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, Finished
     if (finished.prepared || task->cancelled) {
         PreparedItems prepared = std::move(finished.prepared).value_or(PreparedItems{});
         releaseOffMainThread(std::move(finished.items));
-        publishScan(task, finished.result, finished.home, std::move(finished.groups), std::move(prepared));
+        publishScan(task, finished.result, finished.home, finished.scopeTitle, std::move(finished.groups),
+                    std::move(prepared));
         return;
     }
     setCurrentLocation("Simulators");
@@ -422,12 +434,13 @@ void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, Finished
             return std::make_shared<PreparedItems>(PreparedItems::withClutter(std::move(carried->items), carried->groups));
         },
         [this, task, carried](std::shared_ptr<PreparedItems> prepared) {
-            publishScan(task, carried->result, carried->home, std::move(carried->groups), std::move(*prepared));
+            publishScan(task, carried->result, carried->home, carried->scopeTitle, std::move(carried->groups),
+                        std::move(*prepared));
         });
 }
 
 void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanResult& result, const std::string& home,
-                              GroupsByKind groups, PreparedItems prepared) {
+                              const std::string& scopeTitle, GroupsByKind groups, PreparedItems prepared) {
     if (task->cancelled || result.cancelled) {
         // What the cancelled scan found is dropped off the main thread, as replaced results are.
         releaseOffMainThread(std::move(groups));
@@ -443,6 +456,7 @@ void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanR
         setStalled(result.stalled);
         setTrashBlocked(result.trashBlocked);
         setScannedHome(home);
+        scannedScopeTitle_ = scopeTitle;
         setGroupsByKind(std::move(groups));
         install(std::move(prepared));
         setPhase(Phase::done);

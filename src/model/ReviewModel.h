@@ -170,7 +170,9 @@ public:
     void setMaintenanceOnly(bool value);
 
     // ---- Scan ----
-    // The chosen folder's name, else "Caches & logs" or "Your Mac".
+    // What the shown results are of: the folder's name, else "Caches & logs" or "Your Mac". While a
+    // scan's results are shown (phase done), from the options that scan started with; otherwise from
+    // the current options.
     std::string scopeTitle() const;
     // Remembers the folder (links resolved), or the standard locations for none. Starts no scan.
     void setFolder(const std::optional<std::string>& url);
@@ -373,6 +375,7 @@ private:
     struct FinishedScan {
         ScanResult result;
         std::string home;  // the snapshot's home, links resolved on the scan's thread
+        std::string scopeTitle;  // what was scanned, named after the folder with its links resolved
         GroupsByKind groups;
         ReviewItemList items;
         std::optional<PreparedItems> prepared;
@@ -396,7 +399,7 @@ private:
     static bool mayListSimulators(const ScanOptions& options, const ScanResult& result);
     void finishFileScan(const std::shared_ptr<ScanTask>& task, FinishedScan finished);
     void publishScan(const std::shared_ptr<ScanTask>& task, const ScanResult& result, const std::string& home,
-                     GroupsByKind groups, PreparedItems prepared);
+                     const std::string& scopeTitle, GroupsByKind groups, PreparedItems prepared);
     // Swaps in a prepared item list, announcing each write in the order apply does.
     void install(PreparedItems prepared);
 
@@ -422,6 +425,8 @@ private:
     bool stalled_ = false;
     bool trashBlocked_ = false;
     std::optional<std::string> scannedHome_;
+    // The scope title of the scan whose results are published, none before the first.
+    std::optional<std::string> scannedScopeTitle_;
     std::string currentLocation_;
     std::chrono::nanoseconds elapsed_{0};
     bool busy_ = false;

@@ -378,6 +378,31 @@ TEST(ScanFlowTest, FolderScanListsNoSimulatorsAndNamesTheFolder) {
     EXPECT_FALSE(announced.sawLocation("Simulators"));
 }
 
+// The title over results names what their scan scanned, whatever the options say by the time it ends
+// or afterwards; a cancelled rescan leaves it with the earlier results.
+TEST(ScanFlowTest, TheTitleOfResultsNamesWhatTheirScanScanned) {
+    ScannedHome fixture;
+    ReviewModel model;
+    QSignalSpy title(&model, &ReviewModel::scopeTitleChanged);
+    model.startScan();
+    model.setFolder(fixture.home.path("Downloads"));
+    EXPECT_EQ(model.scopeTitle(), "Downloads");  // the option, while nothing is shown yet
+    ASSERT_TRUE(waitFor([&] { return model.phase() == ReviewModel::Phase::done; }, std::chrono::seconds(60)));
+    EXPECT_EQ(model.scopeTitle(), "Your Mac");
+    EXPECT_GE(title.count(), 2);
+    model.setFolder(std::nullopt);
+    model.setMaintenanceOnly(true);
+    EXPECT_EQ(model.scopeTitle(), "Your Mac");
+
+    SlowListings slow;
+    model.startScan();
+    EXPECT_EQ(model.scopeTitle(), "Caches & logs");
+    model.toggleScan();
+    ASSERT_TRUE(waitFor([&] { return !model.scanTask(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(model.phase(), ReviewModel::Phase::done);
+    EXPECT_EQ(model.scopeTitle(), "Your Mac");
+}
+
 // U+0958 grows under NFC; the subfolder's name is not UTF-8. Building the
 // item's detail from the two paths must neither throw nor cut mid-character.
 TEST(ScanFlowTest, AFolderWhoseNameGrowsUnderNfcAboveANonUtf8Folder) {

@@ -79,6 +79,16 @@ Item {
             compare(t.model.requestedRoute, "logs")
         }
 
+        function test_aScanClosesAnOpenMenu() {
+            const t = makeBar("empty")
+            const menu = t.bar.menuAt(1)
+            mouseClick(t.bar.itemAt(1))
+            tryCompare(menu, "opened", true)
+            t.model.startScan()
+            tryCompare(menu, "visible", false)
+            tryCompare(t.model, "phaseName", "done", 20000)
+        }
+
         function test_emptyTrashIsDisabledWhileTheTrashIsBeingEmptied() {
             const t = makeBar("mixed")
             const item = entry(t.bar, "menuEmptyTrash")

@@ -105,6 +105,55 @@ Item {
             tryCompare(t.model, "phaseName", "done", 20000)
         }
 
+        // The row that starts the scan removes itself from the menu; the menu still closes, stays shut
+        // and unusable while the scan runs, and the result is titled after what was scanned.
+        function test_useStandardLocationsClosesTheMenuForTheWholeScan() {
+            const t = makeRoot("one")
+            t.model.setFolder("file://" + t.home + "/Library")
+            scan(t.model)
+            compare(t.model.scopeTitle, "Library")
+            const options = findChild(t.root, "optionsButton")
+            const menu = options.menu
+            mouseClick(options)
+            tryCompare(menu, "opened", true)
+            const deepRow = findChild(menu, "optionDeepScan")
+            const rowPoint = deepRow.mapToItem(t.root, deepRow.width / 2, deepRow.height / 2)
+
+            support.setSlowListings(true)
+            mouseClick(options.standardLocations)
+            compare(t.model.phaseName, "scanning")
+            tryCompare(menu, "visible", false)
+            verify(!options.enabled)
+            verify(!menu.enabled)
+            // Neither the button nor where the rows were reach the menu.
+            mouseClick(options)
+            mouseClick(t.root, rowPoint.x, rowPoint.y)
+            verify(!menu.visible)
+            verify(!deepRow.enabled)
+            compare(t.model.deepScan, false)
+            support.setSlowListings(false)
+            tryCompare(t.model, "phaseName", "done", 20000)
+            compare(t.model.scopeTitle, "Your Mac")
+            verify(!options.standardLocations)
+            // Afterwards one click opens it again.
+            mouseClick(options)
+            tryCompare(menu, "opened", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(menu, "visible", false)
+        }
+
+        function test_aScanClosesTheFolderChooser() {
+            const t = makeRoot("empty")
+            const chooser = t.root.folderChooser
+            t.root.importing = true
+            tryCompare(chooser, "visible", true)
+            t.model.startScan()
+            tryCompare(chooser, "visible", false)
+            compare(t.root.importing, false)
+            compare(t.model.folder, "")
+            tryCompare(t.model, "phaseName", "done", 20000)
+        }
+
         function test_optionsMenuIsDisabledWhileScanningAndStoresTheTheme() {
             const t = makeRoot("empty")
             const options = findChild(t.root, "optionsButton")
