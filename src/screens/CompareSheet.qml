@@ -14,8 +14,8 @@ Sheet {
     required property var reviewModel
     required property string groupID
 
-    // The file shown in the preview, "" for none.
-    property string previewing: ""
+    // The file shown in the preview, "" for none. The preview itself steps and clears it.
+    property alias previewing: preview.path
 
     // At least 860 × 580, ideally 900 wide, measured against the window it covers: the sheet's parent
     // item (the screen's loader) has no size of its own.
@@ -35,8 +35,23 @@ Sheet {
     property bool watching: false
     Component.onCompleted: watching = true
 
+    // Space previews the card that holds the keyboard focus, or the first card when none does. A
+    // focused button takes Space itself: a card's Preview button previews its own card.
+    function previewFocusedCard() {
+        let card = strip.itemAtIndex(0)
+        for (let item = strip.Window.activeFocusItem; item; item = item.parent)
+            if (item.parent === strip.contentItem) {
+                card = item
+                break
+            }
+        if (card) previewing = card.path
+    }
+
+    focus: true
     contentItem: ColumnLayout {
         spacing: 0
+        focus: true
+        Keys.onSpacePressed: sheet.previewFocusedCard()
 
         RowLayout {
             Layout.fillWidth: true
@@ -135,7 +150,5 @@ Sheet {
     PreviewWindow {
         id: preview
         paths: set.previewPaths
-        path: sheet.previewing
-        onPathChanged: sheet.previewing = path
     }
 }

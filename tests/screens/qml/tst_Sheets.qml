@@ -135,6 +135,25 @@ Item {
             verify(sheet.opened, "closing the preview leaves the sheet open")
         }
 
+        // As the footer says: Space opens the preview, at the focused card or else the first, and closes it.
+        function test_spaceOpensThePreview() {
+            const sheet = openSheet(compareSheet, { reviewModel: versionsModel(), groupID: "versions:k" })
+            const shown = cards(sheet)
+            keyClick(Qt.Key_Space)
+            compare(sheet.previewing, shown[0].path)
+            keyClick(Qt.Key_Space)
+            tryCompare(sheet, "previewing", "")
+            verify(sheet.opened)
+            // Tab to the third card's Preview button.
+            const target = T.findNamed(shown[2], "previewButton")
+            for (let i = 0; i < 12 && !target.activeFocus; ++i) keyClick(Qt.Key_Tab)
+            verify(target.activeFocus)
+            keyClick(Qt.Key_Space)
+            tryCompare(sheet, "previewing", shown[2].path)
+            keyClick(Qt.Key_Space)
+            tryCompare(sheet, "previewing", "")
+        }
+
         function selectionModel(largeCount) {
             let items = []
             for (let i = 0; i < largeCount; ++i)
