@@ -87,9 +87,9 @@ int scanInChild(const ScanOptions& options, int reportFd) {
 
 // One side of a comparison: how to run it once, and what its runs gave.
 struct Contender {
-    Contender(std::string name, std::function<std::optional<Measurement>()> run,
-              std::function<std::string()> findings = nullptr)
-        : name(std::move(name)), run(std::move(run)), findings(std::move(findings)) {}
+    Contender(std::string label, std::function<std::optional<Measurement>()> runOnce,
+              std::function<std::string()> describeFindings = nullptr)
+        : name(std::move(label)), run(std::move(runOnce)), findings(std::move(describeFindings)) {}
 
     std::string name;
     std::function<std::optional<Measurement>()> run;

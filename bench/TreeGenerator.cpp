@@ -222,7 +222,7 @@ private:
     }
 
     std::string folderName(const Place& place, size_t parent) {
-        const std::string number = " " + std::to_string(++folderCounter_);
+        const std::string number = std::string(" ").append(std::to_string(++folderCounter_));
         if (place.profile.bundleFolders && parent == 0) return "org.vendor" + std::to_string(folderCounter_) + ".app" + twoLetters(folderCounter_);
         if (place.profile.maxDepth >= 8) return pick(codeFolderWords) + number;
         return pick(folderWords) + number;
@@ -333,7 +333,9 @@ private:
     std::string uniqueVariant(const std::string& path) {
         const auto dot = path.rfind('.');
         const auto slash = path.rfind('/');
-        const std::string marker = " " + twoLetters(freshSeed()) + twoLetters(freshSeed());
+        std::string marker = " ";
+        marker += twoLetters(freshSeed());
+        marker += twoLetters(freshSeed());
         if (dot == std::string::npos || dot < slash) return path + marker;
         return path.substr(0, dot) + marker + path.substr(dot);
     }

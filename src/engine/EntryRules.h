@@ -23,8 +23,9 @@ namespace sparvel {
 
 // A root that passed its checks and is being walked.
 struct WalkRoot {
-    WalkRoot(ScanRoot root, std::string realURL, int64_t device, bool chosen)
-        : root(std::move(root)), realURL(std::move(realURL)), device(device), chosen(chosen), realFolder(this->realURL) {}
+    WalkRoot(ScanRoot checked, std::string resolvedURL, int64_t rootDevice, bool isChosen)
+        : root(std::move(checked)), realURL(std::move(resolvedURL)), device(rootDevice), chosen(isChosen),
+          realFolder(realURL) {}
 
     ScanRoot root;
     std::string realURL;  // resolved, link-free path; candidates lie below it

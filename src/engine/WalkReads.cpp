@@ -109,8 +109,8 @@ private:
 }  // namespace
 
 struct WalkReads::Shared {
-    Shared(ResourceKeys keys, std::chrono::nanoseconds timeout, const CancellationFlag* cancel)
-        : keys(keys), timeout(timeout), cancel(cancel) {}
+    Shared(ResourceKeys readKeys, std::chrono::nanoseconds readTimeout, const CancellationFlag* cancelFlag)
+        : keys(readKeys), timeout(readTimeout), cancel(cancelFlag) {}
 
     const ResourceKeys keys;
     const std::chrono::nanoseconds timeout;

@@ -102,9 +102,12 @@ std::string RemovalPlan::notice(const Outcome& outcome, int64_t skipped) {
         text = "Nothing was removed.";
     else
         text = "Freed up " + std::string(outcome.estimated ? "\u2248 " : "") + size + ".";
-    if (skipped > 0)
-        text += " " + std::to_string(skipped) + " changed or inaccessible " + (skipped == 1 ? "item was" : "items were") +
-                " skipped.";
+    if (skipped > 0) {
+        // Appended piece by piece: GCC 12 reports a false overlap (-Wrestrict) for `" " + std::to_string(...)`.
+        text += ' ';
+        text += std::to_string(skipped);
+        text += skipped == 1 ? " changed or inaccessible item was skipped." : " changed or inaccessible items were skipped.";
+    }
     return text;
 }
 

@@ -306,7 +306,7 @@ TEST(FindDuplicates, ParallelSearchMatchesTheSequentialRules) {
     const std::string sharedBeginning = patternBytes(70000, 99);
     std::vector<Candidate> pool;
     for (int i = 0; i < 150; ++i) {
-        const std::string name = "f" + std::to_string(i) + ".bin";
+        const std::string name = std::string("f").append(std::to_string(i)).append(".bin");
         const int shape = static_cast<int>(random() % 10);
         const int64_t size = 100000 + static_cast<int64_t>(random() % 4) * 4096;
         if (shape == 0) {

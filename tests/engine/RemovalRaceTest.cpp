@@ -61,7 +61,7 @@ struct Round {
     std::vector<Candidate> candidates;
     std::vector<std::string> decoys;  // their marks
 
-    Round(FixtureTree& tree, std::string baseFolder, Category category) : tree(tree), base(std::move(baseFolder)) {
+    Round(FixtureTree& fixture, std::string baseFolder, Category category) : tree(fixture), base(std::move(baseFolder)) {
         for (int k = 0; k < targetsPerRound; ++k) {
             const std::string folder = base + "/work/f" + std::to_string(k);
             const std::string target = tree.writeText(folder + "/target.bin", markedContent(scannedMark(k)));

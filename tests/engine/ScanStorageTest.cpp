@@ -45,8 +45,8 @@ TEST(FoundFiles, HandsOverManyBlocksInOrderWithWholeCandidatesAmongThem) {
     FoundFiles found;
     const int count = 70000;  // more blocks than are handed over at once
     for (int i = 0; i < count; ++i) {
-        Candidate candidate = candidateAt("/h/d" + std::to_string(i / 100) + "/f" + std::to_string(i));
-        if (i % 997 == 0) candidate.duplicateKey = "k" + std::to_string(i);  // kept whole
+        Candidate candidate = candidateAt(std::string("/h/d").append(std::to_string(i / 100)).append("/f").append(std::to_string(i)));
+        if (i % 997 == 0) candidate.duplicateKey = std::string("k").append(std::to_string(i));  // kept whole
         found.push_back(std::move(candidate));
     }
     std::vector<Candidate> files;

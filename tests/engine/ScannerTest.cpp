@@ -63,10 +63,9 @@ protected:
     }
 
     std::string home(const std::string& id) const {
-        std::string text = id;
-        const auto at = text.find(tree.root());
-        if (at != std::string::npos) text.replace(at, tree.root().size(), "~");
-        return text;
+        const auto at = id.find(tree.root());
+        if (at == std::string::npos) return id;
+        return id.substr(0, at).append("~").append(id, at + tree.root().size());
     }
 
     Found found(const ScanResult& result) const {

@@ -340,19 +340,19 @@ TEST_F(TrashTest, TopDirectoryTrashChoosesASafeSharedTrashOrTheUsersOwn) {
     const std::string uid = std::to_string(::getuid());
     {
         FixtureTree top;  // no .Trash at all
-        const auto trash = topDirectoryTrash(top.root());
-        ASSERT_TRUE(trash);
-        EXPECT_EQ(trash->directory, top.path(".Trash-" + uid));
-        EXPECT_EQ(trash->topDirectory, top.root());
-        EXPECT_TRUE(fs::is_directory(trash->files()) && fs::is_directory(trash->info()));
+        const auto topTrash = topDirectoryTrash(top.root());
+        ASSERT_TRUE(topTrash);
+        EXPECT_EQ(topTrash->directory, top.path(".Trash-" + uid));
+        EXPECT_EQ(topTrash->topDirectory, top.root());
+        EXPECT_TRUE(fs::is_directory(topTrash->files()) && fs::is_directory(topTrash->info()));
     }
     {
         FixtureTree top;  // a shared, sticky .Trash
         top.makeDir(".Trash");
         top.chmod(".Trash", 01777);
-        const auto trash = topDirectoryTrash(top.root());
-        ASSERT_TRUE(trash);
-        EXPECT_EQ(trash->directory, top.path(".Trash/" + uid));
+        const auto topTrash = topDirectoryTrash(top.root());
+        ASSERT_TRUE(topTrash);
+        EXPECT_EQ(topTrash->directory, top.path(".Trash/" + uid));
     }
     {
         FixtureTree top;  // .Trash without the sticky bit is not safe to share
