@@ -27,6 +27,7 @@ public:
     template <class Action>
     void deliver(Action action) {
         const std::lock_guard guard(lock_);
+        // Posted to the receiver itself: one destroyed before the action runs drops it.
         if (receiver_) QMetaObject::invokeMethod(receiver_, std::move(action), Qt::QueuedConnection);
     }
 

@@ -1,16 +1,9 @@
 #include "ReviewModel.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <QPointer>
-#include <QThreadPool>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <array>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "ByteCount.h"
@@ -22,9 +15,8 @@
 #include "Path.h"
 #include "RemovalPlan.h"
 #include "SafeRemoval.h"
-#include "Scanner.h"
 #include "SimulatorScanner.h"
-#include "SystemPlaces.h"
+#include "ThreadHandOff.h"
 
 namespace sparvel {
 namespace {
@@ -56,48 +48,11 @@ QStringList toQStringList(const std::vector<std::string>& texts) {
 // How long a look at a user path may keep a thread of ours waiting: one listing's time-out.
 constexpr std::chrono::seconds pathPatience{8};
 
-// Starts `job` on a thread of its own that nothing awaits.
-template <class Job>
-void startDetached(Job job) {
-    try {
-        std::thread(job).detach();
-    } catch (const std::system_error&) {
-        // No thread to be had: the pool's threads still run it, though quitting then waits for it.
-        QThreadPool::globalInstance()->start(std::move(job));
-    }
-}
-
-// Runs `action` on the main thread, after the events already queued there.
-template <class Action>
-void postToMainThread(Action action) {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(action), Qt::QueuedConnection);
-}
-
-// Releases a replaced collection of results on a worker thread: freeing a
-// hundred thousand items would hold the main thread for tens of milliseconds.
-// The items are immutable and reference-counted, so whichever thread lets go
-// of an item last frees it.
-template <class T>
-void releaseOffMainThread(T old) {
-    auto held = std::make_shared<T>(std::move(old));
-    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
-}
-
-template <class T>
-void releaseOffMainThread(std::optional<T> old) {
-    if (old) releaseOffMainThread(std::move(*old));
-}
-
 std::optional<ItemKind> kindNamed(const QString& raw) {
     return itemKindFromRawValue(raw.toStdString());
 }
 
 }  // namespace
-
-void ReviewModel::ScanTask::cancel() {
-    cancelled = true;
-    if (flag) flag->requestCancellation();
-}
 
 // One removal's plan and what its steps report, carried from step to step.
 struct ReviewModel::Removal {
@@ -270,13 +225,6 @@ void ReviewModel::markSelectedEntries() {
 
 // ---- Scan ----
 
-namespace {
-std::string scopeTitleOf(const std::optional<std::string>& folder, bool maintenanceOnly) {
-    if (folder) return std::string(lastPathComponent(*folder));
-    return maintenanceOnly ? "Caches & logs" : "Your Mac";
-}
-}  // namespace
-
 std::string ReviewModel::scopeTitle() const {
     // Options changed since (a folder picked, "Caches and logs only") apply from the next scan.
     if (phase_ == Phase::done && scannedScopeTitle_) return *scannedScopeTitle_;
@@ -320,145 +268,46 @@ void ReviewModel::startScan() {
     setPhase(Phase::scanning);
     setCurrentLocation("Getting ready");
 
-    auto task = std::make_shared<ScanTask>();
-    task->options.home = homeDirectory();  // its links are resolved on the scan's thread
-    task->options.folder = folder_;
-    task->options.includeXcode = includeXcode_;
-    task->options.deepScan = deepScan_;
-    task->options.maintenanceOnly = maintenanceOnly_;
-    task->options.timeout = std::chrono::seconds(8);
-    task->previousPhase = previous;
-    task->start = ContinuousClock::now();
+    ScanOptions snapshot;
+    snapshot.home = homeDirectory();  // its links are resolved on the scan's thread
+    snapshot.folder = folder_;
+    snapshot.includeXcode = includeXcode_;
+    snapshot.deepScan = deepScan_;
+    snapshot.maintenanceOnly = maintenanceOnly_;
+    snapshot.timeout = std::chrono::seconds(8);
+    auto task = std::make_shared<ScanTask>(std::move(snapshot));
     setScanTask(task);
-    // The task starts from the event loop, so a cancel that arrives first skips the file scan.
-    QPointer<ReviewModel> model(this);
-    postToMainThread([model, task] {
-        if (model) model->runScanTask(task);
-    });
-}
-
-void ReviewModel::runScan(const std::shared_ptr<ScanTask>& task, std::function<void(FinishedScan)> then) {
-    auto flag = std::make_shared<CancellationFlag>();
-    task->flag = flag;
-    if (task->cancelled) flag->requestCancellation();
-    // Everything the scan's thread uses is copied here; `model` is only handed back to the mailbox.
-    auto job = [model = this, mailbox = mailbox_, options = task->options, flag, task, then = std::move(then)]() mutable {
-        // The paths are the user's: looked at here, where a mount that does not answer blocks no window.
-        options.home = resolvingLinksWithin(options.home, options.timeout, flag.get());
-        if (options.folder) options.folder = resolvingLinksWithin(*options.folder, options.timeout, flag.get());
-        FinishedScan finished = finishOnScanThread(scanFiles(options, *flag, model, mailbox), options);
-        // Behind the progress reports the scan posted, the same way.
-        mailbox->deliver([task, then = std::move(then), finished = std::move(finished)]() mutable {
-            task->flag.reset();
-            then(std::move(finished));
-        });
+    // The reports reach the model only through the mailbox, which closes when the model goes.
+    ScanTask::Reports reports;
+    reports.location = [this](const std::string& label) { setCurrentLocation(label); };
+    reports.finished = [this, task, previous](ScanTask::Finished finished) {
+        publishScan(*task, previous, std::move(finished));
     };
-    startDetached(std::move(job));
-}
-
-// The items and groups are built, and unless simulators may still join them,
-// sorted and totalled, on the scan's thread: the main thread only swaps them in.
-ReviewModel::FinishedScan ReviewModel::finishOnScanThread(ScanResult result, const ScanOptions& options) {
-    FinishedScan finished;
-    finished.home = options.home;
-    finished.scopeTitle = scopeTitleOf(options.folder, options.maintenanceOnly);
-    if (result.cancelled) {
-        finished.result = std::move(result);
-        finished.prepared.emplace();  // nothing of a cancelled scan is published
-        return finished;
-    }
-    ItemBuilder::Results built = ItemBuilder::buildResults(std::move(result.files), options.folder, options.home);
-    finished.result = std::move(result);
-    finished.groups = std::move(built.groups);
-    if (mayListSimulators(options, finished.result))
-        finished.items = std::move(built.items);
-    else
-        finished.prepared = PreparedItems::withClutter(std::move(built.items), finished.groups);
-    return finished;
-}
-
-bool ReviewModel::mayListSimulators(const ScanOptions& options, const ScanResult& result) {
-    return !options.folder && options.includeXcode && !result.cancelled;
+    ScanTask::run(task, mailbox_, std::move(reports));
 }
 
 template <class Work, class Then>
 void ReviewModel::runOnGlobalQueue(Work work, Then then) {
-    // The result goes back through the main thread's queue and is dropped
-    // when the model is gone by then. The future is not needed: the work
-    // reports back itself.
-    QPointer<ReviewModel> model(this);
-    static_cast<void>(QtConcurrent::run([model, work = std::move(work), then = std::move(then)]() mutable {
-        auto value = work();
-        postToMainThread([model, then = std::move(then), value = std::move(value)]() mutable {
-            if (model) then(std::move(value));
-        });
-    }));
+    sparvel::runOnGlobalQueue(mailbox_, std::move(work), std::move(then));
 }
 
-// Runs on the scan's thread: the settings that belong to it, then the engine.
-ScanResult ReviewModel::scanFiles(ScanOptions options, const CancellationFlag& flag, ReviewModel* model,
-                                  const std::shared_ptr<Mailbox>& mailbox) {
-    options.now = std::chrono::system_clock::now();
-    options.systemRoots = extraSystemRoots(options.timeout, &flag);
-    options.isInstalled = [](const std::string& bundleIdentifier) { return isAppInstalled(bundleIdentifier); };
-    options.cancel = &flag;
-    // One main-thread update per report, in the order the reports come.
-    options.progress = [model, mailbox](const std::string& label) {
-        mailbox->deliver([model, label] { model->setCurrentLocation(label); });
-    };
-    return scanLocations(options);
-}
-
-void ReviewModel::runScanTask(const std::shared_ptr<ScanTask>& task) {
-    if (task->cancelled) {
-        publishScan(task, ScanResult{}, {}, {}, {}, {});
-        return;
-    }
-    runScan(task, [this, task](FinishedScan finished) { finishFileScan(task, std::move(finished)); });
-}
-
-void ReviewModel::finishFileScan(const std::shared_ptr<ScanTask>& task, FinishedScan finished) {
-    if (finished.prepared || task->cancelled) {
-        PreparedItems prepared = std::move(finished.prepared).value_or(PreparedItems{});
-        releaseOffMainThread(std::move(finished.items));
-        publishScan(task, finished.result, finished.home, finished.scopeTitle, std::move(finished.groups),
-                    std::move(prepared));
-        return;
-    }
-    setCurrentLocation("Simulators");
-    auto carried = std::make_shared<FinishedScan>(std::move(finished));
-    runOnGlobalQueue(
-        [carried] {
-            for (const auto& simulator : SimulatorScanner::unavailableSimulators(carried->home))
-                carried->items.push_back(share(ItemBuilder::simulatorItem(simulator)));
-            return std::make_shared<PreparedItems>(PreparedItems::withClutter(std::move(carried->items), carried->groups));
-        },
-        [this, task, carried](std::shared_ptr<PreparedItems> prepared) {
-            publishScan(task, carried->result, carried->home, carried->scopeTitle, std::move(carried->groups),
-                        std::move(*prepared));
-        });
-}
-
-void ReviewModel::publishScan(const std::shared_ptr<ScanTask>& task, const ScanResult& result, const std::string& home,
-                              const std::string& scopeTitle, GroupsByKind groups, PreparedItems prepared) {
-    if (task->cancelled || result.cancelled) {
-        // What the cancelled scan found is dropped off the main thread, as replaced results are.
-        releaseOffMainThread(std::move(groups));
-        releaseOffMainThread(std::move(prepared));
-        setPhase(task->previousPhase);
+void ReviewModel::publishScan(const ScanTask& task, Phase previousPhase, ScanTask::Finished finished) {
+    if (finished.cancelled) {
+        setPhase(previousPhase);
         setNotice("Scan canceled.");
     } else {
-        setElapsed(std::chrono::duration_cast<std::chrono::nanoseconds>(ContinuousClock::now() - task->start));
+        const ScanResult& result = finished.result;
+        setElapsed(std::chrono::duration_cast<std::chrono::nanoseconds>(ContinuousClock::now() - task.start()));
         setInaccessible(result.inaccessible);
         setTimedOutFolders(result.timedOutFolders);
         setDeniedPaths(result.deniedPaths);
         setSkippedRoots(result.skippedRoots);
         setStalled(result.stalled);
         setTrashBlocked(result.trashBlocked);
-        setScannedHome(home);
-        scannedScopeTitle_ = scopeTitle;
-        setGroupsByKind(std::move(groups));
-        install(std::move(prepared));
+        setScannedHome(std::move(finished.home));
+        scannedScopeTitle_ = std::move(finished.scopeTitle);
+        setGroupsByKind(std::move(finished.groups));
+        install(std::move(finished.prepared));
         setPhase(Phase::done);
         setCompletedScans(completedScans_ + 1);
     }
@@ -788,24 +637,11 @@ void ReviewModel::setKindSelected(const QString& kind, bool selected) {
     if (auto value = kindNamed(kind)) setSelected(itemsOf(itemsByKind_, *value), selected);
 }
 
-void ReviewModel::selectAllButNewestInGroup(const QString& groupID) {
-    if (const ItemGroup* group = groupWithID(groupID.toStdString())) selectAllButNewest(*group);
-}
-
 qint64 ReviewModel::bytesForKind(const QString& kind) const {
     auto value = kindNamed(kind);
     if (!value) return 0;
     auto found = bytesByKind_.find(*value);
     return found == bytesByKind_.end() ? 0 : found->second;
-}
-
-int ReviewModel::itemCountForKind(const QString& kind) const {
-    auto value = kindNamed(kind);
-    return value ? static_cast<int>(itemsOf(itemsByKind_, *value).size()) : 0;
-}
-
-QString ReviewModel::formatBytes(qint64 bytes) {
-    return toQString(formatByteCount(bytes));
 }
 
 void ReviewModel::clearSelection() {

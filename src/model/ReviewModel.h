@@ -26,6 +26,7 @@
 #include "Route.h"
 #include "ScanOptions.h"
 #include "ScanResult.h"
+#include "ScanTask.h"
 #include "SelectionRules.h"
 #include "TrashEmptier.h"
 
@@ -79,7 +80,6 @@ class ReviewModel : public QObject {
     Q_PROPERTY(bool deepScan READ deepScan WRITE setDeepScan NOTIFY deepScanChanged)
     Q_PROPERTY(bool maintenanceOnly READ maintenanceOnly WRITE setMaintenanceOnly NOTIFY maintenanceOnlyChanged)
     Q_PROPERTY(QString folder READ folderText NOTIFY folderChanged)
-    Q_PROPERTY(bool hasScanTask READ hasScanTask NOTIFY scanTaskChanged)
     Q_PROPERTY(QString scopedFolder READ scopedFolderText NOTIFY scopedFolderChanged)
     // Derived values the screens show.
     Q_PROPERTY(QString scopeTitle READ scopeTitleText NOTIFY scopeTitleChanged)
@@ -104,18 +104,8 @@ public:
     // The one-click clean-up set.
     using Clutter = sparvel::Clutter;
 
-    // A running scan: what it was started with, and how to stop it.
-    // Cancelling sets the engine's flag while one is installed.
-    struct ScanTask {
-        // Built once by startScan; the scan's thread adds what belongs to it
-        // (the clock reading, the system roots, the checks and the reports).
-        ScanOptions options;
-        Phase previousPhase = Phase::idle;
-        ContinuousClock::time_point start;
-        bool cancelled = false;
-        std::shared_ptr<CancellationFlag> flag;
-        void cancel();
-    };
+    // The running scan; cancelling it asks the engine to stop.
+    using ScanTask = sparvel::ScanTask;
 
     using Completion = std::function<void()>;
     using CapacityReader = std::function<std::optional<int64_t>()>;
@@ -253,10 +243,7 @@ public:
     Q_INVOKABLE bool isSelected(const QString& id) const;
     Q_INVOKABLE void toggleID(const QString& id);
     Q_INVOKABLE void setKindSelected(const QString& kind, bool selected);
-    Q_INVOKABLE void selectAllButNewestInGroup(const QString& groupID);
     Q_INVOKABLE qint64 bytesForKind(const QString& kind) const;
-    Q_INVOKABLE int itemCountForKind(const QString& kind) const;
-    Q_INVOKABLE static QString formatBytes(qint64 bytes);
     Q_INVOKABLE void clearSelection();
     Q_INVOKABLE static QString kindBlurb(const QString& kind);
     Q_INVOKABLE static bool kindIsGrouped(const QString& kind);
@@ -276,7 +263,6 @@ public:
     QVariant trashToConfirmValue() const;      // null for none
     void setTrashToConfirmValue(const QVariant& value);
     QString folderText() const;
-    bool hasScanTask() const { return scanTask_ != nullptr; }
     QString scopedFolderText() const;
     QString scopeTitleText() const;
     QStringList kindsWithItemsNames() const;
@@ -369,37 +355,12 @@ private:
     // replaces `folder` unless another choice came first.
     void resolveFolder(std::string url);
 
-    // What the scan's thread hands over: the scan's report, its groups, and
-    // its items either prepared for publishing or, while simulators may still
-    // join them, as built.
-    struct FinishedScan {
-        ScanResult result;
-        std::string home;  // the snapshot's home, links resolved on the scan's thread
-        std::string scopeTitle;  // what was scanned, named after the folder with its links resolved
-        GroupsByKind groups;
-        ReviewItemList items;
-        std::optional<PreparedItems> prepared;
-    };
-
-    // Work off the main thread; `then` runs on the main thread, exactly once,
-    // unless the model is gone by then.
-    // The file scan, on a thread of its own that nothing awaits (quitting
-    // during a scan does not wait for it); it reacts to cancellation.
-    void runScan(const std::shared_ptr<ScanTask>& task, std::function<void(FinishedScan)> then);
-    // Other blocking work, on the global queue (the thread pool).
+    // Other blocking work, on the global queue (the thread pool); `then` runs
+    // on the main thread, exactly once, unless the model is gone by then.
     template <class Work, class Then>
     void runOnGlobalQueue(Work work, Then then);
 
-    void runScanTask(const std::shared_ptr<ScanTask>& task);
-    // Runs on the scan's thread, which never touches the model: everything
-    // it needs was copied when the scan started.
-    static ScanResult scanFiles(ScanOptions options, const CancellationFlag& flag, ReviewModel* model,
-                                const std::shared_ptr<Mailbox>& mailbox);
-    static FinishedScan finishOnScanThread(ScanResult result, const ScanOptions& options);
-    static bool mayListSimulators(const ScanOptions& options, const ScanResult& result);
-    void finishFileScan(const std::shared_ptr<ScanTask>& task, FinishedScan finished);
-    void publishScan(const std::shared_ptr<ScanTask>& task, const ScanResult& result, const std::string& home,
-                     const std::string& scopeTitle, GroupsByKind groups, PreparedItems prepared);
+    void publishScan(const ScanTask& task, Phase previousPhase, ScanTask::Finished finished);
     // Swaps in a prepared item list, announcing each write in the order apply does.
     void install(PreparedItems prepared);
 

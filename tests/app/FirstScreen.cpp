@@ -70,7 +70,7 @@ int main(int argc, char* argv[]) {
     model->startScan();
     if (!waitFor([model] { return model->phase() == sparvel::ReviewModel::Phase::done; }))
         return failed("the scan did not end");
-    if (model->itemCountForKind(QStringLiteral("trash")) == 0) return failed("the scan found no Trash item");
+    if (model->itemsOfKind(sparvel::ItemKind::trash).empty()) return failed("the scan found no Trash item");
     model->setKindSelected(QStringLiteral("trash"), true);
     if (!finish([model](auto done) { model->removeSelection(done); }) || !model->noticeText().startsWith(QStringLiteral("Freed up")))
         return failed("the Trash item was not deleted:", model->noticeText());

@@ -259,8 +259,8 @@ TEST(ReviewModelTest, ScreenFacingValues) {
     r.publish(model);
     EXPECT_EQ(model.kindsWithItemsNames(), (QStringList{"caches", "duplicates", "versions", "logs", "old", "large"}));
     EXPECT_EQ(model.bytesForKind("duplicates"), 4'000'000);
-    EXPECT_EQ(model.itemCountForKind("duplicates"), 3);
-    EXPECT_EQ(model.itemCountForKind("nonsense"), 0);
+    EXPECT_EQ(model.itemCountsByKind().value("duplicates"), 3);
+    EXPECT_FALSE(model.itemCountsByKind().contains("trash"));
     model.setKindSelected("duplicates", true);
     EXPECT_EQ(model.selectionCount(), 3);
     model.setRequestedRouteText("logs");
@@ -271,7 +271,6 @@ TEST(ReviewModelTest, ScreenFacingValues) {
     EXPECT_EQ(model.trashToConfirm(), 4);
     model.setTrashToConfirmValue(QVariant());
     EXPECT_FALSE(model.trashToConfirm());
-    EXPECT_EQ(ReviewModel::formatBytes(1'500'000), "1.5 MB");
     EXPECT_EQ(model.property("phaseName").toString(), "idle");
     EXPECT_EQ(model.property("totalBytes").toLongLong(), model.totalBytes());
 }

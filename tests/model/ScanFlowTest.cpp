@@ -16,6 +16,7 @@
 #include "ModelFixture.h"
 #include "ReviewModel.h"
 #include "ReviewModelTesting.h"
+#include "ScanTask.h"
 #include "ScopedVariable.h"
 #include "SimulatorScanner.h"
 
@@ -358,6 +359,42 @@ TEST(ScanFlowTest, AFolderOrHomeOnAMountThatDoesNotAnswerNeverBlocksTheMainThrea
         EXPECT_EQ(model.phase(), ReviewModel::Phase::idle);
         EXPECT_EQ(model.notice(), "Scan canceled.");
     }
+}
+
+// The scan on its own, without a model: its reports and what it hands back.
+TEST(ScanFlowTest, AScanTaskAloneReportsItsRootsAndHandsBackItsResults) {
+    ScannedHome fixture;
+    QObject receiver;
+    auto mailbox = std::make_shared<Mailbox>(&receiver);
+    ScanOptions snapshot;
+    snapshot.home = fixture.home.home();
+    snapshot.includeXcode = false;
+
+    for (bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "whole");
+        auto task = std::make_shared<ScanTask>(snapshot);
+        std::vector<std::string> labels;
+        std::optional<ScanTask::Finished> finished;
+        ScanTask::Reports reports;
+        reports.location = [&labels](const std::string& label) { labels.push_back(label); };
+        reports.finished = [&finished](ScanTask::Finished value) { finished = std::move(value); };
+        ScanTask::run(task, mailbox, reports);
+        if (cancelled) task->cancel();
+        ASSERT_TRUE(waitFor([&] { return finished.has_value(); }, std::chrono::seconds(60)));
+
+        EXPECT_EQ(finished->cancelled, cancelled);
+        if (cancelled) {
+            EXPECT_TRUE(labels.empty());
+            EXPECT_TRUE(finished->prepared.items.empty());
+            continue;
+        }
+        EXPECT_EQ(finished->home, fixture.home.home());
+        EXPECT_TRUE(std::find(labels.begin(), labels.end(), "Downloads") != labels.end());
+        EXPECT_TRUE(std::find(labels.begin(), labels.end(), "Simulators") == labels.end());
+        EXPECT_TRUE(finished->prepared.byID.contains(fixture.installer));
+        EXPECT_EQ(finished->prepared.items.size(), 6u);  // four standard files, the copies as older files
+    }
+    mailbox->close();
 }
 
 TEST(ScanFlowTest, FolderScanListsNoSimulatorsAndNamesTheFolder) {
