@@ -1,26 +1,33 @@
-// Times the kind screen over a kind of many items, in a real window (run under a display, Xvfb):
-// opening it (the first time, and again once its components are loaded), flinging through it (frame
-// gaps), a search keystroke that narrows and one that clears, and "Select All" / "Deselect All".
+// Times the kind screen over a kind of many items in the real window (run under a display, Xvfb): the
+// window's first frame, opening the kind the first time (after the window has been idle a moment, as a
+// user's first open comes) and again, flinging through it (frame gaps), a search keystroke that narrows
+// and one that clears, and "Select All" / "Deselect All". Prints the machine's load before and after.
 //   sparvel-list-bench [ITEMS]   (default 100000)
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickView>
+#include <QQuickWindow>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "GraphicsCaches.h"
 #include "KindGroupsModel.h"
 #include "KindItemsModel.h"
 #include "LookStartup.h"
+#include "MainWindow.h"
 #include "ReviewModel.h"
+#include "ScreenWarmUp.h"
 
+Q_IMPORT_QML_PLUGIN(Sparvel_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Sparvel_LookPlugin)
 Q_IMPORT_QML_PLUGIN(Sparvel_ModelPlugin)
 Q_IMPORT_QML_PLUGIN(Sparvel_ScreensPlugin)
@@ -51,11 +58,11 @@ ReviewItemList manyItems(int count) {
 }
 
 // Waits for the next frame the window shows and returns the milliseconds since `clock` started.
-double untilNextFrame(QQuickView& view, const QElapsedTimer& clock) {
+double untilNextFrame(QQuickWindow& window, const QElapsedTimer& clock) {
     bool shown = false;
-    // The render thread emits frameSwapped; the view as context brings it to this thread.
-    auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&shown] { shown = true; });
-    view.update();
+    // The render thread emits frameSwapped; the window as context brings it to this thread.
+    auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&shown] { shown = true; });
+    window.update();
     while (!shown) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     QObject::disconnect(connection);
     return clock.nsecsElapsed() / 1e6;
@@ -67,35 +74,60 @@ void settle(int milliseconds) {
     while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-QObject* screenOf(QQuickView& view) { return qvariant_cast<QObject*>(view.rootObject()->property("currentItem")); }
+void printLoad(const char* when) {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    const QByteArray load = file.open(QIODevice::ReadOnly) ? file.readLine().trimmed() : QByteArray("unknown");
+    std::printf("machine load %s: %s (%d cores)\n", when, load.constData(), QThread::idealThreadCount());
+}
 
-void timeQuery(QQuickView& view, const QString& query) {
+// Builds a kind screen over the window's content, the way the root view makes one for each kind it opens,
+// and prints the time to build it and to its first frame.
+QQuickItem* openKindScreen(QQuickWindow& window, QQmlComponent& component, ReviewModel& model, const char* label) {
     QElapsedTimer clock;
     clock.start();
-    screenOf(view)->setProperty("query", query);
+    auto* screen = qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+        {{QStringLiteral("reviewModel"), QVariant::fromValue<QObject*>(&model)}, {QStringLiteral("kind"), QStringLiteral("old")}}));
+    if (!screen) {
+        std::printf("the kind screen could not be built: %s\n", qPrintable(component.errorString()));
+        std::exit(1);
+    }
+    screen->setSize(window.contentItem()->size());
+    screen->setZ(1000);
+    screen->setParentItem(window.contentItem());
+    double created = clock.nsecsElapsed() / 1e6;
+    double shown = untilNextFrame(window, clock);
+    std::printf("open the kind screen%s: %.1f ms to build it, %.1f ms to its first frame\n", label, created, shown);
+    settle(300);
+    return screen;
+}
+
+void timeQuery(QQuickWindow& window, QQuickItem* screen, const QString& query) {
+    QElapsedTimer clock;
+    clock.start();
+    screen->setProperty("query", query);
     double ready = clock.nsecsElapsed() / 1e6;
-    double shown = untilNextFrame(view, clock);
-    auto* list = qvariant_cast<QQuickItem*>(screenOf(view)->property("list"));
+    double shown = untilNextFrame(window, clock);
+    auto* list = qvariant_cast<QQuickItem*>(screen->property("list"));
     std::printf("search \"%s\": %.1f ms to filter, %.1f ms to the next frame (%d rows)\n", qPrintable(query), ready,
                 shown, list->property("count").toInt());
 }
 
-void timeSelectAll(QQuickView& view, QObject* items, bool selected) {
+void timeSelectAll(QQuickWindow& window, QObject* items, bool selected) {
     QElapsedTimer clock;
     clock.start();
     QMetaObject::invokeMethod(items, "setAllSelected", Q_ARG(bool, selected));
     double ready = clock.nsecsElapsed() / 1e6;
-    double shown = untilNextFrame(view, clock);
+    double shown = untilNextFrame(window, clock);
     std::printf("%s: %.1f ms in the model, %.1f ms to the next frame\n", selected ? "Select All" : "Deselect All",
                 ready, shown);
 }
 
-void fling(QQuickView& view) {
-    auto* list = qvariant_cast<QQuickItem*>(screenOf(view)->property("list"));
+void fling(QQuickWindow& window, QQuickItem* screen) {
+    auto* list = qvariant_cast<QQuickItem*>(screen->property("list"));
     std::vector<qint64> frames;
     QElapsedTimer clock;
     clock.start();
-    auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, &view,
+    auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window,
                                        [&frames, &clock] { frames.push_back(clock.nsecsElapsed()); });
     for (int round = 0; round < 6; ++round) {
         QMetaObject::invokeMethod(list, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, round % 2 ? 6000 : -12000));
@@ -113,35 +145,40 @@ void fling(QQuickView& view) {
                 list->property("contentY").toDouble());
 }
 
-// Shows a fresh kind screen over the view's own, the way the app makes one for each kind it opens, and
-// prints the time to build it and to its first frame.
-void reopenKindScreen(QQuickView& view, QQmlComponent& component, const QVariantMap& properties) {
-    QElapsedTimer clock;
-    clock.start();
-    std::unique_ptr<QObject> made(component.createWithInitialProperties(properties));
-    auto* screen = qobject_cast<QQuickItem*>(made.get());
-    if (!screen) return;
-    screen->setSize(view.contentItem()->size());
-    screen->setParentItem(view.contentItem());
-    double created = clock.nsecsElapsed() / 1e6;
-    double shown = untilNextFrame(view, clock);
-    std::printf("open the kind screen again: %.1f ms to build it, %.1f ms to its first frame\n", created, shown);
-    settle(300);
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QGuiApplication app(argc, argv);
-    registerLookFonts();
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    printLoad("before");
+    // As the application starts.
+    setLookSurfaceFormat();
+    GraphicsCaches::prepare();
+    QGuiApplication app(argc, argv);
+    prepareApplication();
     int count = argc > 1 ? std::atoi(argv[1]) : 100000;
 
     ReviewModel model;
-    QElapsedTimer build;
-    build.start();
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = loadMainWindow(engine, &model);
+    if (!window) return 1;
+    std::printf("the window: %.1f ms from the start of main to its first frame\n", untilNextFrame(*window, sinceStart));
+
+    // The window builds the kind screen once while it is idle; a user's first open comes later than that.
+    QElapsedTimer idle;
+    idle.start();
+    auto* warmUp = window->findChild<ScreenWarmUp*>();
+    bool built = false;
+    if (warmUp) QObject::connect(warmUp, &ScreenWarmUp::finished, [&built](bool done) { built = done; });
+    while (warmUp && !warmUp->isDone() && idle.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::printf("the kind screen built beside the window: %s, %.1f ms after the first frame\n",
+                built ? "done" : "not built", idle.nsecsElapsed() / 1e6);
+
+    QElapsedTimer publish;
+    publish.start();
     model.apply(manyItems(count));
-    std::printf("%d items of one kind; model built in %lld ms\n", count, static_cast<long long>(build.elapsed()));
+    std::printf("%d items of one kind; model built in %lld ms\n", count, static_cast<long long>(publish.elapsed()));
 
     {
         // The list models alone, as the screen makes them.
@@ -155,48 +192,29 @@ int main(int argc, char* argv[]) {
         groups.setKind(QStringLiteral("old"));
         std::printf("the kind's list models alone: %.1f ms (%d rows)\n", alone.nsecsElapsed() / 1e6, items.rowCount());
     }
-
-    QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/"));
-    view.resize(1160, 780);
-    view.setInitialProperties({{QStringLiteral("reviewModel"), QVariant::fromValue<QObject*>(&model)},
-                               {QStringLiteral("kind"), QStringLiteral("old")}});
-    view.show();
-    settle(300);
-
-    QElapsedTimer clock;
-    clock.start();
-    view.setSource(QUrl(QStringLiteral("qrc:/Sparvel/Screens/KindStack.qml")));
-    if (view.status() != QQuickView::Ready) return 1;
-    double created = clock.nsecsElapsed() / 1e6;
-    double shown = untilNextFrame(view, clock);
-    std::printf("open the kind screen: %.1f ms to build it, %.1f ms to its first frame\n", created, shown);
     settle(500);
 
-    // The first open also compiles the screen's components and loads fonts and shaders; in the app the
-    // home screen has done most of that already, so later opens are timed too.
-    view.rootObject()->setVisible(false);
-    QQmlComponent component(view.engine(), QUrl(QStringLiteral("qrc:/Sparvel/Screens/KindStack.qml")));
-    for (int round = 0; round < 3; ++round)
-        reopenKindScreen(view, component,
-                         {{QStringLiteral("reviewModel"), QVariant::fromValue<QObject*>(&model)},
-                          {QStringLiteral("kind"), QStringLiteral("old")}});
-    view.rootObject()->setVisible(true);
-    settle(300);
+    // The first open comes after the window has been idle, as a user's does. The kind screen takes the
+    // home screen's place, as in the app, so the home screen is no longer drawn.
+    if (auto* home = window->findChild<QQuickItem*>(QStringLiteral("rootView"))) home->setVisible(false);
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Sparvel/Screens/KindScreen.qml")));
+    delete openKindScreen(*window, component, model, " (first time)");
+    for (int round = 0; round < 2; ++round) delete openKindScreen(*window, component, model, " again");
+    std::unique_ptr<QQuickItem> screen(openKindScreen(*window, component, model, " again"));
 
-    fling(view);
-    timeQuery(view, QStringLiteral("p42"));
-    timeQuery(view, QStringLiteral("p421"));
-    timeQuery(view, QStringLiteral("p4"));
-    timeQuery(view, QString());
+    fling(*window, screen.get());
+    timeQuery(*window, screen.get(), QStringLiteral("p42"));
+    timeQuery(*window, screen.get(), QStringLiteral("p421"));
+    timeQuery(*window, screen.get(), QStringLiteral("p4"));
+    timeQuery(*window, screen.get(), QString());
 
     QObject* items = nullptr;
-    for (QObject* child : screenOf(view)->children())
+    for (QObject* child : screen->children())
         if (QByteArray(child->metaObject()->className()).contains("KindItemsModel")) items = child;
     if (items) {
-        timeSelectAll(view, items, true);
-        timeSelectAll(view, items, false);
+        timeSelectAll(*window, items, true);
+        timeSelectAll(*window, items, false);
     }
-
+    printLoad("after");
     return 0;
 }

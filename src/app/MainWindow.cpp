@@ -7,6 +7,7 @@
 
 #include "LookStartup.h"
 #include "ReviewModel.h"
+#include "ScreenWarmUp.h"
 #include "ShellText.h"
 
 namespace sparvel {
@@ -28,7 +29,9 @@ QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, ReviewModel* model) 
     engine.setInitialProperties({{QStringLiteral("reviewModel"), QVariant::fromValue<QObject*>(model)}});
     engine.load(QUrl(QStringLiteral("qrc:/Sparvel/App/Main.qml")));
     const QList<QObject*> roots = engine.rootObjects();
-    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    auto* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    if (window) ScreenWarmUp::start(window, &engine);
+    return window;
 }
 
 }  // namespace sparvel

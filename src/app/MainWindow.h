@@ -14,7 +14,8 @@ void nameApplication();
 // application object exists, before any QML is loaded.
 void prepareApplication();
 
-// Loads the main window, showing `model`, into `engine`; the window, or null when it cannot be built.
+// Loads the main window, showing `model`, into `engine`; the window, or null when it cannot be built. Once
+// the window has drawn its first frame, the kind screen is built once beside it (ScreenWarmUp).
 QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, ReviewModel* model);
 
 }  // namespace sparvel
