@@ -1,5 +1,5 @@
 // sparvel-bench-tree: writes a synthetic home folder for the benchmark.
-//   sparvel-bench-tree [--files N] [--seed S] [--threads T] HOME
+//   sparvel-bench-tree [--files N] [--seed S] [--threads T] [--sparse] HOME
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: sparvel-bench-tree [--files N] [--seed S] [--threads T] HOME\n"
+    std::fprintf(stderr, "usage: sparvel-bench-tree [--files N] [--seed S] [--threads T] [--sparse] HOME\n"
                          "HOME must not exist or be an empty folder.\n");
     return 2;
 }
@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
         if (argument == "--files" && hasValue) shape.files = std::atoll(argv[++index]);
         else if (argument == "--seed" && hasValue) shape.seed = std::strtoull(argv[++index], nullptr, 10);
         else if (argument == "--threads" && hasValue) shape.threads = static_cast<unsigned>(std::atoi(argv[++index]));
+        else if (argument == "--sparse") shape.sparse = true;
         else if (!argument.empty() && argument[0] != '-' && shape.home.empty()) shape.home = argument;
         else return usage();
     }

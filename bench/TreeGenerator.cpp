@@ -415,7 +415,11 @@ bool writeAll(int fd, const unsigned char* data, size_t length) {
     return true;
 }
 
-bool writeContent(int fd, const FileSpec& file, const ContentSource& content, std::vector<unsigned char>& buffer) {
+bool writeContent(int fd, const FileSpec& file, const ContentSource& content, std::vector<unsigned char>& buffer,
+                  bool sparse) {
+    if (file.reserveOnly && sparse)
+        return file.size == 0 ||
+               (::posix_fallocate(fd, 0, std::min<int64_t>(file.size, 4096)) == 0 && ::ftruncate(fd, file.size) == 0);
     if (file.reserveOnly) return file.size == 0 || ::posix_fallocate(fd, 0, file.size) == 0;
     for (int64_t offset = 0; offset < file.size;) {
         const size_t length = static_cast<size_t>(std::min<int64_t>(file.size - offset, MiB));
@@ -427,10 +431,10 @@ bool writeContent(int fd, const FileSpec& file, const ContentSource& content, st
 }
 
 // Creates the file, writes it and dates it; false on any failure.
-bool writeFile(const FileSpec& file, const ContentSource& content, std::vector<unsigned char>& buffer) {
+bool writeFile(const FileSpec& file, const ContentSource& content, std::vector<unsigned char>& buffer, bool sparse) {
     const int fd = ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    bool ok = writeContent(fd, file, content, buffer);
+    bool ok = writeContent(fd, file, content, buffer, sparse);
     const timespec times[2] = {{file.modified, 0}, {file.modified, 0}};
     ok = ok && ::futimens(fd, times) == 0;
     ok = ::close(fd) == 0 && ok;
@@ -445,7 +449,7 @@ bool writeFiles(const Plan& plan, const TreeShape& shape, std::string& error) {
     auto worker = [&] {
         std::vector<unsigned char> buffer(MiB);
         for (size_t index = next++; index < plan.files.size() && !failed; index = next++) {
-            if (writeFile(plan.files[index], content, buffer)) continue;
+            if (writeFile(plan.files[index], content, buffer, shape.sparse)) continue;
             std::lock_guard guard(errorLock);
             if (!failed.exchange(true)) error = "cannot write " + plan.files[index].path + ": " + std::strerror(errno);
         }
@@ -474,7 +478,8 @@ bool makeFolders(const TreeShape& shape, const Plan& plan, std::string& error) {
 }
 
 bool writeManifest(const TreeShape& shape, std::string& error) {
-    const std::string text = "files=" + std::to_string(shape.files) + " seed=" + std::to_string(shape.seed) + "\n";
+    const std::string text = "files=" + std::to_string(shape.files) + " seed=" + std::to_string(shape.seed) +
+                             (shape.sparse ? " sparse" : "") + "\n";
     const std::string path = shape.home + "/" + treeManifestName;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool ok = fd >= 0 && writeAll(fd, reinterpret_cast<const unsigned char*>(text.data()), text.size());

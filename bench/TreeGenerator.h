@@ -14,6 +14,10 @@ struct TreeShape {
     int64_t files = 100000;
     uint64_t seed = 1;
     unsigned threads = 0;  // writers; 0: one per core
+    // Files that no search reads get one block and a hole for the rest, not
+    // all their blocks: the same names, sizes, dates and folders on a
+    // fraction of the disk (their allocated sizes are smaller).
+    bool sparse = false;
 };
 
 // What was generated.
@@ -32,7 +36,8 @@ struct TreeSummary {
 std::optional<TreeSummary> generateTree(const TreeShape& shape, std::string& error);
 
 // The name of the hidden file in the home folder that records the shape of a
-// generated tree ("files=N seed=S"); no scan root covers it.
+// generated tree ("files=N seed=S", then " sparse" for a sparse tree); no
+// scan root covers it.
 inline constexpr const char* treeManifestName = ".sparvel-bench-tree";
 
 }  // namespace sparvel::bench

@@ -5,8 +5,10 @@
 # candidates (no disk needed); --model-only stops there. Then the deep scan's
 # cost per file among 1,000 and 8,000 files of one size and one beginning.
 #
-#   bash scripts/bench.sh [--files N] [--seed S] [--repeat R] [--keep] [--model-only] [HOME]
+#   bash scripts/bench.sh [--files N] [--seed S] [--repeat R] [--keep] [--sparse] [--model-only] [HOME]
 #
+# --sparse gives the files that no search reads one block and a hole for the
+# rest: a million-file tree then needs about 10 GB of disk instead of 36.
 # Without HOME the tree goes to a temporary folder that is removed afterwards
 # (unless --keep). With HOME, a tree generated there before with the same
 # --files and --seed is reused; a missing HOME is generated and kept.
@@ -18,6 +20,7 @@ seed=1
 repeat=5
 keep=0
 model_only=0
+sparse=0
 home=""
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -25,8 +28,9 @@ while [ $# -gt 0 ]; do
     --seed) seed="$2"; shift 2 ;;
     --repeat) repeat="$2"; shift 2 ;;
     --keep) keep=1; shift ;;
+    --sparse) sparse=1; shift ;;
     --model-only) model_only=1; shift ;;
-    -*) echo "usage: bash scripts/bench.sh [--files N] [--seed S] [--repeat R] [--keep] [--model-only] [HOME]" >&2; exit 2 ;;
+    -*) echo "usage: bash scripts/bench.sh [--files N] [--seed S] [--repeat R] [--keep] [--sparse] [--model-only] [HOME]" >&2; exit 2 ;;
     *) home="$1"; shift ;;
   esac
 done
@@ -56,6 +60,8 @@ if [ -z "$home" ]; then
 fi
 
 manifest="files=$files seed=$seed"
+sparse_flag=()
+if [ "$sparse" -eq 1 ]; then manifest="$manifest sparse"; sparse_flag=(--sparse); fi
 if [ -f "$home/.sparvel-bench-tree" ] && [ "$(cat "$home/.sparvel-bench-tree")" = "$manifest" ]; then
   echo "reusing the tree in $home ($manifest)"
 else
@@ -64,14 +70,19 @@ else
     exit 1
   fi
   mkdir -p "$(dirname "$home")"
-  # About 80 KB a file up to 200k files (large files are capped there), 25 KB a file beyond.
-  need_kb=$(( (files < 200000 ? files : 200000) * 80 + (files > 200000 ? files - 200000 : 0) * 25 ))
+  # About 80 KB a file up to 200k files (large files are capped there), 25 KB a file beyond;
+  # sparse, about 40 KB a file up to 200k files and 4 KB a file beyond.
+  if [ "$sparse" -eq 1 ]; then
+    need_kb=$(( (files < 200000 ? files : 200000) * 40 + (files > 200000 ? files - 200000 : 0) * 4 ))
+  else
+    need_kb=$(( (files < 200000 ? files : 200000) * 80 + (files > 200000 ? files - 200000 : 0) * 25 ))
+  fi
   free_kb=$(df -Pk "$(dirname "$home")" | awk 'NR==2 {print $4}')
   if [ "$free_kb" -lt "$need_kb" ]; then
     echo "not enough disk: a $files-file tree needs about $((need_kb / 1048576)) GB, $((free_kb / 1048576)) GB free" >&2
     exit 1
   fi
-  "$build/bin/sparvel-bench-tree" --files "$files" --seed "$seed" "$home"
+  "$build/bin/sparvel-bench-tree" --files "$files" --seed "$seed" "${sparse_flag[@]}" "$home"
 fi
 
 "$build/bin/sparvel-bench" --repeat "$repeat" "$home"
