@@ -26,6 +26,55 @@ MenuBar {
         }
     }
 
+    // The titles take no hover of their own: the bar keeps a menu "open" that closes under a hovered
+    // title (Escape, a row chosen with the keys), and the next click would only end that. Without it,
+    // every close of a menu ends it and one click opens it again. A handler gives the hover look, and
+    // moving onto another title while a menu is open opens that title's menu, as the bar would.
+    delegate: MenuBarItem {
+        id: title
+        readonly property bool open: menu !== null && menu.visible
+        hoverEnabled: false
+        leftPadding: 10
+        rightPadding: 10
+        topPadding: 4
+        bottomPadding: 4
+        HoverHandler {
+            id: pointer
+            onHoveredChanged: if (hovered && !title.open && bar.menuOpen()) title.triggered()
+        }
+        contentItem: Text {
+            text: title.text
+            font: title.font
+            color: title.open ? "white" : Look.palette.ink
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            implicitHeight: 24
+            radius: 6
+            color: title.open ? Look.palette.accentDeep
+                 : pointer.hovered || title.highlighted ? Look.faded(Look.palette.accent, 0.35) : "transparent"
+        }
+    }
+    function menuOpen() {
+        for (let i = 0; i < count; ++i)
+            if (menuAt(i).visible) return true
+        return false
+    }
+
+    background: Rectangle {
+        implicitHeight: 30
+        color: Look.palette.surface
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: Look.faded(Look.palette.inkSoft, 0.18)
+        }
+    }
+    leftPadding: 4
+    topPadding: 3
+    bottomPadding: 3
+
     // A row of these menus: text and shortcut only.
     component Entry: MenuRow {
         tickColumn: false

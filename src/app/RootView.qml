@@ -104,6 +104,12 @@ Item {
         anchors.fill: parent
         anchors.bottomMargin: root.selectionInset
         orientation: Qt.Horizontal
+        // A hairline in the theme's colours; the pointer takes it a few points either side.
+        handle: Rectangle {
+            implicitWidth: 1
+            color: Look.faded(Look.palette.inkSoft, SplitHandle.pressed || SplitHandle.hovered ? 0.4 : 0.2)
+            containmentMask: Item { x: -4; width: 9; height: split.height }
+        }
 
         Sidebar {
             id: sidebar

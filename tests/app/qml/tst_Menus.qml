@@ -79,6 +79,57 @@ Item {
             compare(t.model.requestedRoute, "logs")
         }
 
+        // The pointer rests on the title while Escape or a key closes the menu: one click opens it again.
+        function test_oneClickOpensAMenuAfterEscape() {
+            const t = makeBar("empty")
+            // As on a desktop; the offscreen platform turns hovering off.
+            t.bar.hoverEnabled = true
+            const title = t.bar.itemAt(1)
+            const menu = t.bar.menuAt(1)
+            for (let round = 0; round < 2; ++round) {
+                mouseMove(title)
+                mouseClick(title)
+                tryCompare(menu, "opened", true)
+                keyClick(Qt.Key_Escape)
+                tryCompare(menu, "visible", false)
+            }
+            // A row chosen with the keyboard closes the menu the same way.
+            mouseClick(title)
+            tryCompare(menu, "opened", true)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            tryCompare(menu, "visible", false)
+            compare(t.model.requestedRoute, "overview")
+            mouseClick(title)
+            tryCompare(menu, "opened", true)
+            // A click on the open menu's title closes it.
+            mouseClick(title)
+            tryCompare(menu, "visible", false)
+            wait(50)
+            verify(!menu.visible)
+            // Nothing stays highlighted once the pointer leaves the bar.
+            mouseMove(scene, scene.width / 2, scene.height / 2)
+            tryCompare(title, "highlighted", false)
+        }
+
+        // While a menu is open, the pointer on another title opens that one instead.
+        function test_movingAlongTheBarSwitchesTheOpenMenu() {
+            const t = makeBar("empty")
+            t.bar.hoverEnabled = true
+            mouseMove(t.bar.itemAt(0))
+            mouseClick(t.bar.itemAt(0))
+            tryCompare(t.bar.menuAt(0), "opened", true)
+            mouseMove(t.bar.itemAt(1))
+            tryCompare(t.bar.menuAt(1), "opened", true)
+            tryCompare(t.bar.menuAt(0), "visible", false)
+            keyClick(Qt.Key_Escape)
+            tryCompare(t.bar.menuAt(1), "visible", false)
+            // With no menu open, passing over a title opens nothing.
+            mouseMove(t.bar.itemAt(0))
+            wait(50)
+            verify(!t.bar.menuAt(0).visible)
+        }
+
         function test_aScanClosesAnOpenMenu() {
             const t = makeBar("empty")
             const menu = t.bar.menuAt(1)
