@@ -17,7 +17,10 @@ Column {
     function choose(on) { reviewModel.deepScan = on }
 
     Item {
+        objectName: "modeSwitch"
         anchors.horizontalCenter: parent.horizontalCenter
+        // Faded as a whole while a removal runs and the mode cannot change.
+        opacity: toggle.enabled ? 1 : 0.45
         width: segments.implicitWidth + 8
         height: segments.implicitHeight + 8
 

@@ -10,7 +10,9 @@ T.AbstractButton {
     property bool on: false
 
     property bool hovering: false
-    readonly property bool lifted: hovering && !AccessibilitySettings.reduceMotion
+    // A disabled segment does not answer the pointer, though it may have been under it.
+    readonly property bool answering: hovering && enabled
+    readonly property bool lifted: answering && !AccessibilitySettings.reduceMotion
     readonly property color labelColor: on ? "white" : Look.palette.ink
 
     focusPolicy: Qt.StrongFocus
@@ -51,10 +53,10 @@ T.AbstractButton {
     }
 
     background: Item {
-        opacity: segment.on || segment.hovering ? 1 : 0
+        opacity: segment.on || segment.answering ? 1 : 0
         Behavior on opacity { SpringNumberAnimation { response: 0.32; dampingFraction: 0.62 } }
         SoftShadow {
-            color: Look.faded(Look.palette.accentDeep, segment.on ? (segment.hovering ? 0.45 : 0) : 0.15)
+            color: Look.faded(Look.palette.accentDeep, segment.on ? (segment.answering ? 0.45 : 0) : 0.15)
             shadowRadius: segment.on ? 10 : 8
             offsetY: segment.on ? 5 : 4
             shapeRadius: height / 2

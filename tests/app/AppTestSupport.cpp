@@ -9,6 +9,7 @@
 #include "DirectoryContents.h"
 #include "DirectoryListing.h"
 #include "ReviewModel.h"
+#include "ReviewModelTesting.h"
 
 namespace sparvel::testing {
 namespace {
@@ -46,6 +47,10 @@ void AppTestSupport::setSlowListings(bool slow) {
 }
 
 QObject* AppTestSupport::newModel() { return new ReviewModel(this); }
+
+void AppTestSupport::setBusy(QObject* model, bool busy) {
+    ReviewModelTesting::setBusy(*qobject_cast<ReviewModel*>(model), busy);
+}
 
 QString AppTestSupport::makeHome(const QString& flavour) {
     auto tree = std::make_unique<FixtureTree>();

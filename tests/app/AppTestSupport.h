@@ -32,6 +32,9 @@ public:
     // While on, every directory listing takes a fifth of a second longer, so a scan stays running.
     Q_INVOKABLE void setSlowListings(bool slow);
 
+    // Sets `busy` of a model from newModel, as a running removal does.
+    Q_INVOKABLE void setBusy(QObject* model, bool busy);
+
 private:
     std::vector<std::unique_ptr<FixtureTree>> homes_;
 };

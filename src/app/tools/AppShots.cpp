@@ -1,6 +1,6 @@
 // Runs the real window on a generated fixture home and saves PNG files of each state in two themes:
-// idle, Options menu, scanning, done with a callout, the unread-places card, a notice, the Trash
-// confirmation and the selection bar. Run under a display (Xvfb):
+// idle, the scan-mode switch disabled, Options menu, scanning, done with a callout, the unread-places
+// card, a notice, the Trash confirmation and the selection bar. Run under a display (Xvfb):
 //   sparvel_app_shots OUTPUT_FOLDER
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -205,6 +205,13 @@ int main(int argc, char* argv[]) {
         }
         QMetaObject::invokeMethod(orb, "handleExit");
         settle(1500);
+    }
+
+    // The scan-mode switch as a running removal leaves it: faded, not answering.
+    if (QObject* toggle = shots.find("deepScanToggle")) {
+        toggle->setProperty("enabled", false);
+        shots.inEachTheme(QStringLiteral("1-mode-switch-disabled"), 500);
+        toggle->setProperty("enabled", true);
     }
 
     QObject* menu = shots.find("optionsMenu");

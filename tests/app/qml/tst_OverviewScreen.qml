@@ -110,6 +110,25 @@ Item {
             compare(findChild(t.screen, "modeCaption").text, "Standard folders, caches, logs and the Trash.")
         }
 
+        // While a removal runs the switch shows it cannot be used, and neither segment answers a click.
+        function test_theScanModeIsLockedWhileBusy() {
+            const t = makeScreen("empty")
+            const modeSwitch = findChild(t.screen, "modeSwitch")
+            const deep = findChild(t.screen, "deepSegment")
+            support.setBusy(t.model, true)
+            verify(!deep.enabled)
+            verify(modeSwitch.opacity < 1)
+            mouseClick(deep)
+            verify(!t.model.deepScan)
+            t.model.deepScan = true
+            mouseClick(findChild(t.screen, "quickSegment"))
+            verify(t.model.deepScan)
+            support.setBusy(t.model, false)
+            compare(modeSwitch.opacity, 1)
+            mouseClick(findChild(t.screen, "quickSegment"))
+            verify(!t.model.deepScan)
+        }
+
         function test_foundTileTexts_data() {
             return [
                 { tag: "one item", flavour: "one", count: "1 item", label: "1 items" },
