@@ -12,6 +12,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DirectoryContents.h"
@@ -79,6 +80,9 @@ struct Reads {
             if (!hung) mostAnswering = std::max(mostAnswering, ++answering);
             if (hung) changed.wait(guard, [&] { return open; });
         }
+        // Long enough that reads in flight together are seen together, even
+        // where a busy machine runs each one's thread only now and then.
+        if (!hung) std::this_thread::sleep_for(1ms);
         if (cancel && url == cancelAt) cancel->requestCancellation();
         DirectoryContents contents{std::nullopt, EACCES};
         if (among(removed, url)) contents.error = ENOENT;
