@@ -60,6 +60,15 @@ ShadowStyle shadowFrom(const QVariant& entry) {
             QPointF(map.value(QStringLiteral("x")).toDouble(), map.value(QStringLiteral("y")).toDouble())};
 }
 
+// The glyph's outline widened by a twentieth of its font's size: a cut-out reads as strongly as the
+// semibold symbols drawn elsewhere, where the icon font itself has one regular weight.
+QPainterPath boldened(const QPainterPath& glyph, const QFont& font) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(font.pixelSize() / 20.0);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return glyph.united(stroker.createStroke(glyph));
+}
+
 }  // namespace
 
 GradientShape::GradientShape(QQuickItem* parent) : QQuickPaintedItem(parent) {
@@ -105,19 +114,16 @@ QPainterPath GradientShape::outline() const {
 
 bool GradientShape::contains(const QPointF& point) const { return outline().contains(point); }
 
-void GradientShape::paintGlyph(QPainter* painter, const QRectF& bounds, double scale) const {
-    if (glyph_.isEmpty()) return;
+QPainterPath GradientShape::placedGlyph(const QRectF& bounds) const {
+    if (glyph_.isEmpty()) return {};
     QPainterPath text;
     text.addText(0, 0, glyphFont_, glyph_);
-    // Centred on the shape, grown or shrunk about the centre.
     const QRectF box = text.boundingRect();
     QTransform place;
     place.translate(bounds.center().x(), bounds.center().y());
     place.scale(glyphScale_, glyphScale_);
     place.translate(-box.center().x(), -box.center().y());
-    const QPainterPath placed = place.map(text);
-    if (!glyphShadow_.isEmpty()) paintShadow(painter, placed, shadowFrom(glyphShadow_), scale);
-    painter->fillPath(placed, glyphColor_);
+    return place.map(text);
 }
 
 void GradientShape::paint(QPainter* painter) {
@@ -127,8 +133,9 @@ void GradientShape::paint(QPainter* painter) {
     const double scale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     painter->setRenderHint(QPainter::Antialiasing);
     for (const QVariant& entry : shadows_) paintShadow(painter, shape, shadowFrom(entry), scale);
+    const QPainterPath glyph = placedGlyph(bounds);
     const QBrush fill = brushFor(fill_, fillStops_, fillFrom_, fillTo_, bounds);
-    if (fill.style() != Qt::NoBrush) painter->fillPath(shape, fill);
+    if (fill.style() != Qt::NoBrush) painter->fillPath(glyphCutOut_ ? shape.subtracted(boldened(glyph, glyphFont_)) : shape, fill);
     const QBrush overlay = brushFor(overlay_, overlayStops_, overlayFrom_, overlayTo_, bounds);
     if (overlay.style() != Qt::NoBrush) {
         const QRectF inner = bounds.adjusted(overlayInset_, overlayInset_, -overlayInset_, -overlayInset_);
@@ -141,7 +148,9 @@ void GradientShape::paint(QPainter* painter) {
             shapeIn(bounds.adjusted(half, half, -half, -half), std::max(radius_ - half, 0.0), capsule_);
         painter->strokePath(rimPath, QPen(brushFor(rim_, {}, rimFrom_, rimTo_, bounds), rimWidth_));
     }
-    paintGlyph(painter, bounds, scale);
+    if (glyph.isEmpty() || glyphCutOut_) return;
+    if (!glyphShadow_.isEmpty()) paintShadow(painter, glyph, shadowFrom(glyphShadow_), scale);
+    painter->fillPath(glyph, glyphColor_);
 }
 
 }  // namespace sparvel

@@ -16,7 +16,8 @@ namespace sparvel {
 // All of a component's layers are painted into this one item (one texture): its `shadows`
 // ([{color, radius, x, y}], back to front, blurred), the fill, an `overlay` fill (a gloss or sheen,
 // `overlayInset` inside the edge), the rim, and a `glyph` (a symbol in `glyphFont`, centred, with its
-// own blurred `glyphShadow`). The shape lies `bleed` points inside the item's edges (room for the
+// own blurred `glyphShadow`; with `glyphCutOut` the glyph is cut out of the shape instead of drawn
+// over it). The shape lies `bleed` points inside the item's edges (room for the
 // shadows and the smoothed edge); place the item with `anchors.margins: -bleed` around what it
 // decorates.
 class GradientShape : public QQuickPaintedItem {
@@ -45,6 +46,7 @@ class GradientShape : public QQuickPaintedItem {
     Q_PROPERTY(QColor glyphColor MEMBER glyphColor_ NOTIFY changed)
     Q_PROPERTY(double glyphScale MEMBER glyphScale_ NOTIFY changed)
     Q_PROPERTY(QVariantMap glyphShadow MEMBER glyphShadow_ NOTIFY changed)
+    Q_PROPERTY(bool glyphCutOut MEMBER glyphCutOut_ NOTIFY changed)
 
 public:
     explicit GradientShape(QQuickItem* parent = nullptr);
@@ -58,7 +60,8 @@ signals:
 private:
     double bleed() const;
     QPainterPath outline() const;
-    void paintGlyph(QPainter* painter, const QRectF& bounds, double scale) const;
+    // The glyph centred on `bounds`, grown or shrunk about its centre; empty without a glyph.
+    QPainterPath placedGlyph(const QRectF& bounds) const;
     QBrush brushFor(const QVariantList& colours, const QVariantList& stops, QPointF from, QPointF to,
                     const QRectF& bounds) const;
 
@@ -84,6 +87,7 @@ private:
     QColor glyphColor_ = Qt::white;
     double glyphScale_ = 1;
     QVariantMap glyphShadow_;
+    bool glyphCutOut_ = false;
 };
 
 }  // namespace sparvel

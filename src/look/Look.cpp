@@ -78,9 +78,11 @@ QFont Look::textFont(double pixelSize, int weight) const {
     return faceFont(Face::text, std::max(1.0, std::round(pixelSize)), QFont::Weight(weight));
 }
 
-QFont Look::iconFont(double pixelSize) const {
+double Look::iconPixelSize(double size) const { return std::max(1.0, std::round(size * iconInkScale)); }
+
+QFont Look::iconFont(double size) const {
     QFont font(iconFontFamily());
-    font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+    font.setPixelSize(int(iconPixelSize(size)));
     return font;
 }
 
@@ -107,6 +109,10 @@ QStringList Look::themes() const {
 QString Look::glyph(const QString& symbolName) const {
     const std::optional<char32_t> codePoint = symbolCodePoint(symbolName.toStdString());
     return codePoint ? QString::fromUcs4(&*codePoint, 1) : QString();
+}
+
+bool Look::symbolInFilledCircle(const QString& symbolName) const {
+    return sparvel::symbolInFilledCircle(symbolName.toStdString());
 }
 
 QString Look::kindSymbol(const QString& kind) const {

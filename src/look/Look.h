@@ -83,8 +83,11 @@ public:
     // and weight (Font.Medium, Font.DemiBold...), for text that scales with a drawing; fixed roles are in `fonts`.
     Q_INVOKABLE QFont textFont(double pixelSize, int weight) const;
     Q_INVOKABLE QFont roundedFont(double pixelSize, int weight) const;
-    // The icon font at a pixel size.
-    Q_INVOKABLE QFont iconFont(double pixelSize) const;
+    // The icon font for symbols whose ink is `size` points, and the pixel size it is set at.
+    Q_INVOKABLE QFont iconFont(double size) const;
+    Q_INVOKABLE double iconPixelSize(double size) const;
+    // Whether the symbol is drawn as a filled circle with its glyph cut out.
+    Q_INVOKABLE bool symbolInFilledCircle(const QString& symbolName) const;
     // Texts and colours of a kind by its raw value ("caches"); empty or transparent for unknown kinds.
     Q_INVOKABLE QString kindSymbol(const QString& kind) const;
     Q_INVOKABLE QString kindTitle(const QString& kind) const;

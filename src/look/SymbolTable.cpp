@@ -29,7 +29,7 @@ constexpr std::array<SymbolGlyph, 44> table = {{
     {"sparkles", U'\uE65F'},                    // auto_awesome
     {"magnifyingglass", U'\uE8B6'},             // search
     {"sparkle.magnifyingglass", U'\uEA11'},     // saved_search
-    {"magnifyingglass.circle.fill", U'\uE8A0'}, // pageview
+    {"magnifyingglass.circle.fill", U'\uE8B6', true},  // search, cut out of a filled circle
     {"slider.horizontal.3", U'\uE429'},         // tune
     {"checklist", U'\uE6B1'},                   // checklist
     {"checkmark.seal.fill", U'\uEF76'},         // verified
@@ -59,10 +59,24 @@ constexpr std::array<SymbolGlyph, 44> table = {{
 
 std::span<const SymbolGlyph> symbolTable() { return table; }
 
-std::optional<char32_t> symbolCodePoint(std::string_view name) {
+namespace {
+
+const SymbolGlyph* entryNamed(std::string_view name) {
     for (const SymbolGlyph& entry : table)
-        if (entry.name == name) return entry.codePoint;
-    return std::nullopt;
+        if (entry.name == name) return &entry;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<char32_t> symbolCodePoint(std::string_view name) {
+    const SymbolGlyph* entry = entryNamed(name);
+    return entry ? std::optional<char32_t>(entry->codePoint) : std::nullopt;
+}
+
+bool symbolInFilledCircle(std::string_view name) {
+    const SymbolGlyph* entry = entryNamed(name);
+    return entry && entry->inFilledCircle;
 }
 
 }  // namespace sparvel

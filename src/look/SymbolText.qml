@@ -1,16 +1,47 @@
 import QtQuick
 import Sparvel.Look
 
-// A system symbol, drawn with its glyph from the icon font.
-Text {
+// A system symbol in a box of `size` x `size`, drawn with its glyph from the icon font so that its ink
+// fills the box (the font itself is set larger; its own margin around the glyph lies outside). A symbol
+// in a filled circle is the circle in `color` with the glyph cut out of it.
+Item {
+    id: symbolText
+
     property string symbol: ""
     property real size: 14
+    property alias color: glyph.color
+    property alias font: glyph.font
 
-    text: Look.glyph(symbol)
-    font.family: Look.iconFontFamily
-    font.pixelSize: size
-    color: "white"
-    horizontalAlignment: Text.AlignHCenter
-    verticalAlignment: Text.AlignVCenter
+    readonly property bool inFilledCircle: Look.symbolInFilledCircle(symbol)
+
+    implicitWidth: size
+    implicitHeight: size
     Accessible.ignored: true
+
+    Text {
+        id: glyph
+        anchors.centerIn: parent
+        text: symbolText.inFilledCircle ? "" : Look.glyph(symbolText.symbol)
+        font.family: Look.iconFontFamily
+        font.pixelSize: Look.iconPixelSize(symbolText.size)
+        color: "white"
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        Accessible.ignored: true
+    }
+
+    Loader {
+        active: symbolText.inFilledCircle
+        anchors.centerIn: parent
+        sourceComponent: GradientShape {
+            width: symbolText.size + 2 * bleed
+            height: symbolText.size + 2 * bleed
+            capsule: true
+            fill: [symbolText.color]
+            glyph: Look.glyph(symbolText.symbol)
+            // The glyph about half the circle, as the system draws it.
+            glyphFont: Look.iconFont(0.6 * symbolText.size)
+            glyphCutOut: true
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include <QDBusContext>
 #include <QDBusVariant>
 #include <QElapsedTimer>
+#include <QPainterPath>
 #include <QProcess>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -68,6 +69,24 @@ TEST(SymbolTableTest, QmlGetsTheGlyphAsText) {
     EXPECT_EQ(look->glyph(QStringLiteral("no.such.symbol")), QString());
     EXPECT_EQ(look->kindSymbol(QStringLiteral("mail")), QStringLiteral("paperclip"));
     EXPECT_EQ(look->iconFontFamily(), QStringLiteral("Material Icons"));
+}
+
+// A symbol's ink fills the size a view names (the font's own margin around each symbol made up for):
+// the longer side of the glyph's outline is close to the size, never a fifth short of it.
+TEST(SymbolTableTest, AGlyphsInkFillsTheSizeItIsDrawnAt) {
+    constexpr double size = 40;
+    Look* look = Look::instance();
+    const QRawFont font(QString::fromUtf8(iconFontPath.data(), qsizetype(iconFontPath.size())),
+                        look->iconPixelSize(size));
+    ASSERT_TRUE(font.isValid());
+    for (const char* name : {"magnifyingglass", "trash.fill", "doc.fill", "folder", "checkmark", "square.stack.3d.up.fill"}) {
+        const QList<quint32> indexes = font.glyphIndexesForString(look->glyph(QString::fromLatin1(name)));
+        ASSERT_EQ(indexes.size(), 1) << name;
+        const QRectF ink = font.pathForGlyph(indexes.first()).boundingRect();
+        const double longer = std::max(ink.width(), ink.height());
+        EXPECT_GE(longer, 0.85 * size) << name;
+        EXPECT_LE(longer, 1.05 * size) << name;
+    }
 }
 
 // Every weight the views ask for resolves to a face the font files really hold, never a synthesised one.

@@ -1,11 +1,17 @@
-// What the look paints itself: blurred shadows (never a sharp copy) and digits of equal width.
+// What the look paints itself: blurred shadows (never a sharp copy), digits of equal width, and a
+// symbol cut out of a filled circle.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+
+#include <cmath>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
+#include "GradientShape.h"
+#include "Look.h"
+#include "LookStartup.h"
 #include "SoftShadowPainter.h"
 #include "TabularText.h"
 
@@ -54,12 +60,53 @@ TEST(TabularTextTest, EveryDigitTakesTheSameWidth) {
     EXPECT_DOUBLE_EQ(offsets[1] - offsets[0], offsets[2] - offsets[1]);
 }
 
+// The Finder button's symbol: a circle filled in the symbol's colour, the magnifier's strokes cut out
+// of it (transparent), nothing outside the circle.
+TEST(GlyphCutOutTest, ASymbolInAFilledCircleIsTheCircleWithTheGlyphCutOut) {
+    Look* look = Look::instance();
+    ASSERT_TRUE(look->symbolInFilledCircle(QStringLiteral("magnifyingglass.circle.fill")));
+    ASSERT_FALSE(look->symbolInFilledCircle(QStringLiteral("magnifyingglass")));
+    constexpr int side = 40;
+    GradientShape shape;
+    const double bleed = shape.property("bleed").toDouble();
+    shape.setSize(QSizeF(side + 2 * bleed, side + 2 * bleed));
+    shape.setProperty("capsule", true);
+    shape.setProperty("fill", QVariantList{QColor(Qt::black)});
+    shape.setProperty("glyph", look->glyph(QStringLiteral("magnifyingglass.circle.fill")));
+    shape.setProperty("glyphFont", look->iconFont(0.6 * side));
+    shape.setProperty("glyphCutOut", true);
+    QImage image(shape.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    shape.paint(&painter);
+    painter.end();
+
+    const QPointF centre(image.width() / 2.0, image.height() / 2.0);
+    int inside = 0, cut = 0, outside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const double distance = std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y());
+            const int alpha = qAlpha(image.pixel(x, y));
+            if (distance > side / 2.0 + 1.5) outside += alpha;
+            if (distance < side / 2.0 - 1.5) {
+                ++inside;
+                cut += alpha == 0 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(outside, 0);
+    // The strokes take a good part of the circle, yet most of it stays filled.
+    EXPECT_GT(cut, inside / 16);
+    EXPECT_LT(cut, inside / 3);
+}
+
 }  // namespace
 }  // namespace sparvel
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    sparvel::registerLookFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

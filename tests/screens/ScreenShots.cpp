@@ -80,7 +80,7 @@ int main(int argc, char* argv[]) {
             failures += saved ? 0 : 1;
             std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
             // A row's Finder button at eight times, unsmoothed.
-            if (scene == QStringLiteral("kind-caches")) {
+            if (scene == QStringLiteral("kind-large")) {
                 const QString closeUp = path.chopped(4) + QStringLiteral("-finder-button.png");
                 saved = saveFinderButton(view, window, closeUp);
                 failures += saved ? 0 : 1;
