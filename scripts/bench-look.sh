@@ -7,11 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 command -v xvfb-run >/dev/null || bash scripts/install-deps.sh
-build=build/release-bench
+build=build/release-bench  # the "release" preset's folder
 mkdir -p "$build"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DSPARVEL_BUILD_TESTS=OFF -DSPARVEL_BUILD_BENCH=ON > "$build/configure.log" 2>&1 \
-  || { cat "$build/configure.log" >&2; exit 1; }
+cmake --preset release > "$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; exit 1; }
 cmake --build "$build" --parallel 8 --target sparvel-bench-look >/dev/null
 
 for mode in scroll orb; do

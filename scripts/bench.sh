@@ -36,11 +36,9 @@ while [ $# -gt 0 ]; do
 done
 
 bash scripts/install-deps.sh
-build=build/release-bench
+build=build/release-bench  # the "release" preset's folder
 mkdir -p "$build"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DSPARVEL_BUILD_TESTS=OFF -DSPARVEL_BUILD_BENCH=ON > "$build/configure.log" 2>&1 \
-  || { cat "$build/configure.log" >&2; exit 1; }
+cmake --preset release > "$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; exit 1; }
 cmake --build "$build" --parallel "$(nproc)" --target sparvel-bench-tree sparvel-bench sparvel-bench-model \
   sparvel-bench-equal-sizes
 

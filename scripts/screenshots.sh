@@ -19,7 +19,8 @@ out="${1:-$build/shots}"
 
 command -v xvfb-run >/dev/null || "$root/scripts/install-deps.sh"
 if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  # The test build's settings (the "debug" preset) in a folder of its own.
+  cmake -S "$root" --preset debug -B "$build" >/dev/null
 fi
 if ! log="$(cmake --build "$build" --target sparvel_look_shots sparvel_app_shots screens_shots 2>&1)"; then
   echo "$log" >&2

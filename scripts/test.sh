@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the Debug build (AddressSanitizer, UBSan;
-# a compiler warning fails it) and runs every test through CTest.
+# Installs what is missing, then builds and runs the tests through CTest with the presets of
+# CMakePresets.json: "debug" (AddressSanitizer, UBSan) runs every test, "tsan" runs the tests of the
+# code that runs on several threads under ThreadSanitizer. A compiler warning fails either build.
+# Arguments go to both ctest runs (for example -R Scanner).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSPARVEL_WARNINGS_AS_ERRORS=ON
-cmake --build build/debug --parallel "$(nproc)"
-export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build/debug --output-on-failure --parallel "$(nproc)" "$@"
+jobs="$(nproc)"
+
+cmake --preset debug
+cmake --build --preset debug --parallel "$jobs"
+ctest --preset debug --parallel "$jobs" "$@"
+
+# ThreadSanitizer keeps its shadow memory at fixed addresses, which a kernel that randomises more
+# address bits can take ("unexpected memory mapping"); its programs run unrandomised where that is
+# allowed. The build runs them too, to list their tests.
+unrandomised=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then unrandomised=(setarch "$(uname -m)" -R); fi
+cmake --preset tsan
+"${unrandomised[@]}" cmake --build --preset tsan --parallel "$jobs"
+"${unrandomised[@]}" ctest --preset tsan --parallel "$jobs" "$@"
