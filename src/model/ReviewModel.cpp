@@ -83,10 +83,7 @@ void ReviewModel::setItems(ReviewItemList value) {
 }
 void ReviewModel::setItemsByKind(ItemsByKind value, std::optional<Clutter> preparedClutter) {
     releaseOffMainThread(std::exchange(itemsByKind_, std::move(value)));
-    // The clean-up set is read from these lists: one built from the lists
-    // being replaced (read between the writes of apply) must not outlive them.
-    releaseOffMainThread(std::exchange(clutterCache_, std::nullopt));
-    releaseOffMainThread(std::exchange(preparedClutter_, std::move(preparedClutter)));
+    selection_.listsReplaced(std::move(preparedClutter));
     emit itemsByKindChanged();
 }
 void ReviewModel::setBytesByKind(BytesByKind value) {
@@ -94,7 +91,7 @@ void ReviewModel::setBytesByKind(BytesByKind value) {
 }
 void ReviewModel::setGroupsByKind(GroupsByKind value) {
     releaseOffMainThread(std::exchange(groupsByKind_, std::move(value)));
-    releaseOffMainThread(std::exchange(preparedClutter_, std::nullopt));
+    selection_.groupsReplaced();
     groupIndex_.clear();
     for (const auto& [kind, groups] : groupsByKind_)
         for (const ItemGroup& group : groups) groupIndex_.try_emplace(group.id, &group);
@@ -137,11 +134,7 @@ void ReviewModel::setCompletedScans(int64_t value) {
     store(*this, completedScans_, std::move(value), &ReviewModel::completedScansChanged);
 }
 void ReviewModel::setSelection(Selection value) {
-    bool changed = selection_ != value;
-    selection_ = std::move(value);
-    markSelectedEntries();
-    ++selectionGeneration_;
-    if (changed) emit selectionChanged();
+    selection_.assign(std::move(value));
 }
 void ReviewModel::setRequestedRoute(std::optional<Route> value) {
     store(*this, requestedRoute_, std::move(value), &ReviewModel::requestedRouteChanged);
@@ -176,10 +169,7 @@ void ReviewModel::setFolderValue(std::optional<std::string> value) {
 }
 void ReviewModel::setItemsByID(ItemsByID value) {
     releaseOffMainThread(std::exchange(itemsByID_, std::move(value)));
-    markSelectedEntries();
-    ++selectionGeneration_;
-    releaseOffMainThread(std::exchange(clutterCache_, std::nullopt));
-    releaseOffMainThread(std::exchange(preparedClutter_, std::nullopt));
+    selection_.lookupReplaced();
     emit itemsByIDChanged();
 }
 void ReviewModel::setScanTask(std::shared_ptr<ScanTask> value) {
@@ -187,40 +177,6 @@ void ReviewModel::setScanTask(std::shared_ptr<ScanTask> value) {
 }
 void ReviewModel::setScopedFolder(std::optional<std::string> value) {
     store(*this, scopedFolder_, std::move(value), &ReviewModel::scopedFolderChanged);
-}
-
-void ReviewModel::updateSelection(const std::function<void(Selection&)>& change) {
-    change(selection_);
-    markSelectedEntries();
-    ++selectionGeneration_;
-    emit selectionChanged();
-}
-
-template <class Items, class IDOf>
-void ReviewModel::changeSelection(const Items& items, IDOf idOf, bool selected) {
-    changeSelection(items, idOf, [this, &idOf](const auto& element) { return itemsByID_.slot(idOf(element)); },
-                    selected);
-}
-
-template <class Items, class IDOf, class PositionOf>
-void ReviewModel::changeSelection(const Items& items, IDOf idOf, PositionOf positionOf, bool selected) {
-    if (selected) selection_.reserve(selection_.size() + std::size(items));
-    for (const auto& element : items) {
-        const std::string& id = idOf(element);
-        if (selected)
-            selection_.insert(id);
-        else
-            selection_.erase(id);
-        if (auto entry = positionOf(element)) selectedEntries_[*entry] = selected;
-    }
-    ++selectionGeneration_;
-    emit selectionChanged();
-}
-
-void ReviewModel::markSelectedEntries() {
-    selectedEntries_.assign(itemsByID_.items().size(), 0);
-    for (const std::string& id : selection_)
-        if (auto entry = itemsByID_.slot(id)) selectedEntries_[*entry] = 1;
 }
 
 // ---- Scan ----
@@ -263,7 +219,7 @@ void ReviewModel::toggleScan() {
 void ReviewModel::startScan() {
     if (phase_ == Phase::scanning || busy_) return;
     Phase previous = phase_;
-    updateSelection([](Selection& selection) { selection.clear(); });
+    selection_.update([](Selection& selection) { selection.clear(); });
     setNotice(std::nullopt);
     setPhase(Phase::scanning);
     setCurrentLocation("Getting ready");
@@ -329,7 +285,7 @@ void ReviewModel::install(PreparedItems prepared) {
     setItemsByKind(std::move(prepared.byKind), std::move(prepared.clutter));
     setBytesByKind(std::move(prepared.bytesByKind));
     setTotalBytes(prepared.totalBytes);
-    updateSelection([this](Selection& selection) {
+    selection_.update([this](Selection& selection) {
         std::erase_if(selection, [this](const std::string& id) { return !itemsByID_.contains(id); });
     });
 }
@@ -337,45 +293,22 @@ void ReviewModel::install(PreparedItems prepared) {
 // ---- Selection ----
 
 void ReviewModel::toggle(const ReviewItem& item) {
-    if (!item.canRemove) return;
-    const std::string* id = &item.id;
-    changeSelection(std::array{id}, [](const std::string* each) -> const std::string& { return *each; },
-                    !selection_.contains(item.id));
+    selection_.toggle(item);
 }
-
 void ReviewModel::setSelected(const ReviewItemList& items, bool selected) {
-    std::vector<const std::string*> ids;
-    ids.reserve(items.size());
-    for (const ItemRef& item : items)
-        if (item->canRemove) ids.push_back(&item->id);
-    changeSelection(ids, [](const std::string* id) -> const std::string& { return *id; }, selected);
+    selection_.setSelected(items, selected);
 }
-
 void ReviewModel::setSelected(const std::vector<ReviewItem>& items, bool selected) {
-    std::vector<const std::string*> ids;
-    for (const ReviewItem& item : items)
-        if (item.canRemove) ids.push_back(&item.id);
-    changeSelection(ids, [](const std::string* id) -> const std::string& { return *id; }, selected);
+    selection_.setSelected(items, selected);
 }
-
 void ReviewModel::setSelected(const std::vector<PlacedID>& ids, bool selected) {
-    changeSelection(
-        ids, [](const PlacedID& placed) -> const std::string& { return *placed.id; },
-        [](const PlacedID& placed) { return placed.position; }, selected);
+    selection_.setSelected(ids, selected);
 }
-
 void ReviewModel::selectAllButNewest(const ItemGroup& group) {
-    auto split = SelectionRules::allButNewest(group);
-    if (!split) return;
-    deselect({split->newestID});
-    setSelected(split->others, true);
+    selection_.selectAllButNewest(group);
 }
-
 const ReviewModel::SelectionCache& ReviewModel::selectionSummary() {
-    if (selectionCache_ && selectionCache_->generation == selectionGeneration_) return *selectionCache_;
-    SelectionCache summary = SelectionRules::summary(itemsByID_, selectedEntries_, selectionGeneration_);
-    selectionCache_ = std::move(summary);
-    return *selectionCache_;
+    return selection_.summary();
 }
 
 int64_t ReviewModel::reclaimableBytes(const ReviewItemList& items) {
@@ -395,19 +328,10 @@ bool ReviewModel::hasEstimatedItems() const {
 }
 
 ReviewItemList ReviewModel::selectedPermanentItems() {
-    ReviewItemList permanent;
-    for (uint32_t position : selectionSummary().positions) {
-        ItemKind kind = itemsByID_.kind(position);
-        if (kind == ItemKind::trash || kind == ItemKind::simulators) permanent.push_back(itemsByID_.item(position));
-    }
-    return permanent;
+    return selection_.selectedPermanentItems();
 }
-
 const ReviewModel::Clutter& ReviewModel::clutter() {
-    if (!clutterCache_)
-        clutterCache_ = preparedClutter_ ? *std::exchange(preparedClutter_, std::nullopt)
-                                         : SelectionRules::clutter(itemsByKind_, groupsByKind_, itemsByID_);
-    return *clutterCache_;
+    return selection_.clutter();
 }
 
 ReviewItemList ReviewModel::clutterItems(ItemKind kind) const {
@@ -415,18 +339,13 @@ ReviewItemList ReviewModel::clutterItems(ItemKind kind) const {
 }
 
 bool ReviewModel::clutterSelected() {
-    return SelectionRules::clutterSelected(clutter(), selection_, selectedEntries_);
+    return selection_.clutterSelected();
 }
-
 void ReviewModel::selectClutter(bool selected) {
-    ReviewItemList items = clutter().items;
-    if (selected)
-        for (const std::string& id : SelectionRules::newestCopyIDs(groupsByKind_)) deselect({id});
-    setSelected(items, selected);
+    selection_.selectClutter(selected);
 }
-
 std::vector<ItemGroup> ReviewModel::fullySelectedGroups() {
-    return SelectionRules::fullySelectedGroups(selectionSummary(), itemsByID_, groupsByKind_);
+    return selection_.fullySelectedGroups();
 }
 
 // ---- Removal ----
@@ -498,7 +417,7 @@ void ReviewModel::finishRemoval(std::shared_ptr<Removal> removal) {
     RemovalPlan::Outcome outcome = plan.outcome(std::move(removal->removed), items_);
     setGroupsByKind(RemovalPlan::groupsWithout(groupsByKind_, outcome.removed));
     apply(RemovalPlan::remainingItems(items_, outcome.removed, groupsByKind_));
-    updateSelection([&outcome](Selection& selection) {
+    selection_.update([&outcome](Selection& selection) {
         std::erase_if(selection, [&outcome](const std::string& id) { return outcome.removed.contains(id); });
     });
     if (outcome.movedToTrash) setTrashHasCleanup(true);
@@ -603,7 +522,7 @@ const ItemGroup* ReviewModel::groupWithID(const std::string& id) const {
 }
 
 void ReviewModel::deselect(const std::vector<std::string>& ids) {
-    changeSelection(ids, [](const std::string& id) -> const std::string& { return id; }, false);
+    selection_.deselect(ids);
 }
 
 // ---- For the screens ----
@@ -679,7 +598,7 @@ double ReviewModel::elapsedSeconds() const {
 
 QStringList ReviewModel::selectionList() const {
     QStringList ids;
-    for (const std::string& id : selection_) ids.append(toQString(id));
+    for (const std::string& id : selection_.ids()) ids.append(toQString(id));
     return ids;
 }
 

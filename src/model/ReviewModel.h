@@ -19,6 +19,7 @@
 #include "CancellationFlag.h"
 #include "ContinuousClock.h"
 #include "ItemBuilder.h"
+#include "ItemSelection.h"
 #include "ItemsByID.h"
 #include "Mailbox.h"
 #include "PreparedItems.h"
@@ -132,7 +133,7 @@ public:
     std::chrono::nanoseconds elapsed() const { return elapsed_; }
     bool busy() const { return busy_; }
     int64_t completedScans() const { return completedScans_; }
-    const Selection& selection() const { return selection_; }
+    const Selection& selection() const { return selection_.ids(); }
     const std::optional<Route>& requestedRoute() const { return requestedRoute_; }
     const std::optional<std::string>& notice() const { return notice_; }
     std::optional<int64_t> trashToConfirm() const { return trashToConfirm_; }
@@ -143,8 +144,8 @@ public:
     bool maintenanceOnly() const { return maintenanceOnly_; }
     const std::optional<std::string>& folder() const { return folder_; }
     const ItemsByID& itemsByID() const { return itemsByID_; }
-    int64_t selectionGeneration() const { return selectionGeneration_; }
-    bool hasClutterCache() const { return clutterCache_.has_value(); }
+    int64_t selectionGeneration() const { return selection_.generation(); }
+    bool hasClutterCache() const { return selection_.hasClutterCache(); }
     const std::shared_ptr<ScanTask>& scanTask() const { return scanTask_; }
     const std::optional<std::string>& scopedFolder() const { return scopedFolder_; }
 
@@ -185,10 +186,7 @@ public:
     // An id of an item that can be removed, with where it stands in itemsByID
     // as positionOf says: many of them change the selection without hashing
     // each id a second time.
-    struct PlacedID {
-        const std::string* id = nullptr;
-        std::optional<uint32_t> position;
-    };
+    using PlacedID = ItemSelection::PlacedID;
     void setSelected(const std::vector<PlacedID>& ids, bool selected);
     void selectAllButNewest(const ItemGroup& group);  // the newest item deselected, the rest selected
     // The cached summary, rebuilt when the selection generation moved on.
@@ -234,7 +232,7 @@ public:
     // Where `id` stands in itemsByID, to ask isSelectedAt without hashing the
     // id again; valid until the next itemsByIDChanged. None for an unknown id.
     std::optional<uint32_t> positionOf(std::string_view id) const { return itemsByID_.slot(id); }
-    bool isSelectedAt(uint32_t position) const { return selectedEntries_[position] != 0; }
+    bool isSelectedAt(uint32_t position) const { return selection_.containsAt(position); }
     // Takes `ids` out of the selection in one write (the review sheet's keep buttons).
     void deselect(const std::vector<std::string>& ids);
 
@@ -269,7 +267,7 @@ public:
     int itemCount() const { return static_cast<int>(items_.size()); }
     QVariantMap itemCountsByKind() const;
     QVariantMap bytesByKindMap() const;
-    bool hasSelection() const { return !selection_.empty(); }
+    bool hasSelection() const { return !selection_.ids().empty(); }
     static QStringList standardKindNames();
     static QStringList deepScanKindNames();
     int clutterCount();
@@ -340,16 +338,6 @@ private:
     void setScanTask(std::shared_ptr<ScanTask> value);
     void setScopedFolder(std::optional<std::string> value);
 
-    // Selection updates in place: always announced, always one increment.
-    // `change` may change anything; the marks of the lookup's entries are read again.
-    void updateSelection(const std::function<void(Selection&)>& change);
-    // Adds or removes ids, marking their entries as it goes.
-    template <class Items, class IDOf>
-    void changeSelection(const Items& items, IDOf idOf, bool selected);
-    // The same with each element's position in itemsByID_ given by `positionOf`.
-    template <class Items, class IDOf, class PositionOf>
-    void changeSelection(const Items& items, IDOf idOf, PositionOf positionOf, bool selected);
-    void markSelectedEntries();
     void setFolderValue(std::optional<std::string> value);
     // Resolves the chosen folder's links off the main thread; the answer
     // replaces `folder` unless another choice came first.
@@ -392,7 +380,6 @@ private:
     std::chrono::nanoseconds elapsed_{0};
     bool busy_ = false;
     int64_t completedScans_ = 0;
-    Selection selection_;
     std::optional<Route> requestedRoute_;
     std::optional<std::string> notice_;
     std::optional<int64_t> trashToConfirm_;
@@ -403,14 +390,8 @@ private:
     bool maintenanceOnly_ = false;
     std::optional<std::string> folder_;
     ItemsByID itemsByID_;
-    std::vector<uint8_t> selectedEntries_;  // per position of itemsByID_: the first item of a selected id
-    std::optional<Clutter> clutterCache_;
-    // The clean-up set of the current lists, prepared with them off the main
-    // thread; the cache takes it on the first read. Dropped by any write of
-    // the lists or groups it was made from.
-    std::optional<Clutter> preparedClutter_;
-    int64_t selectionGeneration_ = 0;
-    std::optional<SelectionCache> selectionCache_;
+    // Declared after the results it reads.
+    ItemSelection selection_{itemsByID_, itemsByKind_, groupsByKind_, [this] { emit selectionChanged(); }};
     std::shared_ptr<ScanTask> scanTask_;
     std::optional<std::string> scopedFolder_;
     std::unordered_map<std::string, const ItemGroup*> groupIndex_;  // first group of each id
