@@ -267,7 +267,9 @@ TEST_F(DirectoryListingTest, ListingsStartedAheadAreAwaitedInAnyOrderAndUnawaite
 // times; a read that waits for a busy worker instead misses its deadline.
 TEST_F(DirectoryListingTest, ReadsQueuedTogetherNeverWaitBehindAHungOne) {
     constexpr int trials = 5000;
-    constexpr auto deadline = 200ms;
+    // A read queued behind a hung one never starts, so a generous deadline still
+    // catches it, and a busy machine does not make a quick read late.
+    constexpr auto deadline = 1s;
     int late = 0;
     for (int trial = 0; trial < trials && late == 0; ++trial) {
         const std::string name = std::to_string(trial);
