@@ -35,7 +35,6 @@ Item {
                 position: index
                 width: grid.cellWidth
                 found: grid.found
-                blurb: grid.reviewModel.kindBlurb(modelData)
                 bytes: grid.reviewModel.bytesByKind[modelData] || 0
                 count: grid.reviewModel.itemCountsByKind[modelData] || 0
                 share: grid.reviewModel.totalBytes < 1 ? 0 : bytes / grid.reviewModel.totalBytes

@@ -9,7 +9,6 @@ T.AbstractButton {
     id: tile
 
     required property string kind
-    property string blurb
     property bool found: false
     property real bytes: 0
     property real count: 0
@@ -20,8 +19,9 @@ T.AbstractButton {
     property bool hovering: false
     readonly property bool reduceMotion: AccessibilitySettings.reduceMotion
     readonly property bool lifted: hovering && !reduceMotion
-    readonly property color light: Look.kindLight(kind)
-    readonly property color deep: Look.kindDeep(kind)
+    readonly property var facts: Kinds.of(kind)
+    readonly property color light: facts.light
+    readonly property color deep: facts.deep
 
     objectName: "tile." + kind
     focusPolicy: found ? Qt.StrongFocus : Qt.NoFocus
@@ -34,7 +34,7 @@ T.AbstractButton {
 
     Accessible.role: found ? Accessible.Button : Accessible.StaticText
     Accessible.name: found ? Shell.kindTileLabel(kind, bytes, count)
-                           : Look.kindTitle(kind) + ", " + blurb
+                           : facts.title + ", " + facts.blurb
 
     // Only the found form opens its kind.
     signal opened()
@@ -96,7 +96,7 @@ T.AbstractButton {
             height: badge.height
             IconBadge {
                 id: badge
-                symbol: Look.kindSymbol(tile.kind)
+                symbol: tile.facts.symbol
                 light: tile.light
                 deep: tile.deep
                 size: 46
@@ -119,7 +119,7 @@ T.AbstractButton {
             Text {
                 objectName: "tileTitle"
                 width: parent.width
-                text: Look.kindTitle(tile.kind)
+                text: tile.facts.title
                 elide: Text.ElideRight
                 font: Look.fonts.cardTitle
                 color: Look.palette.ink
@@ -128,7 +128,7 @@ T.AbstractButton {
                 objectName: "tileSize"
                 visible: tile.found
                 width: parent.width
-                text: Look.byteCount(tile.bytes, Look.kindIsEstimated(tile.kind))
+                text: Look.byteCount(tile.bytes, tile.facts.estimated)
                 elide: Text.ElideRight
                 font: Look.fonts.figure
                 color: Look.palette.ink
@@ -144,7 +144,7 @@ T.AbstractButton {
                 objectName: "tileBlurb"
                 visible: !tile.found
                 width: parent.width
-                text: tile.blurb
+                text: tile.facts.blurb
                 wrapMode: Text.Wrap
                 font: Look.fonts.compactCallout
                 color: Look.palette.inkSoft

@@ -144,12 +144,13 @@ Item {
                     objectName: "sidebarRow." + modelData
                     width: rows.width
                     enabled: sidebar.done
-                    symbol: Look.kindSymbol(modelData)
-                    light: Look.kindLight(modelData)
-                    deep: Look.kindDeep(modelData)
-                    title: Look.kindTitle(modelData)
+                    readonly property var facts: Kinds.of(modelData)
+                    symbol: facts.symbol
+                    light: facts.light
+                    deep: facts.deep
+                    title: facts.title
                     bytes: sidebar.reviewModel.bytesByKind[modelData] ?? -1
-                    estimated: Look.kindIsEstimated(modelData)
+                    estimated: facts.estimated
                     selected: sidebar.route === modelData
                     keyboardFocus: sidebar.activeFocus
                     onActivated: sidebar.routeSelected(modelData)

@@ -20,8 +20,6 @@
 namespace sparvel {
 namespace {
 
-std::optional<ItemKind> kindNamed(const QString& raw) { return itemKindFromRawValue(raw.toStdString()); }
-
 QString fromView(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 }  // namespace
@@ -113,31 +111,6 @@ QString Look::glyph(const QString& symbolName) const {
 
 bool Look::symbolInFilledCircle(const QString& symbolName) const {
     return sparvel::symbolInFilledCircle(symbolName.toStdString());
-}
-
-QString Look::kindSymbol(const QString& kind) const {
-    const std::optional<ItemKind> found = kindNamed(kind);
-    return found ? fromView(symbol(*found)) : QString();
-}
-
-QString Look::kindTitle(const QString& kind) const {
-    const std::optional<ItemKind> found = kindNamed(kind);
-    return found ? fromView(title(*found)) : QString();
-}
-
-bool Look::kindIsEstimated(const QString& kind) const {
-    const std::optional<ItemKind> found = kindNamed(kind);
-    return found && isEstimated(*found);
-}
-
-QColor Look::kindLight(const QString& kind) const {
-    const std::optional<ItemKind> found = kindNamed(kind);
-    return found ? toQColor(kindTint(*found).light) : QColor(Qt::transparent);
-}
-
-QColor Look::kindDeep(const QString& kind) const {
-    const std::optional<ItemKind> found = kindNamed(kind);
-    return found ? toQColor(kindTint(*found).deep) : QColor(Qt::transparent);
 }
 
 QColor Look::faded(const QColor& colour, double opacity) const {

@@ -48,7 +48,8 @@ private:
     Palette palette_;
 };
 
-// Themes, the palette every view reads, kind colours and texts, symbols and motion curves for QML.
+// Themes, the palette every view reads, the type scale, symbols and motion curves for QML (a kind's
+// texts and colours are `Kinds`').
 // One object for the whole process; the root view sets `theme`, every view reads `palette`.
 class Look : public QObject {
     Q_OBJECT
@@ -88,12 +89,6 @@ public:
     Q_INVOKABLE double iconPixelSize(double size) const;
     // Whether the symbol is drawn as a filled circle with its glyph cut out.
     Q_INVOKABLE bool symbolInFilledCircle(const QString& symbolName) const;
-    // Texts and colours of a kind by its raw value ("caches"); empty or transparent for unknown kinds.
-    Q_INVOKABLE QString kindSymbol(const QString& kind) const;
-    Q_INVOKABLE QString kindTitle(const QString& kind) const;
-    Q_INVOKABLE bool kindIsEstimated(const QString& kind) const;
-    Q_INVOKABLE QColor kindLight(const QString& kind) const;
-    Q_INVOKABLE QColor kindDeep(const QString& kind) const;
     // `colour` with its alpha multiplied by `opacity`.
     Q_INVOKABLE QColor faded(const QColor& colour, double opacity) const;
     // A byte count as file sizes are shown, with "≈ " when estimated.

@@ -3,7 +3,15 @@
 #include <optional>
 #include <string_view>
 
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
 namespace sparvel {
+// The kind's own namespace carries its meta-object, so QML names kinds typed. QML reads lower-case
+// values only through the enum's name: `ItemKind.ItemKind.duplicates`.
+namespace kinds {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(ItemKind)
 
 // The fifteen kinds of review item, in the order found kinds are shown.
 enum class ItemKind {
@@ -23,6 +31,11 @@ enum class ItemKind {
     screenshots,
     similar,
 };
+Q_ENUM_NS(ItemKind)
+
+}  // namespace kinds
+
+using kinds::ItemKind;
 
 inline constexpr std::array<ItemKind, 15> allItemKinds = {
     ItemKind::caches,     ItemKind::trash,      ItemKind::duplicates, ItemKind::versions, ItemKind::leftovers,

@@ -567,16 +567,6 @@ void ReviewModel::clearSelection() {
     setSelection({});
 }
 
-QString ReviewModel::kindBlurb(const QString& kind) {
-    auto value = kindNamed(kind);
-    return value ? toQString(std::string(blurb(*value))) : QString();
-}
-
-bool ReviewModel::kindIsGrouped(const QString& kind) {
-    auto value = kindNamed(kind);
-    return value && isGrouped(*value);
-}
-
 QStringList ReviewModel::timedOutFolderList() const {
     return toQStringList(timedOutFolders_);
 }

@@ -243,8 +243,6 @@ public:
     Q_INVOKABLE void setKindSelected(const QString& kind, bool selected);
     Q_INVOKABLE qint64 bytesForKind(const QString& kind) const;
     Q_INVOKABLE void clearSelection();
-    Q_INVOKABLE static QString kindBlurb(const QString& kind);
-    Q_INVOKABLE static bool kindIsGrouped(const QString& kind);
 
     QStringList timedOutFolderList() const;
     QStringList deniedPathList() const;

@@ -34,6 +34,7 @@ Sheet {
     }
     property bool watching: false
     Component.onCompleted: watching = true
+    readonly property bool versions: Kinds.of(set.kind).kind === ItemKind.ItemKind.versions
 
     // Space previews the card that holds the keyboard focus, or the first card when none does. A
     // focused button takes Space itself: a card's Preview button previews its own card.
@@ -63,13 +64,13 @@ Sheet {
                 spacing: 4
                 Text {
                     objectName: "compareTitle"
-                    text: set.kind === "versions" ? "Compare Versions" : "Compare Copies"
+                    text: sheet.versions ? "Compare Versions" : "Compare Copies"
                     font: Look.fonts.screenTitle
                     color: Look.palette.ink
                 }
                 Text {
                     width: parent.width
-                    text: set.kind === "versions"
+                    text: sheet.versions
                           ? "Same name, different content. The newest is first. Select the ones you no longer need; nothing is removed until you review."
                           : "These files are byte-for-byte identical. Keep one; the others free up their full size."
                     font: Look.fonts.callout

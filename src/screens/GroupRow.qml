@@ -11,6 +11,7 @@ Item {
 
     required property string groupID
     required property string kind
+    readonly property var facts: Kinds.of(kind)
     required property string name
     required property double bytes
     required property int itemCount
@@ -24,7 +25,7 @@ Item {
 
     readonly property bool hovering: hover.hovered
     readonly property bool iconLifted: hovering
-    readonly property bool copyGroup: kind === "duplicates" || kind === "versions"
+    readonly property bool copyGroup: facts.copyKind
     readonly property string subtitle: Screens.groupSubtitle(kind, itemCount, oldestDate, newestDate, folderCount)
     readonly property string helpText: copyGroup ? paths.join("\n") : groupID
 
@@ -56,9 +57,9 @@ Item {
         IconBadge {
             Layout.alignment: Qt.AlignVCenter
             size: 38
-            symbol: Look.kindSymbol(row.kind)
-            light: Look.kindLight(row.kind)
-            deep: Look.kindDeep(row.kind)
+            symbol: row.facts.symbol
+            light: row.facts.light
+            deep: row.facts.deep
             rowHovered: row.iconLifted
         }
         Column {

@@ -26,7 +26,7 @@ Item {
     readonly property bool live: group.found
     readonly property string shownName: live ? group.name : lastSeen ? lastSeen.name : "Cache"
     readonly property string shownKind: live ? group.kind : lastSeen ? lastSeen.kind : "caches"
-    readonly property bool shownIsCopyGroup: shownKind === "duplicates" || shownKind === "versions"
+    readonly property bool shownIsCopyGroup: Kinds.of(shownKind).copyKind
     readonly property string title: live || lastSeen ? shownName : "Cache"
     // The watched value: the live group's item count, -1 while it is absent.
     readonly property int watchedCount: live ? group.totalCount : -1

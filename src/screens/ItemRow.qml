@@ -12,6 +12,7 @@ Item {
 
     required property string itemID
     required property string kind
+    readonly property var facts: Kinds.of(kind)
     required property string title
     required property string detail
     required property double bytes
@@ -47,7 +48,7 @@ Item {
     RowSurface {
         anchors.fill: parent
         highlighted: row.selected || row.hovering
-        tint: row.selected ? Look.kindLight(row.kind) : "transparent"
+        tint: row.selected ? row.facts.light : "transparent"
     }
 
     HoverHandler { id: hover }
@@ -72,9 +73,9 @@ Item {
         IconBadge {
             Layout.alignment: Qt.AlignVCenter
             size: 38
-            symbol: Look.kindSymbol(row.kind)
-            light: Look.kindLight(row.kind)
-            deep: Look.kindDeep(row.kind)
+            symbol: row.facts.symbol
+            light: row.facts.light
+            deep: row.facts.deep
             rowHovered: row.iconLifted
         }
         Column {
@@ -105,7 +106,7 @@ Item {
             Text {
                 objectName: "rowSize"
                 anchors.right: parent.right
-                text: Look.byteCount(row.bytes, Look.kindIsEstimated(row.kind))
+                text: Look.byteCount(row.bytes, row.facts.estimated)
                 font: Look.fonts.itemTitle
                 color: Look.palette.ink
             }

@@ -11,6 +11,7 @@ GlassCard {
     id: header
 
     required property string kind
+    readonly property var facts: Kinds.of(kind)
     required property double bytes
     required property int itemCount
     required property int removableCount
@@ -50,9 +51,9 @@ GlassCard {
         IconBadge {
             Layout.alignment: Qt.AlignVCenter
             size: 64
-            symbol: Look.kindSymbol(header.kind)
-            light: Look.kindLight(header.kind)
-            deep: Look.kindDeep(header.kind)
+            symbol: header.facts.symbol
+            light: header.facts.light
+            deep: header.facts.deep
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -61,7 +62,7 @@ GlassCard {
             Text {
                 objectName: "headerTitle"
                 Layout.fillWidth: true
-                text: header.groupHeader ? header.titleOverride : Look.kindTitle(header.kind)
+                text: header.groupHeader ? header.titleOverride : header.facts.title
                 font: Look.fonts.screenTitle
                 color: Look.palette.ink
                 elide: Text.ElideRight
@@ -69,7 +70,7 @@ GlassCard {
             Text {
                 objectName: "headerDescription"
                 Layout.fillWidth: true
-                text: header.groupHeader ? Screens.groupDescription(header.kind) : Screens.kindBlurb(header.kind)
+                text: header.groupHeader ? Screens.groupDescription(header.kind) : header.facts.blurb
                 font: Look.fonts.callout
                 color: Look.palette.inkSoft
                 wrapMode: Text.WordWrap
@@ -79,7 +80,7 @@ GlassCard {
                 Text {
                     objectName: "headerSize"
                     anchors.baseline: countText.baseline
-                    text: Look.byteCount(Math.round(header.shownBytes), Look.kindIsEstimated(header.kind))
+                    text: Look.byteCount(Math.round(header.shownBytes), header.facts.estimated)
                     font: Look.fonts.headline
                     color: Look.palette.ink
                 }

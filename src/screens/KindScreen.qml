@@ -19,9 +19,10 @@ Item {
 
     signal groupOpened(string groupID)
 
-    readonly property string title: Look.kindTitle(kind)
-    readonly property bool showsGroups: Screens.kindIsGrouped(kind) && groups.totalCount > 0
-    readonly property bool copyKind: kind === "duplicates" || kind === "versions"
+    readonly property var facts: Kinds.of(kind)
+    readonly property string title: facts.title
+    readonly property bool showsGroups: facts.grouped && groups.totalCount > 0
+    readonly property bool copyKind: facts.copyKind
     readonly property var list: listView
 
     enabled: !reviewModel.busy
@@ -64,7 +65,8 @@ Item {
         id: bar
         width: parent.width
         title: screen.title
-        prompt: screen.kind === "caches" || screen.kind === "leftovers" ? "Search apps" : "Search"
+        // The groups of caches and leftovers are apps' folders.
+        prompt: screen.facts.kind === ItemKind.ItemKind.caches || screen.facts.kind === ItemKind.ItemKind.leftovers ? "Search apps" : "Search"
     }
 
     ListView {

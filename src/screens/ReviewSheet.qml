@@ -169,12 +169,12 @@ Sheet {
             spacing: 10
             IconBadge {
                 size: 26
-                symbol: Look.kindSymbol(section.kind)
-                light: Look.kindLight(section.kind)
-                deep: Look.kindDeep(section.kind)
+                symbol: Kinds.of(section.kind).symbol
+                light: Kinds.of(section.kind).light
+                deep: Kinds.of(section.kind).deep
             }
             Text {
-                text: Look.kindTitle(section.kind)
+                text: Kinds.of(section.kind).title
                 font: Look.fonts.subheadline
                 color: Look.palette.ink
             }

@@ -37,16 +37,6 @@ Screens* Screens::create(QQmlEngine* engine, QJSEngine*) {
 
 Screens::Screens() : home_(QString::fromStdString(homeDirectory())) {}
 
-QString Screens::kindBlurb(const QString& kind) const {
-    auto text = blurb(kindOf(kind));
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-bool Screens::kindIsGrouped(const QString& kind) const {
-    auto value = itemKindFromRawValue(kind.toStdString());
-    return value && isGrouped(*value);
-}
-
 QString Screens::countLine(const QString& kind, qint64 count, bool hasGroup) const {
     return screentext::countLine(kindOf(kind), count, hasGroup);
 }

@@ -25,8 +25,6 @@ public:
 
     QString home() const { return home_; }
 
-    Q_INVOKABLE QString kindBlurb(const QString& kind) const;
-    Q_INVOKABLE bool kindIsGrouped(const QString& kind) const;
     Q_INVOKABLE QString countLine(const QString& kind, qint64 count, bool hasGroup) const;
     Q_INVOKABLE QString groupDescription(const QString& kind) const;
     Q_INVOKABLE QString groupSubtitle(const QString& kind, qint64 count, const QDateTime& oldest,

@@ -28,6 +28,7 @@
 
 #include "AccessibilitySettings.h"
 #include "ItemKind.h"
+#include "Kinds.h"
 #include "Look.h"
 #include "LookStartup.h"
 #include "ReviewModel.h"
@@ -67,7 +68,6 @@ TEST(SymbolTableTest, QmlGetsTheGlyphAsText) {
     Look* look = Look::instance();
     EXPECT_EQ(look->glyph(QStringLiteral("trash.fill")), QString(QChar(0xE872)));
     EXPECT_EQ(look->glyph(QStringLiteral("no.such.symbol")), QString());
-    EXPECT_EQ(look->kindSymbol(QStringLiteral("mail")), QStringLiteral("paperclip"));
     EXPECT_EQ(look->iconFontFamily(), QStringLiteral("Material Icons"));
 }
 
@@ -158,14 +158,47 @@ TEST(LookTest, UnknownThemeNamesFallBackToLavender) {
     EXPECT_EQ(paletteChanges.count(), 1);  // already lavender: nothing to announce
 }
 
-TEST(LookTest, KindColoursAndTexts) {
+// A kind reaches the views as its typed value or its raw value; both give the same facts, and a name
+// that is no raw value (another case, a title) gives none.
+TEST(KindsTest, OnePlaceAnswersEveryQuestionAboutAKind) {
+    const Kinds kinds;
+    const QVariantMap similar = kinds.of(QVariant::fromValue(ItemKind::similar));
+    EXPECT_EQ(similar.value("deep").value<QColor>(), QColor(0xBA, 0x80, 0xEC));
+    EXPECT_TRUE(similar.value("estimated").toBool());
+    EXPECT_EQ(similar, kinds.of(QStringLiteral("similar")));
+    EXPECT_EQ(kinds.of(int(ItemKind::similar)), similar);
+
+    const QVariantMap caches = kinds.of(QStringLiteral("caches"));
+    EXPECT_EQ(caches.value("kind").toInt(), int(ItemKind::caches));
+    EXPECT_EQ(caches.value("light").value<QColor>(), QColor(0xCD, 0xBE, 0xFF));
+    EXPECT_TRUE(caches.value("grouped").toBool());
+    EXPECT_FALSE(caches.value("copyKind").toBool());
+
+    const QVariantMap mail = kinds.of(QStringLiteral("mail"));
+    EXPECT_EQ(mail.value("symbol").toString(), QStringLiteral("paperclip"));
+    EXPECT_EQ(mail.value("title").toString(), QStringLiteral("Mail Attachments"));
+    EXPECT_EQ(mail.value("blurb").toString(),
+              QStringLiteral("Attachments Mail saved when you opened them. The originals stay in your mail."));
+    EXPECT_EQ(kinds.of(QStringLiteral("installers")).value("title").toString(), QStringLiteral("Installers & Archives"));
+    EXPECT_FALSE(kinds.of(QStringLiteral("large")).value("estimated").toBool());
+    for (const char* raw : {"duplicates", "versions"}) {
+        const QVariantMap copies = kinds.of(QString::fromLatin1(raw));
+        EXPECT_TRUE(copies.value("copyKind").toBool()) << raw;
+        EXPECT_TRUE(copies.value("grouped").toBool()) << raw;
+    }
+
+    for (const QVariant& unknown : {QVariant(QStringLiteral("Caches")), QVariant(QStringLiteral("Mail Attachments")),
+                                    QVariant(15), QVariant(-1), QVariant()}) {
+        const QVariantMap none = kinds.of(unknown);
+        EXPECT_EQ(none.value("kind").toInt(), -1) << unknown.toString().toStdString();
+        EXPECT_EQ(none.value("deep").value<QColor>().alpha(), 0);
+        EXPECT_TRUE(none.value("title").toString().isEmpty());
+        EXPECT_FALSE(none.value("grouped").toBool());
+    }
+}
+
+TEST(LookTest, ByteCounts) {
     Look* look = Look::instance();
-    EXPECT_EQ(look->kindDeep(QStringLiteral("similar")), QColor(0xBA, 0x80, 0xEC));
-    EXPECT_EQ(look->kindLight(QStringLiteral("caches")), QColor(0xCD, 0xBE, 0xFF));
-    EXPECT_EQ(look->kindDeep(QStringLiteral("Caches")).alpha(), 0);
-    EXPECT_EQ(look->kindTitle(QStringLiteral("installers")), QStringLiteral("Installers & Archives"));
-    EXPECT_TRUE(look->kindIsEstimated(QStringLiteral("screenshots")));
-    EXPECT_FALSE(look->kindIsEstimated(QStringLiteral("large")));
     EXPECT_EQ(look->byteCount(1'500'000, true), QStringLiteral("\u2248 1.5 MB"));
     EXPECT_EQ(look->byteCount(std::nan(""), false), QStringLiteral("Zero KB"));
 }
