@@ -55,9 +55,11 @@ void setType(DirectoryEntry& entry, bool regular, bool link, bool directory) {
     entry.isDirectory = directory;
 }
 
-void readStatus(int fd, const char* name, DirectoryEntry& entry) {
+// False when the entry is gone: removed after the folder was listed, as a
+// cache's files are while a program runs.
+bool readStatus(int fd, const char* name, DirectoryEntry& entry) {
     struct stat status {};
-    if (::fstatat(fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (::fstatat(fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return errno != ENOENT;
     entry.valuesRead = true;
     entry.status = entryStatus(status);
     setType(entry, S_ISREG(status.st_mode), S_ISLNK(status.st_mode), S_ISDIR(status.st_mode));
@@ -65,11 +67,19 @@ void readStatus(int fd, const char* name, DirectoryEntry& entry) {
     const auto sinceEpoch = std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec);
     entry.modified = std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
+    return true;
 }
 
 DirectoryContents failedWith(int error) { return {std::nullopt, error}; }
 
 }  // namespace
+
+std::optional<DirectoryEntry> listedEntryStatus(int folder, const std::string& path, const char* name) {
+    DirectoryEntry entry;
+    entry.url = appendingPathComponent(path, name);
+    if (!readStatus(folder, name, entry)) return std::nullopt;
+    return entry;
+}
 
 DirectoryContents directoryContents(const std::string& path, ResourceKeys keys) {
     const Descriptor folder = openListedFolder(path);
@@ -77,13 +87,13 @@ DirectoryContents directoryContents(const std::string& path, ResourceKeys keys) 
     std::vector<DirectoryEntry> entries;
     const int error = forEachRecord(folder.get(), [&](const dirent64& record) {
         if (record.d_name[0] == '.') return;
-        DirectoryEntry& entry = entries.emplace_back();
-        entry.url = appendingPathComponent(path, record.d_name);
         if (typeAlone(keys, record.d_type)) {
+            DirectoryEntry& entry = entries.emplace_back();
+            entry.url = appendingPathComponent(path, record.d_name);
             entry.valuesRead = true;
             setType(entry, record.d_type == DT_REG, record.d_type == DT_LNK, record.d_type == DT_DIR);
-        } else {
-            readStatus(folder.get(), record.d_name, entry);
+        } else if (std::optional<DirectoryEntry> entry = listedEntryStatus(folder.get(), path, record.d_name)) {
+            entries.push_back(std::move(*entry));
         }
     });
     if (error != 0) return failedWith(error);

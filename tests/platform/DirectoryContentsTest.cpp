@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Descriptor.h"
 #include "FixtureTree.h"
 
 namespace sparvel {
@@ -183,6 +184,48 @@ TEST(DirectoryContents, FailsForAFolderWithoutReadPermission) {
     const int open = listAsOrdinaryUser(tree, tree.path("open"));
     if (open != 0) GTEST_SKIP() << "an unprivileged user cannot reach the fixture here";
     EXPECT_EQ(listAsOrdinaryUser(tree, tree.path("locked")), 1);
+}
+
+// A cache changes while it is read (a browser adds and removes its files all
+// the time): an entry listed and removed before its status is read has vanished
+// like any removed file, so it is left out rather than reported as unreadable.
+TEST(DirectoryContents, AnEntryRemovedBeforeItsStatusIsReadIsLeftOut) {
+    FixtureTree tree;
+    tree.writeFile("cache/kept.bin", 10);
+    tree.writeFile("cache/removed.bin", 10);
+    tree.makeDir("cache/removed-folder");
+    const Descriptor folder = openFolder(tree.path("cache"));
+    ASSERT_TRUE(folder.valid());
+    ASSERT_EQ(directoryNames(tree.path("cache"))->size(), 3u);
+    ASSERT_EQ(::unlink(tree.path("cache/removed.bin").c_str()), 0);
+    ASSERT_EQ(::rmdir(tree.path("cache/removed-folder").c_str()), 0);
+
+    const auto kept = listedEntryStatus(folder.get(), tree.path("cache"), "kept.bin");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->url, tree.path("cache/kept.bin"));
+    EXPECT_TRUE(kept->valuesRead);
+    EXPECT_EQ(kept->fileSize, 10);
+    for (const char* name : {"removed.bin", "removed-folder"})
+        EXPECT_FALSE(listedEntryStatus(folder.get(), tree.path("cache"), name)) << name;
+}
+
+// A folder that may be listed but not searched: its entries' status is
+// refused, so they stay, unread, for the walk to count as refused.
+TEST(DirectoryContents, AnEntryWhoseStatusIsRefusedStaysUnread) {
+    FixtureTree tree;
+    tree.writeText("listable/inside", "x");
+    tree.chmod("", 0755);
+    tree.chmod("listable", 0644);
+    const int outcome = testing::runAsOrdinaryUser(tree, [&] {
+        const DirectoryContents contents = directoryContents(tree.path("listable"), walkResourceKeys);
+        if (!contents.entries) return 2;
+        return contents.entries->size() == 1 && !contents.entries->front().valuesRead &&
+                       contents.entries->front().url == tree.path("listable/inside")
+                   ? 0
+                   : 1;
+    });
+    if (outcome < 0) GTEST_SKIP() << "cannot run as an ordinary user here";
+    EXPECT_EQ(outcome, 0);
 }
 
 TEST(DirectoryNames, IncludesHiddenNamesButNotTheDotEntries) {
