@@ -21,8 +21,9 @@ Item {
     property bool showingSkipped: false
     property bool importing: false
 
-    // The screens of the result lists. The kind screen reads `root.route` for its kind and pushes the
-    // groups it opens onto `navigation`; their bars leave room for the Options button above them.
+    // The screens of the result lists. The kind screen reads `root.route` for its kind; the groups it
+    // opens are pushed onto `navigation` here, and popped when they ask to leave. Their bars leave room
+    // for the Options button above them.
     property Component kindScreen: Component {
         KindScreen {
             objectName: "kindScreen"
@@ -48,7 +49,9 @@ Item {
     Component {
         id: groupScreen
         GroupScreen {
+            id: shownGroup
             reviewModel: root.reviewModel
+            onLeaveRequested: if (navigation.currentItem === shownGroup) navigation.pop()
             barTrailingInset: optionsMenu.width + 12
             barHeight: toolbar.height
         }

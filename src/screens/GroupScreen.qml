@@ -5,8 +5,8 @@ import Sparvel.Model
 import Sparvel.Screens
 
 // The items of one group, found by id in the model on every change, so it follows the group live.
-// It remembers the last version it saw; when the group disappears it shows "All cleared" and leaves
-// its stack (`leaveRequested` when it is not on one). A set of copies or versions offers Compare.
+// It remembers the last version it saw; when the group disappears it shows "All cleared" and asks to
+// leave (`leaveRequested`), as its back button does. A set of copies or versions offers Compare.
 Item {
     id: screen
 
@@ -40,8 +40,7 @@ Item {
     function leave() {
         // An open sheet is closed first: a popup destroyed while open leaves its dimmer behind.
         if (compareSheet) compareSheet.close()
-        if (StackView.view && StackView.view.currentItem === screen) StackView.view.pop()
-        else leaveRequested()
+        leaveRequested()
     }
 
     Component.onCompleted: {

@@ -5,8 +5,8 @@ import Sparvel.Model
 import Sparvel.Screens
 
 // What a scan found for one kind: the header card, then one row per item, or one row per group for a
-// grouped kind that has groups, narrowed by the search text. A group row opens the group's screen on
-// the stack the screen sits in (`groupOpened` otherwise). While the model is busy nothing responds.
+// grouped kind that has groups, narrowed by the search text. A group row asks for the group's screen
+// (`groupOpened`); the view that holds the navigation stack shows it. While the model is busy nothing responds.
 Item {
     id: screen
 
@@ -35,13 +35,6 @@ Item {
     }
     onShowsGroupsChanged: showList()
     Component.onCompleted: showList()
-
-    function openGroup(groupID) {
-        if (StackView.view)
-            StackView.view.push(groupScreen, { reviewModel: screen.reviewModel, groupID: groupID })
-        else
-            groupOpened(groupID)
-    }
 
     KindItemsModel {
         id: items
@@ -142,11 +135,7 @@ Item {
         id: groupDelegate
         GroupRow {
             width: listView.columnWidth
-            onClicked: screen.openGroup(groupID)
+            onClicked: screen.groupOpened(groupID)
         }
-    }
-    Component {
-        id: groupScreen
-        GroupScreen {}
     }
 }

@@ -1,5 +1,6 @@
 // Runs the Qt Quick tests of the result lists and sheets (tests/screens/qml/tst_*.qml) over the real
-// model and list models, with a fixture object (`fixture`) that builds models and fixture files.
+// model and list models, the kind and group screens inside the window's root view, with a fixture
+// object (`fixture`) that builds models and fixture files.
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QThread>
@@ -9,6 +10,7 @@
 
 #include "ScreensFixture.h"
 
+Q_IMPORT_QML_PLUGIN(Sparvel_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Sparvel_LookPlugin)
 Q_IMPORT_QML_PLUGIN(Sparvel_ModelPlugin)
 Q_IMPORT_QML_PLUGIN(Sparvel_ScreensPlugin)

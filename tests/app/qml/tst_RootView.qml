@@ -213,6 +213,41 @@ Item {
             compare(list.headerItem.mapToItem(list, 0, 0).y, list.topMargin)
         }
 
+        // The kind screen only asks for a group; the root view pushes its screen and pops it when it asks
+        // to leave (its back button, or its group gone), and a new route leaves it too.
+        function test_aGroupOpensOnTheNavigationStackAndLeavesIt() {
+            const t = makeRoot("mixed")
+            scan(t.model)
+            t.root.route = "caches"
+            const navigation = t.root.navigation
+            function openTheGroup() {
+                // A screen that leaves slides away first.
+                tryCompare(navigation, "busy", false)
+                const kindScreen = findChild(t.root, "kindScreen")
+                tryVerify(() => kindScreen.showsGroups && kindScreen.list.count === 1)
+                waitForRendering(t.root)
+                const row = kindScreen.list.itemAtIndex(0)
+                mouseClick(row, 200, row.height / 2)
+                tryCompare(navigation, "depth", 2)
+                tryCompare(navigation, "busy", false)
+                compare(navigation.currentItem.groupID, row.groupID)
+                return navigation.currentItem
+            }
+
+            mouseClick(findChild(openTheGroup(), "backButton"))
+            tryCompare(navigation, "depth", 1)
+
+            openTheGroup()
+            t.root.route = "logs"
+            compare(navigation.depth, 1)
+            t.root.route = "caches"
+
+            openTheGroup()
+            t.model.setKindSelected("caches", true)
+            t.model.removeSelection()
+            tryCompare(navigation, "depth", 1, 10000, "a group removed whole leaves its screen")
+        }
+
         function test_noSelectionShowsTheHomeScreen() {
             const t = makeRoot("empty")
             t.root.route = ""

@@ -14,6 +14,13 @@ function findNamed(item, name) {
     return null
 }
 
+// The screen a root view shows: the group screen pushed on its navigation stack, else the kind screen
+// its detail loader holds.
+function shownScreen(view) {
+    const top = view.navigation.currentItem
+    return top && top.objectName === "detailContent" ? top.item : top
+}
+
 // The rows of a list view in order (delegates only), each brought into view first.
 function rows(view) {
     view.forceLayout()

@@ -4,18 +4,20 @@ import QtTest
 import Sparvel.Look
 import Sparvel.Model
 import Sparvel.Screens
+import Sparvel.App
 import "TestSupport.js" as T
 
 // A whole clean-up through the views: scan a fixture home, select in a kind and in a set of copies,
 // review, remove, and find the files in the Trash with their info files and the notice set.
 Item {
     id: root
-    width: 1100
+    // The sidebar beside the screens takes 250.
+    width: 1350
     height: 800
 
     Component {
-        id: kindStack
-        KindStack { width: 1100; height: 800 }
+        id: rootView
+        RootView { width: 1350; height: 800 }
     }
     Component {
         id: reviewSheet
@@ -33,21 +35,23 @@ Item {
             const olderCopy = fixture.homePath("Documents/copy1.bin")
 
             // One installer, chosen by clicking its row.
-            let stack = createTemporaryObject(kindStack, root, { reviewModel: model, kind: "installers" })
-            let row = T.rows(stack.currentItem.list).find(r => r.title === "Setup.dmg")
+            const view = createTemporaryObject(rootView, root, { reviewModel: model, route: "installers" })
+            const stack = view.navigation
+            let row = T.rows(T.shownScreen(view).list).find(r => r.title === "Setup.dmg")
             verify(row, "the installer is listed")
             mouseClick(row, 300, row.height / 2)
             tryCompare(row, "selected", true)
-            stack.destroy()
 
             // The older of the two identical copies, by "Keep Newest" in the set's screen.
-            stack = createTemporaryObject(kindStack, root, { reviewModel: model, kind: "duplicates" })
-            const group = T.rows(stack.currentItem.list)[0]
+            mouseClick(findChild(view, "sidebarRow.duplicates"))
+            tryCompare(view, "route", "duplicates")
+            tryVerify(() => T.shownScreen(view) && T.shownScreen(view).kind === "duplicates")
+            const group = T.rows(T.shownScreen(view).list)[0]
             verify(group && group.itemCount === 2, "one set of two copies")
             mouseClick(group, 300, group.height / 2)
             tryCompare(stack, "depth", 2)
             tryCompare(stack, "busy", false)
-            const groupScreen = stack.currentItem
+            const groupScreen = T.shownScreen(view)
             tryVerify(() => groupScreen.list.headerItem !== null)
             mouseClick(T.findNamed(groupScreen.list.headerItem, "keepNewestButton"))
             compare(model.selectionCount, 2)

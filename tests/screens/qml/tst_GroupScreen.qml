@@ -4,18 +4,20 @@ import QtTest
 import Sparvel.Look
 import Sparvel.Model
 import Sparvel.Screens
+import Sparvel.App
 import "TestSupport.js" as T
 
 // The group screen over the real model: it follows its group, leaves when the set is resolved, shows
 // "All cleared" for a group it never found, and opens and closes the compare sheet.
 Item {
     id: root
-    width: 1100
+    // The sidebar beside the screens takes 250.
+    width: 1350
     height: 800
 
     Component {
-        id: kindStack
-        KindStack { width: 1100; height: 800 }
+        id: rootView
+        RootView { width: 1350; height: 800 }
     }
 
     function copiesModel() {
@@ -36,13 +38,13 @@ Item {
         when: windowShown
 
         function openGroup(model, kind, groupID) {
-            const stack = createTemporaryObject(kindStack, root, { reviewModel: model, kind: kind })
-            const row = T.rows(stack.currentItem.list).find(r => r.groupID === groupID)
+            const view = createTemporaryObject(rootView, root, { reviewModel: model, route: kind })
+            const row = T.rows(T.shownScreen(view).list).find(r => r.groupID === groupID)
             verify(row, "a row for " + groupID)
             mouseClick(row, 200, row.height / 2)
-            tryCompare(stack, "depth", 2)
-            tryCompare(stack, "busy", false)
-            return { stack: stack, screen: stack.currentItem }
+            tryCompare(view.navigation, "depth", 2)
+            tryCompare(view.navigation, "busy", false)
+            return { stack: view.navigation, screen: T.shownScreen(view) }
         }
         function header(screen) { return T.findNamed(screen.list.headerItem, "kindHeader") }
 
@@ -86,10 +88,13 @@ Item {
 
         function test_unknownGroupShowsAllClearedAndStays() {
             const model = copiesModel()
-            const stack = createTemporaryObject(kindStack, root, { reviewModel: model, kind: "caches" })
-            stack.push(Qt.createComponent("qrc:/Sparvel/Screens/GroupScreen.qml"), { reviewModel: model, groupID: "/nowhere" })
+            const view = createTemporaryObject(rootView, root, { reviewModel: model, route: "caches" })
+            const stack = view.navigation
+            // A route to a group that is not there, as a stale row would ask for it.
+            T.shownScreen(view).groupOpened("/nowhere")
+            tryCompare(stack, "depth", 2)
             tryCompare(stack, "busy", false)
-            const screen = stack.currentItem
+            const screen = T.shownScreen(view)
             tryVerify(() => screen.list.headerItem !== null)
             const head = header(screen)
             compare(T.findNamed(head, "headerTitle").text, "Cache")

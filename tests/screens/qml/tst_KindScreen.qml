@@ -4,18 +4,20 @@ import QtTest
 import Sparvel.Look
 import Sparvel.Model
 import Sparvel.Screens
+import Sparvel.App
 import "TestSupport.js" as T
 
 // The kind screen over the real model: which list it shows, the search rule on items and groups, the
 // header's actions by their first matching rule, and the busy state.
 Item {
     id: root
-    width: 1000
+    // The sidebar beside the screens takes 250.
+    width: 1250
     height: 800
 
     Component {
-        id: kindStack
-        KindStack { width: 1000; height: 800 }
+        id: rootView
+        RootView { width: 1250; height: 800 }
     }
 
     function cacheModel() {
@@ -35,9 +37,9 @@ Item {
         when: windowShown
 
         function open(model, kind) {
-            const stack = createTemporaryObject(kindStack, root, { reviewModel: model, kind: kind })
-            verify(stack)
-            const screen = stack.currentItem
+            const view = createTemporaryObject(rootView, root, { reviewModel: model, route: kind })
+            verify(view)
+            const screen = T.shownScreen(view)
             tryVerify(() => screen.list.headerItem !== null)
             return screen
         }

@@ -43,7 +43,7 @@ Item {
         return fixture.model(items, groups)
     }
 
-    Component { id: stackScene; KindStack { anchors.fill: parent } }
+    Component { id: kindScene; KindScreen { anchors.fill: parent } }
     Component { id: groupScene; GroupScreen { anchors.fill: parent } }
     Component { id: compareScene; CompareSheet {} }
     Component { id: reviewScene; ReviewSheet {} }
@@ -66,14 +66,14 @@ Item {
         clear()
         const model = showcaseModel()
         if (name === "kind-caches") {
-            current = stackScene.createObject(stage, { reviewModel: model, kind: "caches" })
+            current = kindScene.createObject(stage, { reviewModel: model, kind: "caches" })
         } else if (name === "kind-large") {
             model.toggleID("/l/movie.mov")
             model.toggleID("/l/vm.img")
-            current = stackScene.createObject(stage, { reviewModel: model, kind: "large" })
+            current = kindScene.createObject(stage, { reviewModel: model, kind: "large" })
         } else if (name === "kind-search-none") {
-            current = stackScene.createObject(stage, { reviewModel: model, kind: "caches" })
-            current.currentItem.query = "zoom"
+            current = kindScene.createObject(stage, { reviewModel: model, kind: "caches" })
+            current.query = "zoom"
         } else if (name === "group-duplicates") {
             model.toggleID("dup:" + fixture.pdfPath())
             current = groupScene.createObject(stage, { reviewModel: model, groupID: "duplicates:img" })
@@ -89,14 +89,14 @@ Item {
             model.setKindSelected("large", true)
             model.toggleID("/t/old.zip")
             for (const id of ["dup:" + fixture.imagePath(), "dup:" + fixture.pdfPath(), "dup:" + fixture.textPath(), "dup:/x/other.bin"]) model.toggleID(id)
-            const back = stackScene.createObject(stage, { reviewModel: model, kind: "old" })
+            const back = kindScene.createObject(stage, { reviewModel: model, kind: "old" })
             current = reviewScene.createObject(back, { reviewModel: model })
             current.open()
         } else if (name === "skipped") {
             let denied = []
             for (let i = 0; i < 12; ++i) denied.push(Screens.home + "/Library/Containers/com.apple.app" + i + "/Data")
             fixture.setSkipped(model, [Screens.home + "/Network Drive/Projects"], denied, 812, ["/Volumes/External/Documents"])
-            const back = stackScene.createObject(stage, { reviewModel: model, kind: "caches" })
+            const back = kindScene.createObject(stage, { reviewModel: model, kind: "caches" })
             current = skippedScene.createObject(back, { reviewModel: model })
             current.open()
         }
