@@ -1,21 +1,14 @@
 #include "ReviewModel.h"
 
-#include <QPointer>
 #include <QUrl>
 #include <algorithm>
-#include <array>
 #include <utility>
 
-#include "ByteCount.h"
 #include "ContinuousClock.h"
-#include "ContinuousWait.h"
 #include "HomeFolder.h"
 #include "ItemTotals.h"
 #include "LinkResolution.h"
-#include "Path.h"
 #include "RemovalPlan.h"
-#include "SafeRemoval.h"
-#include "SimulatorScanner.h"
 #include "ThreadHandOff.h"
 
 namespace sparvel {
@@ -54,13 +47,6 @@ std::optional<ItemKind> kindNamed(const QString& raw) {
 
 }  // namespace
 
-// One removal's plan and what its steps report, carried from step to step.
-struct ReviewModel::Removal {
-    RemovalPlan plan;
-    std::unordered_set<std::string> removed;
-    int64_t skipped = 0;
-    Completion done;
-};
 
 ReviewModel::ReviewModel(QObject* parent) : QObject(parent), mailbox_(std::make_shared<Mailbox>(this)) {}
 
@@ -352,120 +338,48 @@ std::vector<ItemGroup> ReviewModel::fullySelectedGroups() {
 
 void ReviewModel::removeSelection(Completion done) {
     const std::vector<ItemGroup> fullySelected = fullySelectedGroups();
-    auto removal = std::make_shared<Removal>();
-    removal->done = std::move(done);
     const SelectionCache& summary = selectionSummary();
     ItemList selected;
     selected.reserve(summary.positions.size());
     for (uint32_t position : summary.positions) selected.push_back(itemsByID_.item(position));
-    removal->plan = RemovalPlan::of(selected, fullySelected);
-    if (removal->plan.list.empty() || busy_ || phase_ == Phase::scanning) {
-        if (removal->done) removal->done();
+    RemovalPlan plan = RemovalPlan::of(selected, fullySelected);
+    if (plan.list.empty() || busy_ || phase_ == Phase::scanning) {
+        if (done) done();
         return;
     }
     setBusy(true);
-    removeStepTrashMoves(std::move(removal));
+    RemovalRun::start(std::move(plan), scannedHome_, mailbox_,
+                      [this, done](const RemovalPlan& plan, RemovalRun::Removed removed) {
+                          finishRemoval(plan, std::move(removed), done);
+                      });
 }
 
-void ReviewModel::removeStepTrashMoves(std::shared_ptr<Removal> removal) {
-    if (removal->plan.trashMoves.empty()) {
-        removeStepTrashDeletions(std::move(removal));
-        return;
-    }
-    // The Trash of the scanned home folder, as for the deletions inside it.
-    runOnGlobalQueue([moves = removal->plan.trashMoves, home = scannedHome_.value_or(homeDirectory())] {
-                    return moveToTrash(moves, home);
-                },
-                [this, removal](TrashMoveResult result) {
-                    removal->removed.insert(result.removed.begin(), result.removed.end());
-                    removal->skipped = static_cast<int64_t>(result.failed.size());
-                    removeStepTrashDeletions(removal);
-                });
-}
-
-void ReviewModel::removeStepTrashDeletions(std::shared_ptr<Removal> removal) {
-    if (removal->plan.trashDeletions.empty() || !scannedHome_) {
-        removeStepSimulators(std::move(removal));
-        return;
-    }
-    // The home folder's ".Trash" is the desktop trash's files folder here.
-    runOnGlobalQueue([items = removal->plan.trashDeletions,
-                 trash = homeTrashFiles(*scannedHome_)] { return deleteFromTrash(items, trash); },
-                [this, removal](TrashDeleteResult result) {
-                    removal->removed.insert(result.deleted.begin(), result.deleted.end());
-                    removal->skipped += static_cast<int64_t>(result.failed.size());
-                    removeStepSimulators(removal);
-                });
-}
-
-void ReviewModel::removeStepSimulators(std::shared_ptr<Removal> removal) {
-    if (removal->plan.udids.empty() || !scannedHome_) {
-        finishRemoval(std::move(removal));
-        return;
-    }
-    runOnGlobalQueue(
-        [udids = removal->plan.udids, home = *scannedHome_] { return SimulatorScanner::deleteSimulators(udids, home); },
-        [this, removal](std::unordered_set<std::string> deleted) {
-            for (const std::string& id : simulatorIDs(deleted)) removal->removed.insert(id);
-            removal->skipped += static_cast<int64_t>(removal->plan.udids.size() - deleted.size());
-            finishRemoval(removal);
-        });
-}
-
-void ReviewModel::finishRemoval(std::shared_ptr<Removal> removal) {
-    const RemovalPlan& plan = removal->plan;
-    RemovalPlan::Outcome outcome = plan.outcome(std::move(removal->removed), items_);
+void ReviewModel::finishRemoval(const RemovalPlan& plan, RemovalRun::Removed removed, const Completion& done) {
+    RemovalPlan::Outcome outcome = plan.outcome(std::move(removed.ids), items_);
     setGroupsByKind(RemovalPlan::groupsWithout(groupsByKind_, outcome.removed));
     apply(RemovalPlan::remainingItems(items_, outcome.removed, groupsByKind_));
     selection_.update([&outcome](Selection& selection) {
         std::erase_if(selection, [&outcome](const std::string& id) { return outcome.removed.contains(id); });
     });
     if (outcome.movedToTrash) setTrashHasCleanup(true);
-    setNotice(RemovalPlan::notice(outcome, removal->skipped));
+    setNotice(RemovalPlan::notice(outcome, removed.skipped));
     setBusy(false);
-    if (removal->done) removal->done();
+    if (done) done();
 }
 
 // ---- Trash ----
-
-std::string ReviewModel::trashFailureNotice(const TrashEmptier::Failure& failure) {
-    if (failure.kind == TrashEmptier::Failure::Kind::notAllowed)
-        return "Sparvel isn\u2019t allowed to ask Finder to empty the Trash. Turn it on in System Settings \u203A "
-               "Privacy & Security \u203A Automation.";
-    return "The Trash couldn\u2019t be emptied. " + failure.message;
-}
-
-std::optional<int64_t> ReviewModel::availableCapacity() const {
-    return capacityReader_ ? capacityReader_() : TrashEmptier::availableCapacity();
-}
 
 void ReviewModel::requestEmptyTrash(Completion done) {
     if (busy_ || emptyingTrash_) {
         if (done) done();
         return;
     }
-    QPointer<ReviewModel> model(this);
-    TrashEmptier::itemCount([model, done](TrashEmptier::CountResult result) {
-        postToMainThread([model, done, result] {
-            if (!model) return;
-            model->finishTrashCount(result);
-            if (done) done();
-        });
+    trash_.count([this, done](TrashCleanup::Counted counted) {
+        if (counted.toConfirm) setTrashToConfirm(counted.toConfirm);
+        if (counted.notice) setNotice(std::move(counted.notice));
+        if (counted.empty) setTrashHasCleanup(false);
+        if (done) done();
     });
-}
-
-void ReviewModel::finishTrashCount(const TrashEmptier::CountResult& result) {
-    if (const auto* failure = std::get_if<TrashEmptier::Failure>(&result)) {
-        setNotice(trashFailureNotice(*failure));
-        return;
-    }
-    int64_t count = std::get<int64_t>(result);
-    if (count != 0) {
-        setTrashToConfirm(count);
-        return;
-    }
-    setNotice("The Trash is already empty.");
-    setTrashHasCleanup(false);
 }
 
 void ReviewModel::emptyTrash(Completion done) {
@@ -475,35 +389,12 @@ void ReviewModel::emptyTrash(Completion done) {
         return;
     }
     setEmptyingTrash(true);
-    std::optional<int64_t> before = availableCapacity();
-    QPointer<ReviewModel> model(this);
-    TrashEmptier::empty([model, done, before](TrashEmptier::EmptyResult result) {
-        postToMainThread([model, done, before, result] {
-            if (model) model->finishTrashEmptying(result, before, done);
-        });
-    });
-}
-
-void ReviewModel::finishTrashEmptying(const TrashEmptier::EmptyResult& result, std::optional<int64_t> before,
-                                      Completion done) {
-    if (result) {
-        setNotice(trashFailureNotice(*result));
-        setEmptyingTrash(false);
-        if (done) done();
-        return;
-    }
-    setTrashHasCleanup(false);
-    // The volume reports freed space a moment later; wait a second (counting
-    // any system sleep) without blocking.
-    waitContinuously(this, std::chrono::seconds(1), [this, before, done] {
-        std::optional<int64_t> after = availableCapacity();
-        if (before && after && *after > *before)
-            setNotice("Emptied the Trash and freed up " + formatByteCount(*after - *before) + ".");
-        else
-            setNotice("Emptied the Trash.");
-        setEmptyingTrash(false);
-        if (done) done();
-    });
+    trash_.empty([this] { setTrashHasCleanup(false); },
+                 [this, done](std::string notice) {
+                     setNotice(std::move(notice));
+                     setEmptyingTrash(false);
+                     if (done) done();
+                 });
 }
 
 // ---- For the list models ----

@@ -27,7 +27,9 @@
 #include "Route.h"
 #include "ScanOptions.h"
 #include "ScanResult.h"
+#include "RemovalRun.h"
 #include "ScanTask.h"
+#include "TrashCleanup.h"
 #include "SelectionRules.h"
 #include "TrashEmptier.h"
 
@@ -216,10 +218,8 @@ public:
     void emptyTrash(Completion done);
     Q_INVOKABLE void emptyTrash() { emptyTrash(Completion{}); }
 
-    // The notice for a failure to count or empty the Trash.
-    static std::string trashFailureNotice(const TrashEmptier::Failure& failure);
     // Test seam: where the home volume's free capacity is read (empty: the real reading).
-    void setCapacityReaderForTesting(CapacityReader reader) { capacityReader_ = std::move(reader); }
+    void setCapacityReaderForTesting(CapacityReader reader) { trash_.setCapacityReaderForTesting(std::move(reader)); }
 
     // ---- For the list models ----
     // A kind's items in item order (empty when it has none).
@@ -309,7 +309,6 @@ signals:
 
 private:
     friend struct ReviewModelTesting;  // tests put the model into states its operations reach
-    struct Removal;
 
     // Setters of the state that only the operations write.
     void setPhase(Phase value);
@@ -350,14 +349,7 @@ private:
     // Swaps in a prepared item list, announcing each write in the order apply does.
     void install(PreparedItems prepared);
 
-    void removeStepTrashMoves(std::shared_ptr<Removal> removal);
-    void removeStepTrashDeletions(std::shared_ptr<Removal> removal);
-    void removeStepSimulators(std::shared_ptr<Removal> removal);
-    void finishRemoval(std::shared_ptr<Removal> removal);
-
-    void finishTrashCount(const TrashEmptier::CountResult& result);
-    void finishTrashEmptying(const TrashEmptier::EmptyResult& result, std::optional<int64_t> before, Completion done);
-    std::optional<int64_t> availableCapacity() const;
+    void finishRemoval(const RemovalPlan& plan, RemovalRun::Removed removed, const Completion& done);
 
     Phase phase_ = Phase::idle;
     ReviewItemList items_;
@@ -394,9 +386,9 @@ private:
     std::optional<std::string> scopedFolder_;
     std::unordered_map<std::string, const ItemGroup*> groupIndex_;  // first group of each id
 
-    CapacityReader capacityReader_;
     uint64_t folderChoices_ = 0;  // counts setFolder calls, so a late resolution of an earlier choice is dropped
     std::shared_ptr<Mailbox> mailbox_;  // closed when the model goes
+    TrashCleanup trash_{mailbox_, this};
 };
 
 }  // namespace sparvel

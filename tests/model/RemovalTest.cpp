@@ -8,6 +8,7 @@
 #include "ItemBuilder.h"
 #include "ModelFixture.h"
 #include "ReviewModel.h"
+#include "RemovalRun.h"
 #include "ReviewModelTesting.h"
 
 using namespace sparvel;
@@ -265,4 +266,29 @@ TEST(RemovalTest, DemoAndPhotoItemsTouchNoDisk) {
         EXPECT_EQ(model.items().size(), c.left) << c.name;
         EXPECT_FALSE(model.trashHasCleanup()) << c.name;
     }
+}
+
+// The removal's steps on their own: a file moved to the Trash, a file
+// changed since its scan skipped, each reported with its id.
+TEST(RemovalTest, TheStepsAloneReportWhatWentAndWhatWasSkipped) {
+    FixtureHome home;
+    const std::string kept = home.writeFile("Downloads/Setup.dmg", 4096, 1);
+    const std::string changed = home.writeFile("Downloads/Other.dmg", 4096, 2);
+    ItemList items;
+    for (const std::string& path : {kept, changed})
+        items.push_back(share(ItemBuilder::buildItem(candidateFor(path, Category::installers), std::nullopt, home.home())));
+    home.writeFile("Downloads/Other.dmg", 8192, 3);  // written again after the scan
+
+    QObject receiver;
+    auto mailbox = std::make_shared<Mailbox>(&receiver);
+    std::optional<RemovalRun::Removed> removed;
+    RemovalRun::start(RemovalPlan::of(items, {}), home.home(), mailbox,
+                      [&removed](const RemovalPlan&, RemovalRun::Removed value) { removed = std::move(value); });
+    ASSERT_TRUE(waitFor([&] { return removed.has_value(); }));
+    EXPECT_EQ(removed->ids, std::unordered_set<std::string>{kept});
+    EXPECT_EQ(removed->skipped, 1);
+    EXPECT_FALSE(pathExists(kept));
+    EXPECT_TRUE(pathExists(home.trashFiles() + "/Setup.dmg"));
+    EXPECT_TRUE(pathExists(changed));
+    mailbox->close();
 }

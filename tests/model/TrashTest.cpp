@@ -6,6 +6,7 @@
 #include "ModelFixture.h"
 #include "ReviewModel.h"
 #include "ReviewModelTesting.h"
+#include "TrashCleanup.h"
 #include "TrashEmptier.h"
 
 using namespace sparvel;
@@ -156,4 +157,27 @@ TEST(TrashTest, FailuresKeepTheCleanupFlagAndGuardsRefuse) {
         EXPECT_FALSE(model.notice());
         EXPECT_EQ(emptying.count(), 0);
     }
+}
+
+// Counting and emptying on their own, without the model.
+TEST(TrashTest, TheCleanupAloneCountsAndEmpties) {
+    StandInRunner runner("echo 12", "exit 0");
+    QObject receiver;
+    auto mailbox = std::make_shared<Mailbox>(&receiver);
+    TrashCleanup trash(mailbox, &receiver);
+    std::optional<TrashCleanup::Counted> counted;
+    trash.count([&counted](TrashCleanup::Counted value) { counted = std::move(value); });
+    ASSERT_TRUE(waitFor([&] { return counted.has_value(); }));
+    EXPECT_EQ(counted->toConfirm, 12);
+    EXPECT_FALSE(counted->notice);
+
+    int reads = 0;
+    trash.setCapacityReaderForTesting([&reads] { return std::optional<int64_t>(++reads == 1 ? 1'000 : 2'001'000); });
+    bool emptied = false;
+    std::optional<std::string> notice;
+    trash.empty([&emptied] { emptied = true; }, [&notice](std::string text) { notice = std::move(text); });
+    ASSERT_TRUE(waitFor([&] { return notice.has_value(); }));
+    EXPECT_TRUE(emptied);
+    EXPECT_EQ(notice, "Emptied the Trash and freed up 2 MB.");
+    mailbox->close();
 }
