@@ -11,7 +11,7 @@ import Sparvel.Screens
 Sheet {
     id: sheet
 
-    required property var reviewModel
+    required property ReviewModel reviewModel
     required property string groupID
 
     // The file shown in the preview, "" for none. The preview itself steps and clears it.
@@ -58,25 +58,16 @@ Sheet {
             Layout.fillWidth: true
             Layout.margins: 22
             spacing: 12
-            Column {
+            SheetHeader {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
                 spacing: 4
-                Text {
-                    objectName: "compareTitle"
-                    text: sheet.versions ? "Compare Versions" : "Compare Copies"
-                    font: Look.fonts.screenTitle
-                    color: Look.palette.ink
-                }
-                Text {
-                    width: parent.width
-                    text: sheet.versions
+                title: sheet.versions ? "Compare Versions" : "Compare Copies"
+                subtitle: sheet.versions
                           ? "Same name, different content. The newest is first. Select the ones you no longer need; nothing is removed until you review."
                           : "These files are byte-for-byte identical. Keep one; the others free up their full size."
-                    font: Look.fonts.callout
-                    color: Look.palette.inkSoft
-                    wrapMode: Text.WordWrap
-                }
+                titleFont: Look.fonts.screenTitle
+                titleName: "compareTitle"
             }
             PillButton {
                 objectName: "doneButton"

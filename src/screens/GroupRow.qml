@@ -62,27 +62,12 @@ Item {
             deep: row.facts.deep
             rowHovered: row.iconLifted
         }
-        Column {
+        RowTexts {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
-            spacing: 3
-            Text {
-                width: parent.width
-                text: row.name
-                font: Look.fonts.heading
-                color: Look.palette.ink
-                elide: Text.ElideRight
-                maximumLineCount: 1
-            }
-            Text {
-                objectName: "groupSubtitle"
-                width: parent.width
-                text: row.subtitle
-                font: Look.fonts.caption
-                color: Look.palette.inkSoft
-                elide: Text.ElideRight
-                maximumLineCount: 1
-            }
+            title: row.name
+            subtitle: row.subtitle
+            titleFont: Look.fonts.heading
         }
         Text {
             objectName: "groupSize"

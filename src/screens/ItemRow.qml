@@ -78,26 +78,12 @@ Item {
             deep: row.facts.deep
             rowHovered: row.iconLifted
         }
-        Column {
-            id: texts
+        RowTexts {
             Layout.fillWidth: true
-            spacing: 3
-            Text {
-                width: parent.width
-                text: row.title
-                font: Look.fonts.itemTitle
-                color: Look.palette.ink
-                elide: Text.ElideRight
-                maximumLineCount: 1
-            }
-            Text {
-                width: parent.width
-                text: row.detail
-                font: Look.fonts.caption
-                color: Look.palette.inkSoft
-                elide: Text.ElideMiddle
-                maximumLineCount: 1
-            }
+            title: row.title
+            subtitle: row.detail
+            titleFont: Look.fonts.itemTitle
+            subtitleElide: Text.ElideMiddle
         }
         Column {
             id: trailing

@@ -10,7 +10,7 @@ import Sparvel.Screens
 Item {
     id: screen
 
-    required property var reviewModel
+    required property ReviewModel reviewModel
     required property string kind
     property alias query: bar.query
     // Room at the right of the screen's bar for the window's toolbar buttons.

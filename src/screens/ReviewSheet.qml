@@ -12,7 +12,7 @@ import Sparvel.Screens
 Sheet {
     id: sheet
 
-    required property var reviewModel
+    required property ReviewModel reviewModel
 
     width: 580
     height: 640
@@ -34,24 +34,17 @@ Sheet {
     contentItem: ColumnLayout {
         spacing: 0
 
-        Column {
+        SheetHeader {
             Layout.fillWidth: true
             Layout.topMargin: 26
             Layout.bottomMargin: 16
             spacing: 6
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "Review before removing"
-                font: Look.fonts.sheetTitle
-                color: Look.palette.ink
-            }
-            Text {
-                objectName: "reviewCount"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: Screens.formattedCount(sheet.reviewModel.selectionCount) + " items · " + Look.byteCount(sheet.reviewModel.selectionBytes, sheet.reviewModel.selectionHasEstimates)
-                font: Look.fonts.sheetSubtitle
-                color: Look.palette.inkSoft
-            }
+            centred: true
+            title: "Review before removing"
+            subtitle: Screens.formattedCount(sheet.reviewModel.selectionCount) + " items · " + Look.byteCount(sheet.reviewModel.selectionBytes, sheet.reviewModel.selectionHasEstimates)
+            titleFont: Look.fonts.sheetTitle
+            subtitleFont: Look.fonts.sheetSubtitle
+            subtitleName: "reviewCount"
         }
 
         ScrollView {

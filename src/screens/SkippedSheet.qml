@@ -9,7 +9,7 @@ import Sparvel.Screens
 Sheet {
     id: sheet
 
-    required property var reviewModel
+    required property ReviewModel reviewModel
 
     width: 640
     height: 460
@@ -24,15 +24,12 @@ Sheet {
             anchors.margins: 24
             spacing: 14
 
-            Text {
-                text: "Places that weren\u2019t scanned"
-                font: Look.fonts.title
-                color: Look.palette.ink
-            }
-            Text {
-                text: "These aren\u2019t included in the totals."
-                font: Look.fonts.callout
-                color: Look.palette.inkSoft
+            SheetHeader {
+                Layout.fillWidth: true
+                spacing: 14
+                title: "Places that weren\u2019t scanned"
+                subtitle: "These aren\u2019t included in the totals."
+                titleFont: Look.fonts.title
             }
             ScrollView {
                 id: scroller

@@ -1,0 +1,34 @@
+import QtQuick
+import Sparvel.Look
+
+// A sheet's title over the lines that say what it is for, leading or centred.
+Column {
+    id: header
+
+    required property string title
+    required property string subtitle
+    required property font titleFont
+    property font subtitleFont: Look.fonts.callout
+    property bool centred: false
+    // Names the two texts for tests and accessibility tools.
+    property string titleName: ""
+    property string subtitleName: ""
+
+    Text {
+        objectName: header.titleName
+        width: parent.width
+        text: header.title
+        font: header.titleFont
+        color: Look.palette.ink
+        horizontalAlignment: header.centred ? Text.AlignHCenter : Text.AlignLeft
+    }
+    Text {
+        objectName: header.subtitleName
+        width: parent.width
+        text: header.subtitle
+        font: header.subtitleFont
+        color: Look.palette.inkSoft
+        horizontalAlignment: header.centred ? Text.AlignHCenter : Text.AlignLeft
+        wrapMode: Text.WordWrap
+    }
+}
