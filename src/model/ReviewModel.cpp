@@ -9,6 +9,7 @@
 #include "ItemTotals.h"
 #include "LinkResolution.h"
 #include "RemovalPlan.h"
+#include "QtValues.h"
 #include "ThreadHandOff.h"
 
 namespace sparvel {
@@ -27,17 +28,6 @@ void store(ReviewModel& model, T& stored, T value, void (ReviewModel::*changed)(
     if (assignIfChanged(stored, std::move(value))) (model.*changed)();
 }
 
-QString toQString(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-QStringList toQStringList(const std::vector<std::string>& texts) {
-    QStringList list;
-    list.reserve(static_cast<qsizetype>(texts.size()));
-    for (const std::string& text : texts) list.append(toQString(text));
-    return list;
-}
-
 // How long a look at a user path may keep a thread of ours waiting: one listing's time-out.
 constexpr std::chrono::seconds pathPatience{8};
 
@@ -46,7 +36,6 @@ std::optional<ItemKind> kindNamed(const QString& raw) {
 }
 
 }  // namespace
-
 
 ReviewModel::ReviewModel(QObject* parent) : QObject(parent), mailbox_(std::make_shared<Mailbox>(this)) {}
 
@@ -278,25 +267,6 @@ void ReviewModel::install(PreparedItems prepared) {
 
 // ---- Selection ----
 
-void ReviewModel::toggle(const ReviewItem& item) {
-    selection_.toggle(item);
-}
-void ReviewModel::setSelected(const ReviewItemList& items, bool selected) {
-    selection_.setSelected(items, selected);
-}
-void ReviewModel::setSelected(const std::vector<ReviewItem>& items, bool selected) {
-    selection_.setSelected(items, selected);
-}
-void ReviewModel::setSelected(const std::vector<PlacedID>& ids, bool selected) {
-    selection_.setSelected(ids, selected);
-}
-void ReviewModel::selectAllButNewest(const ItemGroup& group) {
-    selection_.selectAllButNewest(group);
-}
-const ReviewModel::SelectionCache& ReviewModel::selectionSummary() {
-    return selection_.summary();
-}
-
 int64_t ReviewModel::reclaimableBytes(const ReviewItemList& items) {
     return ItemTotals::reclaimableBytes(items);
 }
@@ -313,25 +283,8 @@ bool ReviewModel::hasEstimatedItems() const {
                        [this](ItemKind kind) { return !itemsOf(itemsByKind_, kind).empty(); });
 }
 
-ReviewItemList ReviewModel::selectedPermanentItems() {
-    return selection_.selectedPermanentItems();
-}
-const ReviewModel::Clutter& ReviewModel::clutter() {
-    return selection_.clutter();
-}
-
 ReviewItemList ReviewModel::clutterItems(ItemKind kind) const {
     return SelectionRules::clutterItems(kind, itemsOf(itemsByKind_, kind), groupsOf(groupsByKind_, kind));
-}
-
-bool ReviewModel::clutterSelected() {
-    return selection_.clutterSelected();
-}
-void ReviewModel::selectClutter(bool selected) {
-    selection_.selectClutter(selected);
-}
-std::vector<ItemGroup> ReviewModel::fullySelectedGroups() {
-    return selection_.fullySelectedGroups();
 }
 
 // ---- Removal ----
@@ -412,10 +365,6 @@ const ItemGroup* ReviewModel::groupWithID(const std::string& id) const {
     return found == groupIndex_.end() ? nullptr : found->second;
 }
 
-void ReviewModel::deselect(const std::vector<std::string>& ids) {
-    selection_.deselect(ids);
-}
-
 // ---- For the screens ----
 
 QString ReviewModel::phaseName() const {
@@ -459,19 +408,19 @@ void ReviewModel::clearSelection() {
 }
 
 QStringList ReviewModel::timedOutFolderList() const {
-    return toQStringList(timedOutFolders_);
+    return qt::strings(timedOutFolders_);
 }
 QStringList ReviewModel::deniedPathList() const {
-    return toQStringList(deniedPaths_);
+    return qt::strings(deniedPaths_);
 }
 QStringList ReviewModel::skippedRootList() const {
-    return toQStringList(skippedRoots_);
+    return qt::strings(skippedRoots_);
 }
 QString ReviewModel::scannedHomeText() const {
-    return scannedHome_ ? toQString(*scannedHome_) : QString();
+    return scannedHome_ ? qt::string(*scannedHome_) : QString();
 }
 QString ReviewModel::currentLocationText() const {
-    return toQString(currentLocation_);
+    return qt::string(currentLocation_);
 }
 double ReviewModel::elapsedSeconds() const {
     return std::chrono::duration<double>(elapsed_).count();
@@ -479,7 +428,7 @@ double ReviewModel::elapsedSeconds() const {
 
 QStringList ReviewModel::selectionList() const {
     QStringList ids;
-    for (const std::string& id : selection_.ids()) ids.append(toQString(id));
+    for (const std::string& id : selection_.ids()) ids.append(qt::string(id));
     return ids;
 }
 
@@ -490,7 +439,7 @@ void ReviewModel::setSelectionList(const QStringList& ids) {
 }
 
 QString ReviewModel::requestedRouteText() const {
-    return requestedRoute_ ? toQString(requestedRoute_->text()) : QString();
+    return requestedRoute_ ? qt::string(requestedRoute_->text()) : QString();
 }
 
 void ReviewModel::setRequestedRouteText(const QString& route) {
@@ -498,7 +447,7 @@ void ReviewModel::setRequestedRouteText(const QString& route) {
 }
 
 QString ReviewModel::noticeText() const {
-    return notice_ ? toQString(*notice_) : QString();
+    return notice_ ? qt::string(*notice_) : QString();
 }
 
 void ReviewModel::setNoticeText(const QString& text) {
@@ -514,67 +463,39 @@ void ReviewModel::setTrashToConfirmValue(const QVariant& value) {
 }
 
 QString ReviewModel::folderText() const {
-    return folder_ ? toQString(*folder_) : QString();
+    return folder_ ? qt::string(*folder_) : QString();
 }
 QString ReviewModel::scopedFolderText() const {
-    return scopedFolder_ ? toQString(*scopedFolder_) : QString();
+    return scopedFolder_ ? qt::string(*scopedFolder_) : QString();
 }
 QString ReviewModel::scopeTitleText() const {
-    return toQString(scopeTitle());
+    return qt::string(scopeTitle());
 }
 
 QStringList ReviewModel::kindsWithItemsNames() const {
-    QStringList names;
-    for (ItemKind kind : kindsWithItems()) names.append(toQString(std::string(rawValue(kind))));
-    return names;
+    return qt::kindNames(kindsWithItems());
 }
 
 QVariantMap ReviewModel::itemCountsByKind() const {
     QVariantMap counts;
     for (const auto& [kind, items] : itemsByKind_)
-        counts.insert(toQString(std::string(rawValue(kind))), static_cast<int>(items.size()));
+        counts.insert(qt::string(rawValue(kind)), static_cast<int>(items.size()));
     return counts;
 }
 
 QVariantMap ReviewModel::bytesByKindMap() const {
     QVariantMap bytes;
     for (const auto& [kind, total] : bytesByKind_)
-        bytes.insert(toQString(std::string(rawValue(kind))), QVariant::fromValue<qint64>(total));
+        bytes.insert(qt::string(rawValue(kind)), QVariant::fromValue<qint64>(total));
     return bytes;
 }
 
-namespace {
-template <size_t N>
-QStringList kindNames(const std::array<ItemKind, N>& kinds) {
-    QStringList names;
-    for (ItemKind kind : kinds) names.append(QString::fromUtf8(rawValue(kind).data()));
-    return names;
-}
-}  // namespace
-
 QStringList ReviewModel::standardKindNames() {
-    return kindNames(standardKinds);
+    return qt::kindNames(standardKinds);
 }
 
 QStringList ReviewModel::deepScanKindNames() {
-    return kindNames(deepScanKinds);
-}
-
-int ReviewModel::clutterCount() {
-    return static_cast<int>(clutter().items.size());
-}
-
-int ReviewModel::selectionCount() {
-    return static_cast<int>(selectionSummary().items.size());
-}
-qint64 ReviewModel::selectionBytes() {
-    return selectionSummary().bytes;
-}
-bool ReviewModel::selectionHasEstimates() {
-    return selectionSummary().hasEstimates;
-}
-qint64 ReviewModel::clutterBytes() {
-    return clutter().bytes;
+    return qt::kindNames(deepScanKinds);
 }
 
 }  // namespace sparvel

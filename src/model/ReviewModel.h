@@ -182,32 +182,33 @@ public:
     // ---- Selection ----
     // Each change of the selection below is announced and counted, also when
     // nothing changed; items that cannot be removed are never added.
-    void toggle(const ReviewItem& item);  // nothing at all for an item that cannot be removed
-    void setSelected(const ReviewItemList& items, bool selected);
-    void setSelected(const std::vector<ReviewItem>& items, bool selected);
+    void toggle(const ReviewItem& item) { selection_.toggle(item); }  // nothing for an item that cannot be removed
+    void setSelected(const ReviewItemList& items, bool selected) { selection_.setSelected(items, selected); }
+    void setSelected(const std::vector<ReviewItem>& items, bool selected) { selection_.setSelected(items, selected); }
     // An id of an item that can be removed, with where it stands in itemsByID
     // as positionOf says: many of them change the selection without hashing
     // each id a second time.
     using PlacedID = ItemSelection::PlacedID;
-    void setSelected(const std::vector<PlacedID>& ids, bool selected);
-    void selectAllButNewest(const ItemGroup& group);  // the newest item deselected, the rest selected
+    void setSelected(const std::vector<PlacedID>& ids, bool selected) { selection_.setSelected(ids, selected); }
+    // The newest item deselected, the rest selected.
+    void selectAllButNewest(const ItemGroup& group) { selection_.selectAllButNewest(group); }
     // The cached summary, rebuilt when the selection generation moved on.
-    const SelectionCache& selectionSummary();
+    const SelectionCache& selectionSummary() { return selection_.summary(); }
     // Each reclaim key once and each clone family's shared part once.
     static int64_t reclaimableBytes(const ReviewItemList& items);
     // Kinds that have items, in declaration order.
     std::vector<ItemKind> kindsWithItems() const;
     bool hasEstimatedItems() const;
     // Selected Trash items and simulators: deleted for good, not moved to the Trash.
-    ReviewItemList selectedPermanentItems();
+    ReviewItemList selectedPermanentItems() { return selection_.selectedPermanentItems(); }
     // The one-click clean-up set, cached until the next write of itemsByID.
-    const Clutter& clutter();
+    const Clutter& clutter() { return selection_.clutter(); }
     // A clutter kind's removable items, without the newest of each set of copies.
     ReviewItemList clutterItems(ItemKind kind) const;
-    bool clutterSelected();
-    Q_INVOKABLE void selectClutter(bool selected);
+    bool clutterSelected() { return selection_.clutterSelected(); }
+    Q_INVOKABLE void selectClutter(bool selected) { selection_.selectClutter(selected); }
     // Sets of copies whose every file (matched by path) is selected.
-    std::vector<ItemGroup> fullySelectedGroups();
+    std::vector<ItemGroup> fullySelectedGroups() { return selection_.fullySelectedGroups(); }
 
     // ---- Removal and Trash ----
     // `done` runs on the main thread once the operation has ended (also when it refused to start).
@@ -234,7 +235,7 @@ public:
     std::optional<uint32_t> positionOf(std::string_view id) const { return itemsByID_.slot(id); }
     bool isSelectedAt(uint32_t position) const { return selection_.containsAt(position); }
     // Takes `ids` out of the selection in one write (the review sheet's keep buttons).
-    void deselect(const std::vector<std::string>& ids);
+    void deselect(const std::vector<std::string>& ids) { selection_.deselect(ids); }
 
     // ---- For the screens ----
     Q_INVOKABLE void setFolder(const QString& url);  // a file URL or a path; "" for the standard locations
@@ -268,11 +269,11 @@ public:
     bool hasSelection() const { return !selection_.ids().empty(); }
     static QStringList standardKindNames();
     static QStringList deepScanKindNames();
-    int clutterCount();
-    int selectionCount();
-    qint64 selectionBytes();
-    bool selectionHasEstimates();
-    qint64 clutterBytes();
+    int clutterCount() { return static_cast<int>(clutter().items.size()); }
+    int selectionCount() { return static_cast<int>(selectionSummary().items.size()); }
+    qint64 selectionBytes() { return selectionSummary().bytes; }
+    bool selectionHasEstimates() { return selectionSummary().hasEstimates; }
+    qint64 clutterBytes() { return clutter().bytes; }
 
 signals:
     void phaseChanged();
