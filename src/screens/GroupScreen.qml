@@ -7,15 +7,11 @@ import Sparvel.Screens
 // The items of one group, found by id in the model on every change, so it follows the group live.
 // It remembers the last version it saw; when the group disappears it shows "All cleared" and asks to
 // leave (`leaveRequested`), as its back button does. A set of copies or versions offers Compare.
-Item {
+ListScreen {
     id: screen
 
     required property ReviewModel reviewModel
     required property string groupID
-    property alias query: bar.query
-    // Room at the right of the screen's bar for the window's toolbar buttons.
-    property alias barTrailingInset: bar.trailingInset
-    property alias barHeight: bar.implicitHeight
     // Whether the compare sheet is shown.
     property bool comparing: false
     // The name and kind of the last live version of the group; null before one was seen.
@@ -27,13 +23,15 @@ Item {
     readonly property string shownName: live ? group.name : lastSeen ? lastSeen.name : "Cache"
     readonly property string shownKind: live ? group.kind : lastSeen ? lastSeen.kind : "caches"
     readonly property bool shownIsCopyGroup: Kinds.of(shownKind).copyKind
-    readonly property string title: live || lastSeen ? shownName : "Cache"
     // The watched value: the live group's item count, -1 while it is absent.
     readonly property int watchedCount: live ? group.totalCount : -1
     property bool watching: false
-    readonly property var list: listView
     readonly property var compareSheet: compareLoader.item
 
+    title: live || lastSeen ? shownName : "Cache"
+    canGoBack: StackView.index > 0
+    onBackRequested: screen.leave()
+    model: group
     enabled: !reviewModel.busy
 
     function record() { lastSeen = live ? { name: group.name, kind: group.kind } : lastSeen }
@@ -60,84 +58,41 @@ Item {
         query: screen.query
     }
 
-    AmbientBackground {
-        anchors.fill: parent
-        animated: false
+    headerCard: KindHeader {
+        objectName: "kindHeader"
+        kind: screen.shownKind
+        bytes: screen.live ? group.bytes : 0
+        itemCount: screen.live ? group.totalCount : 0
+        removableCount: screen.live ? group.removableCount : 0
+        allSelected: group.allSelected
+        allowsSelectAll: !(screen.live || screen.lastSeen) || !screen.shownIsCopyGroup
+        titleOverride: screen.title
+        hasKeepNewestGroups: false
+        hasGroup: screen.live
+        groupIsCopy: group.isCopyGroup
+        onCompareRequested: screen.comparing = true
+        onKeepNewestRequested: group.selectAllButNewest()
+        onSelectAllRequested: selected => group.setAllSelected(selected)
     }
 
-    ScreenBar {
-        id: bar
-        width: parent.width
-        title: screen.title
-        canGoBack: screen.StackView.index > 0
-        onBackRequested: screen.leave()
+    footer: Item {
+        width: screen.columnWidth
+        height: cleared.visible ? cleared.height + 40 : 0
+        ContentUnavailable {
+            id: cleared
+            objectName: "allCleared"
+            y: 40
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: !screen.live
+            title: "All cleared"
+            symbol: "checkmark.seal"
+        }
     }
 
-    ListView {
-        id: listView
-        objectName: "resultList"
-        anchors.top: bar.bottom
-        anchors.bottom: parent.bottom
-        width: parent.width
-        clip: true
-        spacing: 10
-        topMargin: 20
-        bottomMargin: 20
-        readonly property real columnWidth: Math.min(900, width - 48)
-        leftMargin: (width - columnWidth) / 2
-        rightMargin: leftMargin
-        boundsBehavior: Flickable.StopAtBounds
-        reuseItems: true
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
-        ListTopKeeper { target: listView }
-        model: group
-
-        header: Component {
-        Item {
-                width: listView.columnWidth
-                height: groupHeader.implicitHeight + 20
-                KindHeader {
-                    id: groupHeader
-                    objectName: "kindHeader"
-                    width: parent.width
-                    kind: screen.shownKind
-                    bytes: screen.live ? group.bytes : 0
-                    itemCount: screen.live ? group.totalCount : 0
-                    removableCount: screen.live ? group.removableCount : 0
-                    allSelected: group.allSelected
-                    allowsSelectAll: !(screen.live || screen.lastSeen) || !screen.shownIsCopyGroup
-                    titleOverride: screen.title
-                    hasKeepNewestGroups: false
-                    hasGroup: screen.live
-                    groupIsCopy: group.isCopyGroup
-                    onCompareRequested: screen.comparing = true
-                    onKeepNewestRequested: group.selectAllButNewest()
-                    onSelectAllRequested: selected => group.setAllSelected(selected)
-                }
-            }
-        }
-
-        footer: Component {
-        Item {
-                width: listView.columnWidth
-                height: cleared.visible ? cleared.height + 40 : 0
-                ContentUnavailable {
-                    id: cleared
-                    objectName: "allCleared"
-                    y: 40
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    visible: !screen.live
-                    title: "All cleared"
-                    symbol: "checkmark.seal"
-                }
-            }
-        }
-
-        delegate: ItemRow {
-            required property int index
-            width: listView.columnWidth
-            onToggleRequested: group.toggle(index)
-        }
+    delegate: ItemRow {
+        required property int index
+        width: screen.columnWidth
+        onToggleRequested: group.toggle(index)
     }
 
     Loader {

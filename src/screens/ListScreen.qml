@@ -1,0 +1,70 @@
+import QtQuick
+import QtQuick.Controls
+import Sparvel.Look
+import Sparvel.Screens
+
+// The skeleton of the result-list screens: the still colour field, the bar with the title and the
+// search field, and a list at most 900 wide and centred, with the screen's header card above its rows.
+Item {
+    id: screen
+
+    required property string title
+    // The card above the rows, as wide as they are.
+    required property Component headerCard
+    property alias query: bar.query
+    property alias prompt: bar.prompt
+    property alias canGoBack: bar.canGoBack
+    // Room at the right of the screen's bar for the window's toolbar buttons.
+    property alias barTrailingInset: bar.trailingInset
+    property alias barHeight: bar.implicitHeight
+    // The rows, and what stands below them.
+    property alias model: listView.model
+    property alias delegate: listView.delegate
+    property alias footer: listView.footer
+    property alias cacheBuffer: listView.cacheBuffer
+    readonly property ListView list: listView
+    readonly property real columnWidth: listView.columnWidth
+
+    signal backRequested()
+
+    AmbientBackground {
+        anchors.fill: parent
+        animated: false
+    }
+
+    ScreenBar {
+        id: bar
+        width: parent.width
+        title: screen.title
+        onBackRequested: screen.backRequested()
+    }
+
+    ListView {
+        id: listView
+        objectName: "resultList"
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+        spacing: 10
+        topMargin: 20
+        bottomMargin: 20
+        readonly property real columnWidth: Math.min(900, width - 48)
+        leftMargin: (width - columnWidth) / 2
+        rightMargin: leftMargin
+        boundsBehavior: Flickable.StopAtBounds
+        reuseItems: true
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+        ListTopKeeper { target: listView }
+
+        header: Item {
+            width: listView.columnWidth
+            height: headerLoader.height + 20
+            Loader {
+                id: headerLoader
+                width: parent.width
+                sourceComponent: screen.headerCard
+            }
+        }
+    }
+}
