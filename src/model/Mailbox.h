@@ -4,6 +4,8 @@
 #include <mutex>
 #include <utility>
 
+#include "AnnouncedWork.h"
+
 namespace sparvel {
 
 // Where work that nothing awaits leaves its results for an object of the main
@@ -28,7 +30,9 @@ public:
     void deliver(Action action) {
         const std::lock_guard guard(lock_);
         // Posted to the receiver itself: one destroyed before the action runs drops it.
-        if (receiver_) QMetaObject::invokeMethod(receiver_, std::move(action), Qt::QueuedConnection);
+        if (!receiver_) return;
+        const HandingOver handingOver;
+        QMetaObject::invokeMethod(receiver_, AnnouncedWork(std::move(action)), Qt::QueuedConnection);
     }
 
 private:

@@ -1,14 +1,13 @@
 #pragma once
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 #include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
 
+#include "AnnouncedWork.h"
 #include "Mailbox.h"
 
 // How work leaves the main thread and how its results come back.
@@ -17,7 +16,8 @@ namespace sparvel {
 // Runs `action` on the main thread, after the events already queued there.
 template <class Action>
 void postToMainThread(Action action) {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(action), Qt::QueuedConnection);
+    const HandingOver handingOver;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), AnnouncedWork(std::move(action)), Qt::QueuedConnection);
 }
 
 // Starts `job` on a thread of its own that nothing awaits.
@@ -27,7 +27,7 @@ void startDetached(Job job) {
         std::thread(job).detach();
     } catch (const std::system_error&) {
         // No thread to be had: the pool's threads still run it, though quitting then waits for it.
-        QThreadPool::globalInstance()->start(std::move(job));
+        startOnGlobalPool(std::move(job));
     }
 }
 
@@ -35,11 +35,11 @@ void startDetached(Job job) {
 // value on the mailbox's receiver's thread, unless the receiver is gone by then.
 template <class Work, class Then>
 void runOnGlobalQueue(std::shared_ptr<Mailbox> mailbox, Work work, Then then) {
-    // The future is not needed: the work reports back itself.
+    // Nothing awaits the job: it reports back itself.
     auto job = [mailbox = std::move(mailbox), work = std::move(work), then = std::move(then)]() mutable {
         mailbox->deliver([then = std::move(then), value = work()]() mutable { then(std::move(value)); });
     };
-    static_cast<void>(QtConcurrent::run(std::move(job)));
+    startOnGlobalPool(std::move(job));
 }
 
 // Releases a replaced collection of results on a worker thread: freeing a
@@ -49,7 +49,7 @@ void runOnGlobalQueue(std::shared_ptr<Mailbox> mailbox, Work work, Then then) {
 template <class T>
 void releaseOffMainThread(T old) {
     auto held = std::make_shared<T>(std::move(old));
-    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
+    startOnGlobalPool([held = std::move(held)]() mutable { held.reset(); });
 }
 
 template <class T>
