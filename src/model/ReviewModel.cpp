@@ -302,8 +302,8 @@ void ReviewModel::removeSelection(Completion done) {
     }
     setBusy(true);
     RemovalRun::start(std::move(plan), scannedHome_, mailbox_,
-                      [this, done](const RemovalPlan& plan, RemovalRun::Removed removed) {
-                          finishRemoval(plan, std::move(removed), done);
+                      [this, done](const RemovalPlan& carried, RemovalRun::Removed removed) {
+                          finishRemoval(carried, std::move(removed), done);
                       });
 }
 
