@@ -88,7 +88,7 @@ MenuBar {
         objectName: "go." + kind
         action: Action {
             // "&" doubled: a title's ampersand is not a mnemonic.
-            text: Kinds.of(kind).title.replace(/&/g, "&&")
+            text: Kinds.title(kind).replace(/&/g, "&&")
             shortcut: position < 9 ? "Ctrl+" + (position + 1) : ""
             enabled: bar.kindsWithItems.indexOf(kind) >= 0
             onTriggered: bar.request(kind)

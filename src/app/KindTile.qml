@@ -19,9 +19,8 @@ T.AbstractButton {
     property bool hovering: false
     readonly property bool reduceMotion: AccessibilitySettings.reduceMotion
     readonly property bool lifted: hovering && !reduceMotion
-    readonly property var facts: Kinds.of(kind)
-    readonly property color light: facts.light
-    readonly property color deep: facts.deep
+    readonly property color light: Kinds.light(kind)
+    readonly property color deep: Kinds.deep(kind)
 
     objectName: "tile." + kind
     focusPolicy: found ? Qt.StrongFocus : Qt.NoFocus
@@ -34,7 +33,7 @@ T.AbstractButton {
 
     Accessible.role: found ? Accessible.Button : Accessible.StaticText
     Accessible.name: found ? Shell.kindTileLabel(kind, bytes, count)
-                           : facts.title + ", " + facts.blurb
+                           : Kinds.title(kind) + ", " + Kinds.blurb(kind)
 
     // Only the found form opens its kind.
     signal opened()
@@ -96,7 +95,7 @@ T.AbstractButton {
             height: badge.height
             IconBadge {
                 id: badge
-                symbol: tile.facts.symbol
+                symbol: Kinds.symbol(tile.kind)
                 light: tile.light
                 deep: tile.deep
                 size: 46
@@ -119,7 +118,7 @@ T.AbstractButton {
             Text {
                 objectName: "tileTitle"
                 width: parent.width
-                text: tile.facts.title
+                text: Kinds.title(tile.kind)
                 elide: Text.ElideRight
                 font: Look.fonts.cardTitle
                 color: Look.palette.ink
@@ -128,7 +127,7 @@ T.AbstractButton {
                 objectName: "tileSize"
                 visible: tile.found
                 width: parent.width
-                text: Look.byteCount(tile.bytes, tile.facts.estimated)
+                text: Look.byteCount(tile.bytes, Kinds.isEstimated(tile.kind))
                 elide: Text.ElideRight
                 font: Look.fonts.figure
                 color: Look.palette.ink
@@ -144,7 +143,7 @@ T.AbstractButton {
                 objectName: "tileBlurb"
                 visible: !tile.found
                 width: parent.width
-                text: tile.facts.blurb
+                text: Kinds.blurb(tile.kind)
                 wrapMode: Text.Wrap
                 font: Look.fonts.compactCallout
                 color: Look.palette.inkSoft

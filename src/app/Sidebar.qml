@@ -144,13 +144,12 @@ Item {
                     objectName: "sidebarRow." + modelData
                     width: rows.width
                     enabled: sidebar.done
-                    readonly property var facts: Kinds.of(modelData)
-                    symbol: facts.symbol
-                    light: facts.light
-                    deep: facts.deep
-                    title: facts.title
+                    symbol: Kinds.symbol(modelData)
+                    light: Kinds.light(modelData)
+                    deep: Kinds.deep(modelData)
+                    title: Kinds.title(modelData)
                     bytes: sidebar.reviewModel.bytesByKind[modelData] ?? -1
-                    estimated: facts.estimated
+                    estimated: Kinds.isEstimated(modelData)
                     selected: sidebar.route === modelData
                     keyboardFocus: sidebar.activeFocus
                     onActivated: sidebar.routeSelected(modelData)

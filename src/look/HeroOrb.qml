@@ -364,12 +364,12 @@ Item {
         bandWidth: 0.07 * orb.d
         exponent: 3
         stops: [
-            { position: 0, color: Look.faded(Kinds.of("caches").deep, 0.9) },
-            { position: 0.2, color: Look.faded(Kinds.of("logs").deep, 0.9) },
-            { position: 0.4, color: Look.faded(Kinds.of("installers").deep, 0.9) },
-            { position: 0.6, color: Look.faded(Kinds.of("large").deep, 0.9) },
-            { position: 0.8, color: Look.faded(Kinds.of("caches").deep, 0.9) },
-            { position: 1, color: Look.faded(Kinds.of("caches").deep, 0) }
+            { position: 0, color: Look.faded(Kinds.deep("caches"), 0.9) },
+            { position: 0.2, color: Look.faded(Kinds.deep("logs"), 0.9) },
+            { position: 0.4, color: Look.faded(Kinds.deep("installers"), 0.9) },
+            { position: 0.6, color: Look.faded(Kinds.deep("large"), 0.9) },
+            { position: 0.8, color: Look.faded(Kinds.deep("caches"), 0.9) },
+            { position: 1, color: Look.faded(Kinds.deep("caches"), 0) }
         ]
         rotation: orb.reduceMotion ? 0 : (140 * orb.time) % 360 + 90
     }
@@ -432,7 +432,7 @@ Item {
             bandWidth: 0.07 * orb.d + 8
             exponent: 3
             evenOdd: true
-            color: Kinds.of(highlight.arc.kind).deep
+            color: Kinds.deep(highlight.arc.kind)
             strokeColor: Qt.rgba(1, 1, 1, 0.9)
             strokeWidth: 1.5
         }
@@ -441,7 +441,7 @@ Item {
             anchors.fill: highlightBand
             source: highlightBand
             transparentBorder: true
-            color: Look.faded(Kinds.of(highlight.arc.kind).deep, 0.45)
+            color: Look.faded(Kinds.deep(highlight.arc.kind), 0.45)
             radius: 8
             samples: 17
             verticalOffset: 3
@@ -643,9 +643,9 @@ Item {
             spacing: 8
             IconBadge {
                 anchors.verticalCenter: parent.verticalCenter
-                symbol: Kinds.of(callout.kind).symbol
-                light: Kinds.of(callout.kind).light
-                deep: Kinds.of(callout.kind).deep
+                symbol: Kinds.symbol(callout.kind)
+                light: Kinds.light(callout.kind)
+                deep: Kinds.deep(callout.kind)
                 size: 26
                 rowHovered: false
             }
@@ -655,7 +655,7 @@ Item {
                 Text {
                     objectName: "calloutTitle"
                     Accessible.ignored: true
-                    text: Kinds.of(callout.kind).title
+                    text: Kinds.title(callout.kind)
                     color: Look.palette.ink
                     font: Look.roundedFont(13, Font.Bold)
                 }

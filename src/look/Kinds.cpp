@@ -22,28 +22,54 @@ std::optional<ItemKind> Kinds::kindOf(const QVariant& kind) {
     return allItemKinds[size_t(value)];
 }
 
-QVariantMap Kinds::of(const QVariant& kind) const {
+int Kinds::kind(const QVariant& kind) const {
     const std::optional<ItemKind> found = kindOf(kind);
-    if (!found) {
-        const QColor none(Qt::transparent);
-        return {{QStringLiteral("kind"), -1},           {QStringLiteral("rawValue"), QString()},
-                {QStringLiteral("title"), QString()},    {QStringLiteral("symbol"), QString()},
-                {QStringLiteral("blurb"), QString()},    {QStringLiteral("light"), none},
-                {QStringLiteral("deep"), none},          {QStringLiteral("estimated"), false},
-                {QStringLiteral("grouped"), false},      {QStringLiteral("copyKind"), false}};
-    }
-    const ItemKind k = *found;
-    const KindTint tint = kindTint(k);
-    return {{QStringLiteral("kind"), int(k)},
-            {QStringLiteral("rawValue"), fromView(rawValue(k))},
-            {QStringLiteral("title"), fromView(title(k))},
-            {QStringLiteral("symbol"), fromView(symbol(k))},
-            {QStringLiteral("blurb"), fromView(blurb(k))},
-            {QStringLiteral("light"), toQColor(tint.light)},
-            {QStringLiteral("deep"), toQColor(tint.deep)},
-            {QStringLiteral("estimated"), isEstimated(k)},
-            {QStringLiteral("grouped"), isGrouped(k)},
-            {QStringLiteral("copyKind"), isCopyKind(k)}};
+    return found ? int(*found) : -1;
+}
+
+QString Kinds::rawValue(const QVariant& kind) const {
+    const std::optional<ItemKind> found = kindOf(kind);
+    return found ? fromView(sparvel::rawValue(*found)) : QString();
+}
+
+QString Kinds::title(const QVariant& kind) const {
+    const std::optional<ItemKind> found = kindOf(kind);
+    return found ? fromView(sparvel::title(*found)) : QString();
+}
+
+QString Kinds::symbol(const QVariant& kind) const {
+    const std::optional<ItemKind> found = kindOf(kind);
+    return found ? fromView(sparvel::symbol(*found)) : QString();
+}
+
+QString Kinds::blurb(const QVariant& kind) const {
+    const std::optional<ItemKind> found = kindOf(kind);
+    return found ? fromView(sparvel::blurb(*found)) : QString();
+}
+
+QColor Kinds::light(const QVariant& kind) const {
+    const std::optional<ItemKind> found = kindOf(kind);
+    return found ? toQColor(kindTint(*found).light) : QColor(Qt::transparent);
+}
+
+QColor Kinds::deep(const QVariant& kind) const {
+    const std::optional<ItemKind> found = kindOf(kind);
+    return found ? toQColor(kindTint(*found).deep) : QColor(Qt::transparent);
+}
+
+bool Kinds::isEstimated(const QVariant& kind) const {
+    const std::optional<ItemKind> found = kindOf(kind);
+    return found && sparvel::isEstimated(*found);
+}
+
+bool Kinds::isGrouped(const QVariant& kind) const {
+    const std::optional<ItemKind> found = kindOf(kind);
+    return found && sparvel::isGrouped(*found);
+}
+
+bool Kinds::isCopyKind(const QVariant& kind) const {
+    const std::optional<ItemKind> found = kindOf(kind);
+    return found && sparvel::isCopyKind(*found);
 }
 
 }  // namespace sparvel

@@ -1,7 +1,8 @@
 #pragma once
 #include <QObject>
 #include <QVariant>
-#include <QVariantMap>
+#include <QColor>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include "ItemKind.h"
@@ -18,14 +19,27 @@ class Kinds : public QObject {
 public:
     explicit Kinds(QObject* parent = nullptr);
 
-    // The facts of a kind, given as an `ItemKind` value or as its raw value ("caches"), the form the
-    // model's lists and maps carry: `kind` (the typed value), `rawValue`, `title`, `symbol`, `blurb`,
-    // `light` and `deep` (its colour pair), `estimated`, `grouped` and `copyKind` (duplicates and
-    // versions: sets of copies). Anything else gives empty texts, transparent colours, false answers and
-    // a `kind` of -1.
-    Q_INVOKABLE QVariantMap of(const QVariant& kind) const;
+    // Each question takes a kind as an `ItemKind` value or as its raw value ("caches"), the form the
+    // model's lists and maps carry. Anything else is no kind: empty texts, transparent colours, false.
+    // The typed value, -1 for no kind.
+    Q_INVOKABLE int kind(const QVariant& kind) const;
+    Q_INVOKABLE QString rawValue(const QVariant& kind) const;
+    Q_INVOKABLE QString title(const QVariant& kind) const;
+    // A name of the system symbol set (`Look.glyph` draws it).
+    Q_INVOKABLE QString symbol(const QVariant& kind) const;
+    // The sentence under the kind's title.
+    Q_INVOKABLE QString blurb(const QVariant& kind) const;
+    // The kind's colour pair, the same in every theme.
+    Q_INVOKABLE QColor light(const QVariant& kind) const;
+    Q_INVOKABLE QColor deep(const QVariant& kind) const;
+    // Sizes shown with "≈ ".
+    Q_INVOKABLE bool isEstimated(const QVariant& kind) const;
+    // Listed as groups.
+    Q_INVOKABLE bool isGrouped(const QVariant& kind) const;
+    // Duplicates and versions: sets of copies of one file.
+    Q_INVOKABLE bool isCopyKind(const QVariant& kind) const;
 
-    // The kind a QML value names, as `of` reads it.
+    // The kind a QML value names.
     static std::optional<ItemKind> kindOf(const QVariant& kind);
 };
 

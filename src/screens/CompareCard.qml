@@ -57,7 +57,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 22
-        color: card.selected ? Look.faded(Kinds.of(card.kind).light, 0.3) : "transparent"
+        color: card.selected ? Look.faded(Kinds.light(card.kind), 0.3) : "transparent"
         Behavior on color { ColorAnimation { duration: card.springDuration } }
     }
     Rectangle {

@@ -34,7 +34,7 @@ Sheet {
     }
     property bool watching: false
     Component.onCompleted: watching = true
-    readonly property bool versions: Kinds.of(set.kind).kind === ItemKind.ItemKind.versions
+    readonly property bool versions: Kinds.kind(set.kind) === ItemKind.ItemKind.versions
 
     // Space previews the card that holds the keyboard focus, or the first card when none does. A
     // focused button takes Space itself: a card's Preview button previews its own card.

@@ -11,7 +11,6 @@ Item {
 
     required property string groupID
     required property string kind
-    readonly property var facts: Kinds.of(kind)
     required property string name
     required property double bytes
     required property int itemCount
@@ -25,7 +24,7 @@ Item {
 
     readonly property bool hovering: hover.hovered
     readonly property bool iconLifted: hovering
-    readonly property bool copyGroup: facts.copyKind
+    readonly property bool copyGroup: Kinds.isCopyKind(kind)
     readonly property string subtitle: Screens.groupSubtitle(kind, itemCount, oldestDate, newestDate, folderCount)
     readonly property string helpText: copyGroup ? paths.join("\n") : groupID
 
@@ -57,9 +56,9 @@ Item {
         IconBadge {
             Layout.alignment: Qt.AlignVCenter
             size: 38
-            symbol: row.facts.symbol
-            light: row.facts.light
-            deep: row.facts.deep
+            symbol: Kinds.symbol(row.kind)
+            light: Kinds.light(row.kind)
+            deep: Kinds.deep(row.kind)
             rowHovered: row.iconLifted
         }
         RowTexts {

@@ -22,7 +22,7 @@ ListScreen {
     readonly property bool live: group.found
     readonly property string shownName: live ? group.name : lastSeen ? lastSeen.name : "Cache"
     readonly property string shownKind: live ? group.kind : lastSeen ? lastSeen.kind : "caches"
-    readonly property bool shownIsCopyGroup: Kinds.of(shownKind).copyKind
+    readonly property bool shownIsCopyGroup: Kinds.isCopyKind(shownKind)
     // The watched value: the live group's item count, -1 while it is absent.
     readonly property int watchedCount: live ? group.totalCount : -1
     property bool watching: false

@@ -12,7 +12,6 @@ Item {
 
     required property string itemID
     required property string kind
-    readonly property var facts: Kinds.of(kind)
     required property string title
     required property string detail
     required property double bytes
@@ -48,7 +47,7 @@ Item {
     RowSurface {
         anchors.fill: parent
         highlighted: row.selected || row.hovering
-        tint: row.selected ? row.facts.light : "transparent"
+        tint: row.selected ? Kinds.light(row.kind) : "transparent"
     }
 
     HoverHandler { id: hover }
@@ -73,9 +72,9 @@ Item {
         IconBadge {
             Layout.alignment: Qt.AlignVCenter
             size: 38
-            symbol: row.facts.symbol
-            light: row.facts.light
-            deep: row.facts.deep
+            symbol: Kinds.symbol(row.kind)
+            light: Kinds.light(row.kind)
+            deep: Kinds.deep(row.kind)
             rowHovered: row.iconLifted
         }
         RowTexts {
@@ -92,7 +91,7 @@ Item {
             Text {
                 objectName: "rowSize"
                 anchors.right: parent.right
-                text: Look.byteCount(row.bytes, row.facts.estimated)
+                text: Look.byteCount(row.bytes, Kinds.isEstimated(row.kind))
                 font: Look.fonts.itemTitle
                 color: Look.palette.ink
             }

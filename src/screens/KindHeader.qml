@@ -11,7 +11,6 @@ GlassCard {
     id: header
 
     required property string kind
-    readonly property var facts: Kinds.of(kind)
     required property double bytes
     required property int itemCount
     required property int removableCount
@@ -51,9 +50,9 @@ GlassCard {
         IconBadge {
             Layout.alignment: Qt.AlignVCenter
             size: 64
-            symbol: header.facts.symbol
-            light: header.facts.light
-            deep: header.facts.deep
+            symbol: Kinds.symbol(header.kind)
+            light: Kinds.light(header.kind)
+            deep: Kinds.deep(header.kind)
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -62,7 +61,7 @@ GlassCard {
             Text {
                 objectName: "headerTitle"
                 Layout.fillWidth: true
-                text: header.groupHeader ? header.titleOverride : header.facts.title
+                text: header.groupHeader ? header.titleOverride : Kinds.title(header.kind)
                 font: Look.fonts.screenTitle
                 color: Look.palette.ink
                 elide: Text.ElideRight
@@ -70,7 +69,7 @@ GlassCard {
             Text {
                 objectName: "headerDescription"
                 Layout.fillWidth: true
-                text: header.groupHeader ? Screens.groupDescription(header.kind) : header.facts.blurb
+                text: header.groupHeader ? Screens.groupDescription(header.kind) : Kinds.blurb(header.kind)
                 font: Look.fonts.callout
                 color: Look.palette.inkSoft
                 wrapMode: Text.WordWrap
@@ -80,7 +79,7 @@ GlassCard {
                 Text {
                     objectName: "headerSize"
                     anchors.baseline: countText.baseline
-                    text: Look.byteCount(Math.round(header.shownBytes), header.facts.estimated)
+                    text: Look.byteCount(Math.round(header.shownBytes), Kinds.isEstimated(header.kind))
                     font: Look.fonts.headline
                     color: Look.palette.ink
                 }

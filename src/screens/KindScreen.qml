@@ -15,13 +15,12 @@ ListScreen {
 
     signal groupOpened(string groupID)
 
-    readonly property var facts: Kinds.of(kind)
-    readonly property bool showsGroups: facts.grouped && groups.totalCount > 0
-    readonly property bool copyKind: facts.copyKind
+    readonly property bool showsGroups: Kinds.isGrouped(kind) && groups.totalCount > 0
+    readonly property bool copyKind: Kinds.isCopyKind(kind)
 
-    title: facts.title
+    title: Kinds.title(kind)
     // The groups of caches and leftovers are apps' folders.
-    prompt: facts.kind === ItemKind.ItemKind.caches || facts.kind === ItemKind.ItemKind.leftovers ? "Search apps" : "Search"
+    prompt: Kinds.kind(kind) === ItemKind.ItemKind.caches || Kinds.kind(kind) === ItemKind.ItemKind.leftovers ? "Search apps" : "Search"
     // Only the rows on screen are made: a long list makes each next row as it scrolls in, from the reused ones.
     cacheBuffer: 0
     enabled: !reviewModel.busy

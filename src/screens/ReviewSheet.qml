@@ -162,12 +162,12 @@ Sheet {
             spacing: 10
             IconBadge {
                 size: 26
-                symbol: Kinds.of(section.kind).symbol
-                light: Kinds.of(section.kind).light
-                deep: Kinds.of(section.kind).deep
+                symbol: Kinds.symbol(section.kind)
+                light: Kinds.light(section.kind)
+                deep: Kinds.deep(section.kind)
             }
             Text {
-                text: Kinds.of(section.kind).title
+                text: Kinds.title(section.kind)
                 font: Look.fonts.subheadline
                 color: Look.palette.ink
             }

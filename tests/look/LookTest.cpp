@@ -162,38 +162,39 @@ TEST(LookTest, UnknownThemeNamesFallBackToLavender) {
 // that is no raw value (another case, a title) gives none.
 TEST(KindsTest, OnePlaceAnswersEveryQuestionAboutAKind) {
     const Kinds kinds;
-    const QVariantMap similar = kinds.of(QVariant::fromValue(ItemKind::similar));
-    EXPECT_EQ(similar.value("deep").value<QColor>(), QColor(0xBA, 0x80, 0xEC));
-    EXPECT_TRUE(similar.value("estimated").toBool());
-    EXPECT_EQ(similar, kinds.of(QStringLiteral("similar")));
-    EXPECT_EQ(kinds.of(int(ItemKind::similar)), similar);
+    const QVariant similar = QVariant::fromValue(ItemKind::similar);
+    EXPECT_EQ(kinds.deep(similar), QColor(0xBA, 0x80, 0xEC));
+    EXPECT_TRUE(kinds.isEstimated(similar));
+    for (const QVariant& same : {QVariant(QStringLiteral("similar")), QVariant(int(ItemKind::similar))}) {
+        EXPECT_EQ(kinds.kind(same), int(ItemKind::similar));
+        EXPECT_EQ(kinds.deep(same), kinds.deep(similar));
+        EXPECT_EQ(kinds.title(same), QStringLiteral("Similar Shots"));
+    }
 
-    const QVariantMap caches = kinds.of(QStringLiteral("caches"));
-    EXPECT_EQ(caches.value("kind").toInt(), int(ItemKind::caches));
-    EXPECT_EQ(caches.value("light").value<QColor>(), QColor(0xCD, 0xBE, 0xFF));
-    EXPECT_TRUE(caches.value("grouped").toBool());
-    EXPECT_FALSE(caches.value("copyKind").toBool());
+    const QVariant caches(QStringLiteral("caches"));
+    EXPECT_EQ(kinds.kind(caches), int(ItemKind::caches));
+    EXPECT_EQ(kinds.light(caches), QColor(0xCD, 0xBE, 0xFF));
+    EXPECT_TRUE(kinds.isGrouped(caches));
+    EXPECT_FALSE(kinds.isCopyKind(caches));
 
-    const QVariantMap mail = kinds.of(QStringLiteral("mail"));
-    EXPECT_EQ(mail.value("symbol").toString(), QStringLiteral("paperclip"));
-    EXPECT_EQ(mail.value("title").toString(), QStringLiteral("Mail Attachments"));
-    EXPECT_EQ(mail.value("blurb").toString(),
+    const QVariant mail(QStringLiteral("mail"));
+    EXPECT_EQ(kinds.symbol(mail), QStringLiteral("paperclip"));
+    EXPECT_EQ(kinds.title(mail), QStringLiteral("Mail Attachments"));
+    EXPECT_EQ(kinds.blurb(mail),
               QStringLiteral("Attachments Mail saved when you opened them. The originals stay in your mail."));
-    EXPECT_EQ(kinds.of(QStringLiteral("installers")).value("title").toString(), QStringLiteral("Installers & Archives"));
-    EXPECT_FALSE(kinds.of(QStringLiteral("large")).value("estimated").toBool());
+    EXPECT_EQ(kinds.title(QStringLiteral("installers")), QStringLiteral("Installers & Archives"));
+    EXPECT_FALSE(kinds.isEstimated(QStringLiteral("large")));
     for (const char* raw : {"duplicates", "versions"}) {
-        const QVariantMap copies = kinds.of(QString::fromLatin1(raw));
-        EXPECT_TRUE(copies.value("copyKind").toBool()) << raw;
-        EXPECT_TRUE(copies.value("grouped").toBool()) << raw;
+        EXPECT_TRUE(kinds.isCopyKind(QString::fromLatin1(raw))) << raw;
+        EXPECT_TRUE(kinds.isGrouped(QString::fromLatin1(raw))) << raw;
     }
 
     for (const QVariant& unknown : {QVariant(QStringLiteral("Caches")), QVariant(QStringLiteral("Mail Attachments")),
                                     QVariant(15), QVariant(-1), QVariant()}) {
-        const QVariantMap none = kinds.of(unknown);
-        EXPECT_EQ(none.value("kind").toInt(), -1) << unknown.toString().toStdString();
-        EXPECT_EQ(none.value("deep").value<QColor>().alpha(), 0);
-        EXPECT_TRUE(none.value("title").toString().isEmpty());
-        EXPECT_FALSE(none.value("grouped").toBool());
+        EXPECT_EQ(kinds.kind(unknown), -1) << unknown.toString().toStdString();
+        EXPECT_EQ(kinds.deep(unknown).alpha(), 0);
+        EXPECT_TRUE(kinds.title(unknown).isEmpty());
+        EXPECT_FALSE(kinds.isGrouped(unknown));
     }
 }
 

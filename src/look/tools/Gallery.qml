@@ -59,9 +59,9 @@ Item {
                     IconBadge {
                         required property string modelData
                         required property int index
-                        symbol: Kinds.of(modelData).symbol
-                        light: Kinds.of(modelData).light
-                        deep: Kinds.of(modelData).deep
+                        symbol: Kinds.symbol(modelData)
+                        light: Kinds.light(modelData)
+                        deep: Kinds.deep(modelData)
                         size: 46
                         rowHovered: index === 2
                     }
@@ -73,9 +73,9 @@ Item {
                     model: ["mail", "installers", "old", "large", "videos", "screenshots", "similar"]
                     IconBadge {
                         required property string modelData
-                        symbol: Kinds.of(modelData).symbol
-                        light: Kinds.of(modelData).light
-                        deep: Kinds.of(modelData).deep
+                        symbol: Kinds.symbol(modelData)
+                        light: Kinds.light(modelData)
+                        deep: Kinds.deep(modelData)
                         size: 38
                     }
                 }
