@@ -27,6 +27,7 @@
 
 #include "DirectoryContents.h"
 #include "DirectoryListing.h"
+#include "Look.h"
 #include "LookStartup.h"
 #include "MainWindow.h"
 #include "ReviewModel.h"
@@ -265,7 +266,8 @@ int main(int argc, char* argv[]) {
                 published - scanEnded);
     std::printf("CPU idle: %.3f cores (%zu frames in 4 s); scanning animation with the engine paused: %.2f cores "
                 "(%.1f frames a second)\n", idle, idleFrames, animating, double(animatingFrames) / 5.0);
-    std::printf("machine load (1 min): %.1f at the start, %.1f at the end\n", loadAtStart, machineLoad());
+    std::printf("machine load (1 min): %.1f at the start, %.1f at the end; the scene drawn by the CPU: %s\n",
+                loadAtStart, machineLoad(), sparvel::Look::instance()->emulatedGraphics() ? "yes" : "no");
     printHoverCost("before a scan", idleHover);
     printHoverCost("after a scan", doneHover);
     return 0;
