@@ -141,6 +141,11 @@ QMatrix4x4 Look::perspectiveTurn(double yDegrees, double xDegrees, QPointF origi
     return result;
 }
 
+FrameGrid* Look::frameGrid() {
+    static FrameGrid* const grid = new FrameGrid(emulatedGraphics() ? 30 : 60, this);
+    return grid;
+}
+
 double Look::referenceSeconds() const {
     constexpr double secondsFrom1970To2001 = 978307200;
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000 - secondsFrom1970To2001;

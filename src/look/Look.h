@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include "FrameGrid.h"
 #include "Theme.h"
 #include "TypeScale.h"
 
@@ -61,6 +62,7 @@ class Look : public QObject {
     Q_PROPERTY(sparvel::TypeScale* fonts READ fonts CONSTANT)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
     Q_PROPERTY(bool emulatedGraphics READ emulatedGraphics CONSTANT)
+    Q_PROPERTY(sparvel::FrameGrid* frameGrid READ frameGrid CONSTANT)
 
 public:
     // The process-wide object; QML receives the same one. Owned by the application object.
@@ -77,6 +79,8 @@ public:
     // Whether the scene is drawn without a GPU: by Mesa's software rasteriser (virtual machines, Xvfb)
     // or by Qt Quick's software renderer. Asked of OpenGL once, at the first read.
     bool emulatedGraphics() const;
+    // The clock every time-driven picture moves on: 60 slots a second, 30 where the CPU draws.
+    FrameGrid* frameGrid();
 
     // The glyph standing for a system symbol name; the empty string for an unknown name.
     Q_INVOKABLE QString glyph(const QString& symbolName) const;

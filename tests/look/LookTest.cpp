@@ -378,7 +378,8 @@ std::string runningClocks(const QObject* root) {
     QStringList running;
     for (const QObject* object : root->findChildren<QObject*>()) {
         const bool clock = inherits(object, "QQmlTimer") || inherits(object, "QQuickAbstractAnimation") ||
-                           inherits(object, "QQuickFrameAnimation");
+                           inherits(object, "QQuickFrameAnimation") ||
+                           QByteArray(object->metaObject()->className()).startsWith("GridClock");
         const bool spring = inherits(object, "sparvel::SpringFollower");
         if (!(clock || spring)) continue;
         if (!object->property(clock ? "running" : "moving").toBool()) continue;
