@@ -277,7 +277,10 @@ Item {
                 }
             }
             compare(findChild(sidebarRow(t.root, "overview"), "rowSize").text, Look.byteCount(t.model.totalBytes))
-            mouseClick(sidebarRow(t.root, "logs"))
+            // The column places the rows the scan made at its next polish; a click before it lands on another row.
+            const logsRow = sidebarRow(t.root, "logs")
+            tryVerify(() => !isPolishScheduled(logsRow.parent))
+            mouseClick(logsRow)
             compare(t.root.route, "logs")
             // With the keyboard: up and down step through the rows that can be selected.
             const sidebar = findChild(t.root, "sidebar")
