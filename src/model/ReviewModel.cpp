@@ -217,11 +217,6 @@ void ReviewModel::startScan() {
     ScanTask::run(task, mailbox_, std::move(reports));
 }
 
-template <class Work, class Then>
-void ReviewModel::runOnGlobalQueue(Work work, Then then) {
-    sparvel::runOnGlobalQueue(mailbox_, std::move(work), std::move(then));
-}
-
 void ReviewModel::publishScan(const ScanTask& task, Phase previousPhase, ScanTask::Finished finished) {
     if (finished.cancelled) {
         setPhase(previousPhase);

@@ -341,11 +341,6 @@ private:
     // replaces `folder` unless another choice came first.
     void resolveFolder(std::string url);
 
-    // Other blocking work, on the global queue (the thread pool); `then` runs
-    // on the main thread, exactly once, unless the model is gone by then.
-    template <class Work, class Then>
-    void runOnGlobalQueue(Work work, Then then);
-
     void publishScan(const ScanTask& task, Phase previousPhase, ScanTask::Finished finished);
     // Swaps in a prepared item list, announcing each write in the order apply does.
     void install(PreparedItems prepared);
