@@ -1,22 +1,24 @@
 // Times the kind screen over a kind of many items in the real window (run under a display, Xvfb): the
-// window's first frame, opening the kind the first time (after the window has been idle a moment, as a
-// user's first open comes) and again, flinging through it (frame gaps), a search keystroke that narrows
-// and one that clears, and "Select All" / "Deselect All". Prints the machine's load before and after.
+// window's first frame, opening the kind through the route the sidebar and the "Go" menu set, the first
+// time (after the window has been idle a moment, as a user's first open comes) and again, to the first
+// frame that shows its list, and the way back to the overview; flinging through the list (frame gaps), a
+// search keystroke that narrows and one that clears, and "Select All" / "Deselect All". Prints the
+// machine's load before and after.
 //   sparvel-list-bench [ITEMS]   (default 100000)
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QQmlApplicationEngine>
-#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "GraphicsCaches.h"
@@ -25,6 +27,7 @@
 #include "LookStartup.h"
 #include "MainWindow.h"
 #include "ReviewModel.h"
+#include "ReviewModelTesting.h"
 #include "ScreenWarmUp.h"
 
 Q_IMPORT_QML_PLUGIN(Sparvel_AppPlugin)
@@ -80,25 +83,74 @@ void printLoad(const char* when) {
     std::printf("machine load %s: %s (%d cores)\n", when, load.constData(), QThread::idealThreadCount());
 }
 
-// Builds a kind screen over the window's content, the way the root view makes one for each kind it opens,
-// and prints the time to build it and to its first frame.
-QQuickItem* openKindScreen(QQuickWindow& window, QQmlComponent& component, ReviewModel& model, const char* label) {
+// The item of that name that the window shows; one that has left the window and waits to be deleted
+// does not count.
+QQuickItem* shownItem(QQuickItem* rootView, const QString& name) {
+    const auto found = rootView->findChildren<QQuickItem*>(name);
+    for (QQuickItem* item : found)
+        if (item->window() && item->isVisible()) return item;
+    return nullptr;
+}
+
+// The kind screen the root view shows, when it has one.
+QQuickItem* shownKindScreen(QQuickItem* rootView) { return shownItem(rootView, QStringLiteral("kindScreen")); }
+
+// The kind's list shows its rows: the screen is up and its list has made the rows it shows.
+bool showsTheKindsList(QQuickItem* rootView) {
+    QQuickItem* screen = shownKindScreen(rootView);
+    if (!screen) return false;
+    auto* list = qvariant_cast<QQuickItem*>(screen->property("list"));
+    if (!list || list->property("count").toInt() == 0) return false;
+    const QList<QQuickItem*> made = list->property("contentItem").value<QQuickItem*>()->childItems();
+    return std::any_of(made.begin(), made.end(), [](QQuickItem* row) {
+        return row->isVisible() && QByteArray(row->metaObject()->className()).startsWith("ItemRow");
+    });
+}
+
+// The overview shows its dial, and no kind screen covers it.
+bool showsTheOverview(QQuickItem* rootView) {
+    return shownItem(rootView, QStringLiteral("overviewScreen")) && !shownKindScreen(rootView);
+}
+
+// Asks for `route` as the "Go" menu does and prints the time the request took (the root view builds what
+// it shows within it) and the time to the first frame that shows it. The frame counts when its scene was
+// taken from the items while `shows` held: the items are read as the scene is taken, while the main
+// thread waits for that (or on the main thread itself, where the window draws there).
+void goTo(QQuickWindow& window, ReviewModel& model, QQuickItem* rootView, const QString& route,
+          const std::function<bool(QQuickItem*)>& shows, const char* label) {
+    std::atomic<bool> taken{false};
+    std::atomic<qint64> takenAt{0};
+    std::atomic<int> framesBefore{0};
+    bool shown = false;
     QElapsedTimer clock;
+    auto sync = QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window, [&] {
+        if (taken) return;
+        if (shows(rootView)) {
+            takenAt = clock.nsecsElapsed();
+            taken = true;
+        } else {
+            ++framesBefore;
+        }
+    }, Qt::DirectConnection);
+    auto swap = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { if (taken) shown = true; });
     clock.start();
-    auto* screen = qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-        {{QStringLiteral("reviewModel"), QVariant::fromValue<QObject*>(&model)}, {QStringLiteral("kind"), QStringLiteral("old")}}));
-    if (!screen) {
-        std::printf("the kind screen could not be built: %s\n", qPrintable(component.errorString()));
+    model.setProperty("requestedRoute", route);
+    double requested = clock.nsecsElapsed() / 1e6;
+    window.update();
+    while (!shown && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        if (!taken) window.update();
+    }
+    double first = clock.nsecsElapsed() / 1e6;
+    QObject::disconnect(sync);
+    QObject::disconnect(swap);
+    if (!shown) {
+        std::printf("%s: not shown within 10 s\n", label);
         std::exit(1);
     }
-    screen->setSize(window.contentItem()->size());
-    screen->setZ(1000);
-    screen->setParentItem(window.contentItem());
-    double created = clock.nsecsElapsed() / 1e6;
-    double shown = untilNextFrame(window, clock);
-    std::printf("open the kind screen%s: %.1f ms to build it, %.1f ms to its first frame\n", label, created, shown);
+    std::printf("%s: %.1f ms in the route change, %.1f ms to its first frame (its scene taken at %.1f ms, after %d "
+                "frames without it)\n", label, requested, first, takenAt / 1e6, framesBefore.load());
     settle(300);
-    return screen;
 }
 
 void timeQuery(QQuickWindow& window, QQuickItem* screen, const QString& query) {
@@ -178,6 +230,8 @@ int main(int argc, char* argv[]) {
     QElapsedTimer publish;
     publish.start();
     model.apply(manyItems(count));
+    // As a finished scan leaves it: the home screen shows the kinds found, and the kind can be opened.
+    ReviewModelTesting::setPhase(model, ReviewModel::Phase::done);
     std::printf("%d items of one kind; model built in %lld ms\n", count, static_cast<long long>(publish.elapsed()));
 
     {
@@ -194,19 +248,29 @@ int main(int argc, char* argv[]) {
     }
     settle(500);
 
-    // The first open comes after the window has been idle, as a user's does. The kind screen takes the
-    // home screen's place, as in the app, so the home screen is no longer drawn.
-    if (auto* home = window->findChild<QQuickItem*>(QStringLiteral("rootView"))) home->setVisible(false);
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Sparvel/Screens/KindScreen.qml")));
-    delete openKindScreen(*window, component, model, " (first time)");
-    for (int round = 0; round < 2; ++round) delete openKindScreen(*window, component, model, " again");
-    std::unique_ptr<QQuickItem> screen(openKindScreen(*window, component, model, " again"));
+    // The first open comes after the window has been idle, as a user's does; through the route the
+    // sidebar and the "Go" menu set, so the root view builds the screen and leaves the overview as it does
+    // for a user.
+    auto* rootView = window->findChild<QQuickItem*>(QStringLiteral("rootView"));
+    if (!rootView || !showsTheOverview(rootView)) {
+        std::printf("the window shows no overview\n");
+        return 1;
+    }
+    printLoad("before the opens");
+    goTo(*window, model, rootView, QStringLiteral("old"), showsTheKindsList, "open the kind (first time)");
+    goTo(*window, model, rootView, QStringLiteral("overview"), showsTheOverview, "back to the overview (first time)");
+    for (int round = 0; round < 3; ++round) {
+        goTo(*window, model, rootView, QStringLiteral("old"), showsTheKindsList, "open the kind again");
+        goTo(*window, model, rootView, QStringLiteral("overview"), showsTheOverview, "back to the overview again");
+    }
+    goTo(*window, model, rootView, QStringLiteral("old"), showsTheKindsList, "open the kind again");
+    QQuickItem* screen = shownKindScreen(rootView);
 
-    fling(*window, screen.get());
-    timeQuery(*window, screen.get(), QStringLiteral("p42"));
-    timeQuery(*window, screen.get(), QStringLiteral("p421"));
-    timeQuery(*window, screen.get(), QStringLiteral("p4"));
-    timeQuery(*window, screen.get(), QString());
+    fling(*window, screen);
+    timeQuery(*window, screen, QStringLiteral("p42"));
+    timeQuery(*window, screen, QStringLiteral("p421"));
+    timeQuery(*window, screen, QStringLiteral("p4"));
+    timeQuery(*window, screen, QString());
 
     QObject* items = nullptr;
     for (QObject* child : screen->children())

@@ -46,15 +46,19 @@ T.AbstractButton {
         SpringNumberAnimation { response: 0.3; dampingFraction: 0.75 }
     }
 
-    // Entrance: a fade with a scale from 0.92, one tile after another.
+    // Entrance: a fade with a scale from 0.92, one tile after another; again whenever the home screen
+    // shows its kept tiles once more.
     opacity: 1
-    Component.onCompleted: {
+    function enter() {
         if (reduceMotion) return
+        entrance.stop()
         tile.opacity = 0
         entranceScale.xScale = 0.92
         entranceScale.yScale = 0.92
         entrance.start()
     }
+    Component.onCompleted: enter()
+    onVisibleChanged: if (visible) enter()
     transform: Scale {
         id: entranceScale
         origin.x: tile.width / 2

@@ -26,7 +26,30 @@ Item {
 
     objectName: "overviewScreen"
 
+    // Hidden beneath a kind screen it keeps its objects; it comes back at the top, as when first shown.
+    // A hidden control would keep the keyboard focus and still take keys: the focus leaves with it.
+    onVisibleChanged: {
+        if (visible) flickable.contentY = 0
+        else releaseFocus()
+    }
+
+    function holds(item) {
+        for (let inner = item; inner; inner = inner.parent)
+            if (inner === screen) return true
+        return false
+    }
+    function releaseFocus() {
+        let item = Window.activeFocusItem
+        while (item && holds(item)) {
+            item.focus = false
+            const next = Window.activeFocusItem
+            if (next === item) return
+            item = next
+        }
+    }
+
     AmbientBackground {
+        objectName: "overviewBackground"
         anchors.fill: parent
         animated: screen.phase === "scanning"
     }
@@ -68,7 +91,8 @@ Item {
                 }
                 Loader {
                     width: parent.width
-                    active: parent.visible
+                    // By the phase, not by visibility: a hidden home screen keeps its tiles.
+                    active: screen.phase === "idle"
                     sourceComponent: KindGrid {
                         objectName: "idleGrid"
                         reviewModel: screen.reviewModel
@@ -112,7 +136,7 @@ Item {
         target: screen.Window.window
         function onActiveFocusItemChanged() {
             const item = screen.Window.activeFocusItem
-            if (!item || !column.contains(column.mapFromItem(item, 0, 0))) return
+            if (!screen.visible || !item || !column.contains(column.mapFromItem(item, 0, 0))) return
             const top = item.mapToItem(column, 0, 0).y + column.y
             const bottom = top + item.height
             if (top - 24 < flickable.contentY) flickable.contentY = Math.max(0, top - 24)

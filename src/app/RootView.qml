@@ -57,7 +57,8 @@ Item {
         }
     }
 
-    readonly property bool showsKind: route !== "" && route !== "overview"
+    readonly property bool showsKind: isKind(route)
+    function isKind(route) { return route !== "" && route !== "overview" }
     readonly property bool selectionShown: reviewModel.hasSelection
     readonly property alias navigation: navigation
     readonly property alias trashAlert: trashAlert
@@ -81,12 +82,14 @@ Item {
         }
     }
 
-    onRouteChanged: {
+    // Another kind builds a fresh screen.
+    function showRoute() {
         navigation.pop(null)
-        // Another kind builds a fresh screen.
-        detailContent.active = false
-        detailContent.active = true
+        kindContent.active = false
+        kindContent.active = isKind(route)
     }
+    onRouteChanged: showRoute()
+    Component.onCompleted: showRoute()
 
     onImportingChanged: if (importing) folderChooser.open()
 
@@ -159,20 +162,31 @@ Item {
         }
     }
 
-    Loader {
+    // The detail content. The home screen stays built beneath the kind screens, only hidden, so leaving it
+    // and coming back costs no rebuild; a kind screen is made for its kind and dropped when the route moves.
+    Item {
         id: detailContent
         objectName: "detailContent"
-        sourceComponent: root.showsKind ? root.kindScreen : overviewComponent
-    }
+        // The screen shown.
+        readonly property Item item: kindContent.item ?? overview
 
-    Component {
-        id: overviewComponent
         OverviewScreen {
+            id: overview
+            anchors.fill: parent
+            visible: !root.showsKind
             reviewModel: root.reviewModel
             topInset: toolbar.height
             onOpen: (kind) => root.route = kind
             onChooseFolder: root.importing = true
             onShowSkipped: root.showingSkipped = true
+        }
+
+        Loader {
+            id: kindContent
+            objectName: "kindContent"
+            anchors.fill: parent
+            active: false
+            sourceComponent: root.kindScreen
         }
     }
 

@@ -248,6 +248,60 @@ Item {
             tryCompare(navigation, "depth", 1, 10000, "a group removed whole leaves its screen")
         }
 
+        // The home screen stays built beneath a kind screen: hidden, it answers no key and nothing in it
+        // moves with time; shown again it is the same screen, back at its top, its dial and tiles
+        // appearing as when it was first shown.
+        function test_theHomeScreenWaitsHiddenBeneathAKind() {
+            const t = makeRoot("mixed")
+            scan(t.model)
+            const home = findChild(t.root, "overviewScreen")
+            const orb = findChild(home, "heroOrb")
+            tryVerify(() => findChild(home, "tile.logs") !== null)
+            const tile = findChild(home, "tile.logs")
+            home.flickable.contentY = 120
+            tryCompare(orb, "reveal", 1, 5000)
+            tryCompare(tile, "opacity", 1, 5000)
+            const mainButton = findChild(home, "mainButton")
+            mainButton.forceActiveFocus()
+            verify(mainButton.activeFocus)
+
+            t.model.requestedRoute = "logs"
+            verify(findChild(t.root, "kindScreen").visible)
+            verify(!home.visible)
+            verify(!mainButton.activeFocus, "a hidden button keeps no keyboard focus")
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Return)
+            compare(t.model.phaseName, "done", "keys reach no hidden control")
+
+            // A scan may run while a kind is shown; the hidden dial and background stay still.
+            support.setSlowListings(true)
+            t.model.startScan()
+            compare(t.model.phaseName, "scanning")
+            verify(!orb.timelineRunning)
+            verify(!findChild(home, "overviewBackground").timelineRunning)
+            t.root.route = "overview"
+            verify(orb.timelineRunning)
+            t.root.route = "logs"
+            verify(!orb.timelineRunning)
+            support.setSlowListings(false)
+            tryCompare(t.model, "phaseName", "done", 20000)
+            // The finished scan brings the home screen back: the same one, at its top, growing its ring.
+            compare(t.root.route, "overview")
+            compare(findChild(t.root, "overviewScreen"), home)
+            verify(home.visible)
+            compare(home.flickable.contentY, 0)
+            verify(orb.reveal < 1)
+            tryCompare(orb, "reveal", 1, 5000)
+
+            home.flickable.contentY = 120
+            t.root.route = "caches"
+            t.root.route = "overview"
+            compare(home.flickable.contentY, 0)
+            const shownTile = findChild(home, "tile.logs")
+            verify(shownTile.opacity < 1, "the tiles appear again")
+            tryCompare(shownTile, "opacity", 1, 5000)
+        }
+
         function test_noSelectionShowsTheHomeScreen() {
             const t = makeRoot("empty")
             t.root.route = ""
