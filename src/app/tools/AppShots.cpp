@@ -287,6 +287,8 @@ int main(int argc, char* argv[]) {
         pressKey(window, Qt::Key_Escape);  // closes the sheet as a person would
         settle(300);
         model->setRequestedRouteText(QStringLiteral("overview"));
+        // Back on the home screen kept beneath the kind, as it was before.
+        shots.inEachTheme(QStringLiteral("8-back-to-overview"), 1200);
     }
     model->selectClutter(false);
 
