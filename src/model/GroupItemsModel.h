@@ -11,7 +11,7 @@ namespace sparvel {
 // in the group's order, or newest first (a stable sort by date) when
 // `newestFirst` is set, as the compare sheet shows them; the `newest` and
 // `differences` roles compare each item with the group's newest item.
-class GroupItemsModel : public ItemListModel {
+class GroupItemsModel : public sparvel::ItemListModel {  // qualified, so the QML type information names its base
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString groupID READ groupID WRITE setGroupID NOTIFY groupIDChanged)

@@ -19,7 +19,7 @@ class ReviewModel;
 // `removableCount`, `allSelected`, `selectedCount`) cover every item of the
 // source, whatever the query. Subclasses choose the source: a kind's items or
 // a group's items.
-class ItemListModel : public KeyedListModel {
+class ItemListModel : public sparvel::KeyedListModel {  // qualified, so the QML type information names its base
     Q_OBJECT
     Q_MOC_INCLUDE("ReviewModel.h")
     QML_ANONYMOUS

@@ -14,7 +14,7 @@ class ReviewModel;
 // narrowed by `query` (a group stays when its name, or the detail of one of
 // its items, contains the query, ignoring case and diacritics; an empty query
 // keeps every group). `totalCount` counts the kind's groups whatever the query.
-class KindGroupsModel : public KeyedListModel {
+class KindGroupsModel : public sparvel::KeyedListModel {  // qualified, so the QML type information names its base
     Q_OBJECT
     Q_MOC_INCLUDE("ReviewModel.h")
     QML_ELEMENT

@@ -6,7 +6,7 @@ namespace sparvel {
 // The items of one kind, for the kind screen's item rows and its header:
 // `kind` is the kind's raw value; rows follow the model's itemsByKind entry
 // (empty when the kind has none) and `bytes` its bytesByKind entry.
-class KindItemsModel : public ItemListModel {
+class KindItemsModel : public sparvel::ItemListModel {  // qualified, so the QML type information names its base
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged)

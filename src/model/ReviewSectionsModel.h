@@ -18,7 +18,7 @@ class ReviewModel;
 // `permanentIncludesSimulators`) follow the selection too; the counts and
 // bytes of the whole summary are the model's selectionCount, selectionBytes
 // and selectionHasEstimates.
-class ReviewSectionsModel : public KeyedListModel {
+class ReviewSectionsModel : public sparvel::KeyedListModel {  // qualified, so the QML type information names its base
     Q_OBJECT
     Q_MOC_INCLUDE("ReviewModel.h")
     QML_ELEMENT
