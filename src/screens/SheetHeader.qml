@@ -17,19 +17,21 @@ Column {
 
     Text {
         objectName: header.titleName
-        width: parent.width
+        // Centred lines keep their own width, as a centred item places them to the pixel.
+        anchors.horizontalCenter: header.centred ? parent.horizontalCenter : undefined
+        width: header.centred ? implicitWidth : parent.width
         text: header.title
         font: header.titleFont
         color: Look.palette.ink
-        horizontalAlignment: header.centred ? Text.AlignHCenter : Text.AlignLeft
     }
     Text {
         objectName: header.subtitleName
-        width: parent.width
+        // Centred lines keep their own width, as a centred item places them to the pixel.
+        anchors.horizontalCenter: header.centred ? parent.horizontalCenter : undefined
+        width: header.centred ? implicitWidth : parent.width
         text: header.subtitle
         font: header.subtitleFont
         color: Look.palette.inkSoft
-        horizontalAlignment: header.centred ? Text.AlignHCenter : Text.AlignLeft
-        wrapMode: Text.WordWrap
+        wrapMode: header.centred ? Text.NoWrap : Text.WordWrap
     }
 }
