@@ -6,6 +6,7 @@
 // machine's load before and after.
 //   sparvel-list-bench [ITEMS]   (default 100000)
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -14,11 +15,13 @@
 #include <QQuickWindow>
 #include <QRandomGenerator>
 #include <QThread>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <atomic>
 #include <functional>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "GraphicsCaches.h"
@@ -75,6 +78,21 @@ void settle(int milliseconds) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The cores the process used over `milliseconds` while the event loop ran.
+double coresWhile(int milliseconds) {
+    const auto cpuSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    };
+    const double start = cpuSeconds();
+    // The loop sleeps between events, as the application's does.
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    return (cpuSeconds() - start) / (milliseconds / 1000.0);
 }
 
 void printLoad(const char* when) {
@@ -263,7 +281,12 @@ int main(int argc, char* argv[]) {
         goTo(*window, model, rootView, QStringLiteral("old"), showsTheKindsList, "open the kind again");
         goTo(*window, model, rootView, QStringLiteral("overview"), showsTheOverview, "back to the overview again");
     }
+    // Nothing moves on either screen once it has settled, the home screen kept beneath the kind included.
+    settle(2000);
+    std::printf("idle on the overview: %.3f cores over 3 s\n", coresWhile(3000));
     goTo(*window, model, rootView, QStringLiteral("old"), showsTheKindsList, "open the kind again");
+    settle(1000);
+    std::printf("idle on the kind's list: %.3f cores over 3 s\n", coresWhile(3000));
     QQuickItem* screen = shownKindScreen(rootView);
 
     fling(*window, screen);
