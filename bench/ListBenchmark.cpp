@@ -74,10 +74,12 @@ double untilNextFrame(QQuickWindow& window, const QElapsedTimer& clock) {
     return clock.nsecsElapsed() / 1e6;
 }
 
+// Runs the event loop for `milliseconds`, asleep between events as the application's is, so what comes
+// next starts from a window that has been idle, as a user's click does.
 void settle(int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // The cores the process used over `milliseconds` while the event loop ran.
@@ -88,10 +90,7 @@ double coresWhile(int milliseconds) {
         return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
     };
     const double start = cpuSeconds();
-    // The loop sleeps between events, as the application's does.
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
+    settle(milliseconds);
     return (cpuSeconds() - start) / (milliseconds / 1000.0);
 }
 
@@ -241,7 +240,8 @@ int main(int argc, char* argv[]) {
     auto* warmUp = window->findChild<ScreenWarmUp*>();
     bool built = false;
     if (warmUp) QObject::connect(warmUp, &ScreenWarmUp::finished, [&built](bool done) { built = done; });
-    while (warmUp && !warmUp->isDone() && idle.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (warmUp && !warmUp->isDone() && idle.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     std::printf("the kind screen built beside the window: %s, %.1f ms after the first frame\n",
                 built ? "done" : "not built", idle.nsecsElapsed() / 1e6);
 
