@@ -30,9 +30,11 @@ Item {
             return { model: model, screen: screen }
         }
 
+        // Done, and drawn: controls that appear with the results are placed by the next frame's layout.
         function scan(model) {
             model.startScan()
             tryCompare(model, "phaseName", "done", 20000)
+            waitForRendering(scene)
         }
 
         function text(screen, name) { return findChild(screen, name).text }
