@@ -23,53 +23,43 @@ std::optional<ItemKind> Kinds::kindOf(const QVariant& kind) {
 }
 
 int Kinds::kind(const QVariant& kind) const {
-    const std::optional<ItemKind> found = kindOf(kind);
-    return found ? int(*found) : -1;
+    return answer(kind, -1, [](ItemKind found) { return int(found); });
 }
 
 QString Kinds::rawValue(const QVariant& kind) const {
-    const std::optional<ItemKind> found = kindOf(kind);
-    return found ? fromView(sparvel::rawValue(*found)) : QString();
+    return answer(kind, QString(), [](ItemKind found) { return fromView(sparvel::rawValue(found)); });
 }
 
 QString Kinds::title(const QVariant& kind) const {
-    const std::optional<ItemKind> found = kindOf(kind);
-    return found ? fromView(sparvel::title(*found)) : QString();
+    return answer(kind, QString(), [](ItemKind found) { return fromView(sparvel::title(found)); });
 }
 
 QString Kinds::symbol(const QVariant& kind) const {
-    const std::optional<ItemKind> found = kindOf(kind);
-    return found ? fromView(sparvel::symbol(*found)) : QString();
+    return answer(kind, QString(), [](ItemKind found) { return fromView(sparvel::symbol(found)); });
 }
 
 QString Kinds::blurb(const QVariant& kind) const {
-    const std::optional<ItemKind> found = kindOf(kind);
-    return found ? fromView(sparvel::blurb(*found)) : QString();
+    return answer(kind, QString(), [](ItemKind found) { return fromView(sparvel::blurb(found)); });
 }
 
 QColor Kinds::light(const QVariant& kind) const {
-    const std::optional<ItemKind> found = kindOf(kind);
-    return found ? toQColor(kindTint(*found).light) : QColor(Qt::transparent);
+    return answer(kind, QColor(Qt::transparent), [](ItemKind found) { return toQColor(kindTint(found).light); });
 }
 
 QColor Kinds::deep(const QVariant& kind) const {
-    const std::optional<ItemKind> found = kindOf(kind);
-    return found ? toQColor(kindTint(*found).deep) : QColor(Qt::transparent);
+    return answer(kind, QColor(Qt::transparent), [](ItemKind found) { return toQColor(kindTint(found).deep); });
 }
 
 bool Kinds::isEstimated(const QVariant& kind) const {
-    const std::optional<ItemKind> found = kindOf(kind);
-    return found && sparvel::isEstimated(*found);
+    return answer(kind, false, [](ItemKind found) { return sparvel::isEstimated(found); });
 }
 
 bool Kinds::isGrouped(const QVariant& kind) const {
-    const std::optional<ItemKind> found = kindOf(kind);
-    return found && sparvel::isGrouped(*found);
+    return answer(kind, false, [](ItemKind found) { return sparvel::isGrouped(found); });
 }
 
 bool Kinds::isCopyKind(const QVariant& kind) const {
-    const std::optional<ItemKind> found = kindOf(kind);
-    return found && sparvel::isCopyKind(*found);
+    return answer(kind, false, [](ItemKind found) { return sparvel::isCopyKind(found); });
 }
 
 }  // namespace sparvel

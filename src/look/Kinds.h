@@ -41,6 +41,14 @@ public:
 
     // The kind a QML value names.
     static std::optional<ItemKind> kindOf(const QVariant& kind);
+
+private:
+    // `of(kind)` for a value that names a kind; `unknown` for any other.
+    template <typename Answer, typename Of>
+    static Answer answer(const QVariant& kind, Answer unknown, Of of) {
+        const std::optional<ItemKind> found = kindOf(kind);
+        return found ? Answer(of(*found)) : unknown;
+    }
 };
 
 }  // namespace sparvel
