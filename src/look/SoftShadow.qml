@@ -1,5 +1,4 @@
 import QtQuick
-import Sparvel.Look
 import Qt5Compat.GraphicalEffects
 
 // The blurred shadow of a rounded rectangle (or circle) the size of its parent, drawn without the shape.
