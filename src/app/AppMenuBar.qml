@@ -83,15 +83,16 @@ MenuBar {
 
     // One "Go" entry per kind; the first nine have Ctrl+1 to Ctrl+9.
     component KindEntry: Entry {
+        id: kindEntry
         required property string kind
         required property int position
         objectName: "go." + kind
         action: Action {
             // "&" doubled: a title's ampersand is not a mnemonic.
-            text: Kinds.title(kind).replace(/&/g, "&&")
-            shortcut: position < 9 ? "Ctrl+" + (position + 1) : ""
-            enabled: bar.kindsWithItems.indexOf(kind) >= 0
-            onTriggered: bar.request(kind)
+            text: Kinds.title(kindEntry.kind).replace(/&/g, "&&")
+            shortcut: kindEntry.position < 9 ? "Ctrl+" + (kindEntry.position + 1) : ""
+            enabled: bar.kindsWithItems.indexOf(kindEntry.kind) >= 0
+            onTriggered: bar.request(kindEntry.kind)
         }
     }
 
