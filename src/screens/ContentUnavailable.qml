@@ -1,6 +1,5 @@
 import QtQuick
 import Sparvel.Look
-import Sparvel.Screens
 
 // A large symbol over a title: what a screen shows where its content has gone.
 Column {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Sparvel.Look
 import Sparvel.Model
 import Sparvel.Screens

@@ -7,7 +7,7 @@ Connections {
     property real shownOriginY: 0
 
     function onOriginYChanged() {
-        const list = target
+        const list = target as Flickable
         if (!list.moving && list.contentY === shownOriginY - list.topMargin)
             list.contentY = list.originY - list.topMargin
         shownOriginY = list.originY

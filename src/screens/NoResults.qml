@@ -1,6 +1,5 @@
 import QtQuick
 import Sparvel.Look
-import Sparvel.Screens
 
 // The view for a search without results, naming the query.
 Column {

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Sparvel.Look
-import Sparvel.Screens
 
 // The bar above a list screen: a back button while the screen sits on top of another, the screen's
 // title and its search field.
@@ -35,6 +34,7 @@ Rectangle {
         spacing: 10
 
         AbstractButton {
+            id: backButton
             objectName: "backButton"
             visible: bar.canGoBack
             implicitWidth: 28
@@ -47,7 +47,7 @@ Rectangle {
             }
             background: Rectangle {
                 radius: 8
-                color: parent.hovered ? Qt.rgba(1, 1, 1, 0.6) : "transparent"
+                color: backButton.hovered ? Qt.rgba(1, 1, 1, 0.6) : "transparent"
             }
             onClicked: bar.backRequested()
         }
