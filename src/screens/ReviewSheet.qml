@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -81,7 +82,7 @@ Sheet {
                 width: parent.width - 44
                 spacing: 14
 
-                Label {
+                NoticeLine {
                     objectName: "reviewWarning"
                     visible: sections.fullySelectedNames.length > 0
                     symbol: "exclamationmark.triangle.fill"
@@ -89,7 +90,7 @@ Sheet {
                     textColor: "#C2410C"
                     bold: true
                 }
-                Label {
+                NoticeLine {
                     objectName: "reviewNote"
                     symbol: "info.circle"
                     text: Screens.removalNote(sections.permanentCount, sections.permanentIncludesSimulators)
@@ -121,7 +122,7 @@ Sheet {
         }
     }
 
-    component Label: RowLayout {
+    component NoticeLine: RowLayout {
         property string symbol
         property alias text: labelText.text
         property color textColor
