@@ -71,15 +71,6 @@ std::string folderOfItsOwnName(const std::string& home, std::string_view label) 
     return !exists(folder) && exists(videos) ? videos : folder;
 }
 
-// True when treating `folder` as a standard folder would walk the whole home
-// folder, or more, under one label.
-bool holdsTheHome(std::string_view folder, std::string_view home) {
-    const std::string_view trimmed = withoutTrailingSlashes(folder);
-    if (trimmed == "/") return true;
-    const std::string_view trimmedHome = withoutTrailingSlashes(home);
-    return text::equal(trimmed, trimmedHome) || text::hasPrefix(trimmedHome, std::string(trimmed) + "/");
-}
-
 std::vector<StandardFolder> foldersOfTheirOwnNames(const std::string& home) {
     std::vector<StandardFolder> folders;
     for (const StandardRole& role : standardRoles)
@@ -157,7 +148,8 @@ std::vector<StandardFolder> standardFolders(const std::string& home) {
         const auto line = named.find(std::string(role.userDirectoryKey));
         if (line == named.end())
             folders.push_back({std::string(role.label), folderOfItsOwnName(home, role.label)});
-        else if (!holdsTheHome(line->second, home))
+        // A folder at or above the home would walk the whole home, or more, under one label.
+        else if (!isAtOrAbove(line->second, home))
             folders.push_back({std::string(role.label), line->second});
     }
     return folders;

@@ -1,5 +1,7 @@
 #include "Path.h"
 
+#include "UnicodeText.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -51,5 +53,12 @@ std::optional<std::string> resolvedPath(const std::string& path) {
 }
 
 bool isAbsolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
+bool isAtOrAbove(std::string_view folder, std::string_view path) {
+    folder = withoutTrailingSlashes(folder);
+    path = withoutTrailingSlashes(path);
+    if (folder == "/") return true;
+    return text::equal(folder, path) || text::hasPrefix(path, std::string(folder) + "/");
+}
 
 }  // namespace sparvel

@@ -37,4 +37,8 @@ std::optional<std::string> resolvedPath(const std::string& path);
 // True when `path` starts with "/".
 bool isAbsolute(std::string_view path);
 
+// True when `folder` is `path` itself or a folder above it, "/" included;
+// names compare as canonically equivalent text.
+bool isAtOrAbove(std::string_view folder, std::string_view path);
+
 }  // namespace sparvel

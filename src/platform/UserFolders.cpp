@@ -9,7 +9,6 @@
 
 #include "HomeFolder.h"
 #include "Path.h"
-#include "UnicodeText.h"
 
 namespace sparvel {
 namespace {
@@ -26,8 +25,7 @@ std::optional<std::string> realFolder(const std::string& path) {
 bool holdsTheHomeFolder(const std::string& folder) {
     if (folder == "/") return true;
     const std::optional<std::string> home = realFolder(homeDirectory());
-    if (!home) return false;
-    return text::equal(*home, folder) || text::hasPrefix(*home, folder + "/");
+    return home && isAtOrAbove(folder, *home);
 }
 
 bool isPrivateToTheUser(const std::string& folder) {

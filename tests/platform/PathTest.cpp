@@ -75,6 +75,21 @@ TEST(PathTest, AbsoluteMeansALeadingSlash) {
     EXPECT_FALSE(isAbsolute(""));
 }
 
+TEST(PathTest, AFolderIsAtOrAboveItselfAndWhatItHolds) {
+    struct Case {
+        std::string folder;
+        std::string path;
+        bool atOrAbove;
+    };
+    const std::vector<Case> cases = {
+        {"/home/ana", "/home/ana", true},      {"/home/ana/", "/home/ana", true},
+        {"/home", "/home/ana", true},          {"/", "/home/ana", true},
+        {"/home/an", "/home/ana", false},      {"/home/ana/Music", "/home/ana", false},
+        {"/home/cafe\xcc\x81", "/home/caf\xc3\xa9/x", true},  // canonically equivalent names
+    };
+    for (const Case& c : cases) EXPECT_EQ(isAtOrAbove(c.folder, c.path), c.atOrAbove) << c.folder << " " << c.path;
+}
+
 TEST(PathTest, ResolvingFollowsLinksAndFailsForMissingParts) {
     FixtureTree tree;
     tree.makeDir("Real/Inner");
