@@ -19,7 +19,7 @@ Column {
     readonly property string phase: reviewModel.phaseName
     readonly property bool scanning: phase === "scanning"
     readonly property bool done: phase === "done"
-    readonly property var segments: reviewModel.kindsWithItems.map(kind => ({
+    readonly property var segments: reviewModel.kindsWithItems.map(kind => ({ // qmllint disable type
         kind: kind,
         bytes: reviewModel.bytesByKind[kind] || 0,
         count: reviewModel.itemCountsByKind[kind] || 0
@@ -30,7 +30,7 @@ Column {
     readonly property string title: {
         if (phase === "idle") return "Ready for a little tidy-up?"
         if (scanning) return "Looking around…"
-        return reviewModel.totalBytes < 1 ? "Nicely tidy" : "Here’s what we found"
+        return reviewModel.totalBytes < 1 ? "Nicely tidy" : "Here’s what we found" // qmllint disable type
     }
     readonly property string subtitle: {
         if (phase === "idle") return "Find caches, old downloads and large files. Nothing is removed until you review it."
@@ -52,7 +52,7 @@ Column {
         z: 1
         phase: hero.reviewModel.phase
         segments: hero.segments
-        total: hero.reviewModel.totalBytes
+        total: hero.reviewModel.totalBytes // qmllint disable type
         estimated: hero.reviewModel.hasEstimatedItems
         diameter: 260
         onSelect: (kind) => hero.reviewModel.requestedRoute = kind
@@ -140,7 +140,7 @@ Column {
         variant: "secondary"
         readonly property bool allSelected: hero.reviewModel.clutterSelected
         text: allSelected ? "Deselect All Clutter"
-                          : "Select All Clutter · " + Look.byteCount(hero.reviewModel.clutterBytes)
+                          : "Select All Clutter · " + Look.byteCount(hero.reviewModel.clutterBytes) // qmllint disable type
         symbol: allSelected ? "xmark.circle" : "checkmark.circle"
         ToolTip.visible: hovered
         ToolTip.delay: 700

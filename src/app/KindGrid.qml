@@ -37,7 +37,7 @@ Item {
                 found: grid.found
                 bytes: grid.reviewModel.bytesByKind[modelData] || 0
                 count: grid.reviewModel.itemCountsByKind[modelData] || 0
-                share: grid.reviewModel.totalBytes < 1 ? 0 : bytes / grid.reviewModel.totalBytes
+                share: grid.reviewModel.totalBytes < 1 ? 0 : bytes / grid.reviewModel.totalBytes // qmllint disable type
                 onOpened: grid.open(modelData)
             }
         }

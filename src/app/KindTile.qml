@@ -90,7 +90,7 @@ T.AbstractButton {
         FocusRing { radius: 27; visible: tile.visualFocus }
     }
 
-    contentItem: Column {
+    contentItem: Column { // qmllint disable deferred-property-id
         id: cardContent
         spacing: 14
 

@@ -27,7 +27,7 @@ MenuItem {
     Accessible.checkable: tickable
     Accessible.checked: isOn
 
-    contentItem: RowLayout {
+    contentItem: RowLayout { // qmllint disable deferred-property-id
         spacing: 8
         opacity: item.enabled ? 1 : 0.4
         Item {

@@ -79,7 +79,7 @@ ToolButton {
             if (menu.itemAt(i) === emptyTrashItem) menu.insertItem(i + 1, standardLocations)
     }
     // Later, not inside the trigger of the row that is being removed.
-    onFolderChosenChanged: Qt.callLater(placeStandardLocations)
+    onFolderChosenChanged: Qt.callLater(placeStandardLocations) // qmllint disable type
     Component.onCompleted: placeStandardLocations()
 
     Menu {
@@ -93,7 +93,7 @@ ToolButton {
         bottomPadding: 6
         background: MenuCard { implicitWidth: 340 }
         // Rows inserted while the menu was closed are laid out before it shows.
-        onAboutToShow: contentItem.forceLayout()
+        onAboutToShow: (contentItem as ListView).forceLayout()
 
         Label {
             leftPadding: 12

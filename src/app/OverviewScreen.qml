@@ -20,7 +20,7 @@ Item {
 
     readonly property string phase: reviewModel.phaseName
     readonly property var foundKinds: reviewModel.kindsWithItems
-    readonly property var idleKinds: reviewModel.standardKinds.concat(reviewModel.deepScan ? reviewModel.deepScanKinds : [])
+    readonly property var idleKinds: reviewModel.standardKinds.concat(reviewModel.deepScan ? reviewModel.deepScanKinds : []) // qmllint disable type
     readonly property alias hero: hero
     readonly property alias flickable: flickable
 

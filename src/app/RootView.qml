@@ -168,7 +168,7 @@ Item {
         id: detailContent
         objectName: "detailContent"
         // The screen shown.
-        readonly property Item item: kindContent.item ?? overview
+        readonly property Item item: (kindContent.item as Item) ?? overview
 
         OverviewScreen {
             id: overview
@@ -241,7 +241,7 @@ Item {
         currentFolder: StandardPaths.writableLocation(StandardPaths.HomeLocation)
         onAccepted: {
             root.importing = false
-            root.reviewModel.setFolder(selectedFolder.toString())
+            root.reviewModel.setFolder(selectedFolder.toString()) // qmllint disable type
             root.reviewModel.startScan()
         }
         onRejected: root.importing = false

@@ -52,7 +52,7 @@ T.AbstractButton {
         }
     }
 
-    background: Item {
+    background: Item { // qmllint disable deferred-property-id
         opacity: segment.on || segment.answering ? 1 : 0
         Behavior on opacity { SpringNumberAnimation { response: 0.32; dampingFraction: 0.62 } }
         SoftShadow {

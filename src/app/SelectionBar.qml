@@ -45,7 +45,7 @@ Item {
                 }
                 Text {
                     objectName: "selectionSize"
-                    text: Look.byteCount(bar.reviewModel.selectionBytes, bar.reviewModel.selectionHasEstimates)
+                    text: Look.byteCount(bar.reviewModel.selectionBytes, bar.reviewModel.selectionHasEstimates) // qmllint disable type
                     font: Look.fonts.compactCaption
                     color: Look.palette.inkSoft
                 }

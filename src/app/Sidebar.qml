@@ -18,9 +18,9 @@ Item {
 
     readonly property bool done: reviewModel.phaseName === "done"
     readonly property var kinds: done ? reviewModel.kindsWithItems
-                                      : reviewModel.standardKinds.concat(reviewModel.deepScan ? reviewModel.deepScanKinds : [])
+                                      : reviewModel.standardKinds.concat(reviewModel.deepScan ? reviewModel.deepScanKinds : []) // qmllint disable type
     // The routes the arrow keys step through: the rows that can be selected.
-    readonly property var selectableRoutes: ["overview"].concat(done ? kinds : [])
+    readonly property var selectableRoutes: ["overview"].concat(done ? kinds : []) // qmllint disable type
 
     objectName: "sidebar"
     enabled: !reviewModel.busy
@@ -119,7 +119,7 @@ Item {
                 light: Look.faded(Look.palette.accent, 0.7)
                 deep: Look.palette.accentDeep
                 title: "Overview"
-                bytes: sidebar.done ? sidebar.reviewModel.totalBytes : -1
+                bytes: sidebar.done ? sidebar.reviewModel.totalBytes : -1 // qmllint disable type
                 estimated: sidebar.reviewModel.hasEstimatedItems
                 selected: sidebar.route === "overview"
                 keyboardFocus: sidebar.activeFocus

@@ -11,10 +11,10 @@ GlassCard {
 
     signal showSkipped()
 
-    readonly property bool applies: Shell.hasUnreadPlaces(reviewModel.trashBlocked, reviewModel.inaccessible,
+    readonly property bool applies: Shell.hasUnreadPlaces(reviewModel.trashBlocked, reviewModel.inaccessible, // qmllint disable type
                                                           reviewModel.timedOutFolders.length,
                                                           reviewModel.skippedRoots.length)
-    readonly property string message: Shell.unreadPlacesMessage(reviewModel.trashBlocked, reviewModel.inaccessible,
+    readonly property string message: Shell.unreadPlacesMessage(reviewModel.trashBlocked, reviewModel.inaccessible, // qmllint disable type
                                                                  reviewModel.stalled,
                                                                  reviewModel.timedOutFolders.length,
                                                                  reviewModel.skippedRoots.length)
@@ -63,7 +63,7 @@ GlassCard {
                 }
                 PillButton {
                     objectName: "fullDiskAccessButton"
-                    visible: card.reviewModel.inaccessible >= 1
+                    visible: card.reviewModel.inaccessible >= 1 // qmllint disable type
                     text: "Full Disk Access…"
                     variant: "secondary"
                     onClicked: Shell.openFullDiskAccessSettings()

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Sparvel.Look
 
 // The ring around the control that has keyboard focus. Placed inside a control it follows the
@@ -9,7 +10,7 @@ Rectangle {
     objectName: "focusRing"
     anchors.fill: parent
     anchors.margins: -gap
-    visible: parent ? parent.visualFocus === true : false
+    visible: (parent as T.Control)?.visualFocus ?? false
     color: "transparent"
     border.width: 2
     border.color: Look.faded(Look.palette.accentDeep, 0.85)

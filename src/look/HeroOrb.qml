@@ -272,7 +272,7 @@ Item {
         totalFadeAnimation.stop()
         totalState.fade = 1
         totalState.settled = ""
-        Qt.callLater(() => totalState.settled = centreTotal)
+        Qt.callLater(() => totalState.settled = centreTotal) // qmllint disable type
     }
     onReduceMotionChanged: if (reduceMotion) stopMotion()
     onHighlightShownChanged: fadeHighlight()

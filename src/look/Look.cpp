@@ -158,4 +158,8 @@ QVariantMap Look::spring(double response, double dampingFraction) const {
     return {{QStringLiteral("duration"), curve.durationMs}, {QStringLiteral("curve"), points}};
 }
 
+int Look::springDuration(double response, double dampingFraction) const {
+    return springCurve(response, dampingFraction).durationMs;
+}
+
 }  // namespace sparvel

@@ -104,6 +104,8 @@ public:
     Q_INVOKABLE double referenceSeconds() const;
     // A spring as {duration (ms), curve (for easing.bezierCurve)}.
     Q_INVOKABLE QVariantMap spring(double response, double dampingFraction) const;
+    // The spring's duration alone (ms), for animations that take no curve.
+    Q_INVOKABLE int springDuration(double response, double dampingFraction) const;
 
 signals:
     void themeChanged();

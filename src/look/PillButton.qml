@@ -63,7 +63,7 @@ T.Button {
 
     // Every layer in one painted item: the shadow; the fill (the accent gradient, a frosted white kept
     // under Reduce Transparency, or the destructive pink-red gradient); the gloss; the rim.
-    background: Item {
+    background: Item { // qmllint disable deferred-property-id
         implicitWidth: 40
         implicitHeight: 20
 

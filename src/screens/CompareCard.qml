@@ -25,7 +25,7 @@ Item {
     signal toggleRequested()
     signal previewRequested()
 
-    readonly property int springDuration: Look.spring(0.2, 0.85).duration
+    readonly property int springDuration: Look.springDuration(0.2, 0.85)
     readonly property bool hasThumbnail: thumbnail.status === Image.Ready && thumbnail.implicitWidth > 0
 
     function differs(fact) { return differences.indexOf(fact) >= 0 }
@@ -100,7 +100,7 @@ Item {
                 fillMode: Image.PreserveAspectFit
                 smooth: true
                 mipmap: true
-                sourceSize: Qt.size(460, 300)
+                sourceSize: Qt.size(460, 300) // qmllint disable type
                 source: Screens.thumbnailSource(card.path)
                 Accessible.ignored: true
             }

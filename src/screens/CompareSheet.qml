@@ -50,7 +50,7 @@ Sheet {
     }
 
     focus: true
-    contentItem: ColumnLayout {
+    contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: 0
         focus: true
         Keys.onSpacePressed: sheet.previewFocusedCard()

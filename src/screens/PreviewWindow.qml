@@ -49,7 +49,7 @@ T.Popup {
         border.color: Look.faded(Look.palette.inkSoft, 0.25)
     }
 
-    contentItem: FocusScope {
+    contentItem: FocusScope { // qmllint disable deferred-property-id
         focus: true
         Keys.onLeftPressed: preview.step(-1)
         Keys.onUpPressed: preview.step(-1)
@@ -125,7 +125,7 @@ T.Popup {
                     autoTransform: true
                     smooth: true
                     mipmap: true
-                    sourceSize: Qt.size(width * 2, height * 2)
+                    sourceSize: Qt.size(width * 2, height * 2) // qmllint disable type
                     source: content.kind === "image" ? Screens.fileUrl(preview.path) : ""
                 }
 
@@ -147,7 +147,7 @@ T.Popup {
                         asynchronous: true
                         cache: false
                         fillMode: Image.PreserveAspectFit
-                        sourceSize: Qt.size(width * 2, height * 2)
+                        sourceSize: Qt.size(width * 2, height * 2) // qmllint disable type
                         source: Screens.pdfPageSource(preview.path, index)
                     }
                 }

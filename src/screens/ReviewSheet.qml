@@ -32,7 +32,7 @@ Sheet {
         reviewModel.removeSelection()
     }
 
-    contentItem: ColumnLayout {
+    contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: 0
 
         SheetHeader {

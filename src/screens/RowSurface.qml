@@ -11,7 +11,7 @@ Item {
     property color tint: "transparent"
     property bool animated: true
 
-    readonly property int springDuration: Look.spring(0.2, 0.85).duration
+    readonly property int springDuration: Look.springDuration(0.2, 0.85)
 
     SoftShadow {
         cached: false

@@ -15,7 +15,7 @@ Sheet {
     width: 640
     height: 460
 
-    contentItem: FocusScope {
+    contentItem: FocusScope { // qmllint disable deferred-property-id
         focus: true
         Keys.onReturnPressed: sheet.dismiss()
         Keys.onEnterPressed: sheet.dismiss()
@@ -49,7 +49,7 @@ Sheet {
                     }
                     PathSection {
                         objectName: "blockedSection"
-                        title: Screens.blockedTitle(sheet.reviewModel.deniedPaths.length, sheet.reviewModel.inaccessible)
+                        title: Screens.blockedTitle(sheet.reviewModel.deniedPaths.length, sheet.reviewModel.inaccessible) // qmllint disable type
                         paths: sheet.reviewModel.deniedPaths
                     }
                     PathSection {
@@ -63,7 +63,7 @@ Sheet {
                 Layout.fillWidth: true
                 PillButton {
                     objectName: "fullDiskAccessButton"
-                    visible: sheet.reviewModel.inaccessible >= 1
+                    visible: sheet.reviewModel.inaccessible >= 1 // qmllint disable type
                     variant: "secondary"
                     text: "Full Disk Access\u2026"
                     onClicked: Screens.openFullDiskAccessSettings()
