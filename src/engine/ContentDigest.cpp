@@ -183,10 +183,16 @@ std::vector<std::vector<size_t>> splitByChunk(const std::vector<size_t>& set, co
 
 std::vector<std::optional<std::string>> wholeDigestsOfAlike(const std::vector<std::string>& urls,
                                                             const CancellationFlag* cancel) {
+    return wholeDigestsOfAlike(urls, neverStop, cancel);
+}
+
+std::vector<std::optional<std::string>> wholeDigestsOfAlike(const std::vector<std::string>& urls,
+                                                            const std::atomic<bool>& stop,
+                                                            const CancellationFlag* cancel) {
     std::vector<std::optional<std::string>> digests(urls.size());
     if (urls.size() > maxComparedAtOnce) {
         for (size_t i = 0; i < urls.size(); ++i) {
-            std::optional<std::optional<std::string>> digest = contentDigestUnless(urls[i], 0, true, cancel);
+            std::optional<std::optional<std::string>> digest = contentDigestUnless(urls[i], 0, true, stop, cancel);
             if (!digest) break;
             digests[i] = std::move(*digest);
         }
@@ -208,7 +214,7 @@ std::vector<std::optional<std::string>> wholeDigestsOfAlike(const std::vector<st
 
     std::vector<AlikeSet> active;
     if (opened.members.size() >= 2) active.push_back(std::move(opened));
-    while (!active.empty() && !cancellationRequested(cancel)) {
+    while (!active.empty() && !stop.load(std::memory_order_relaxed) && !cancellationRequested(cancel)) {
         std::vector<AlikeSet> next;
         for (AlikeSet& set : active) {
             for (size_t member : set.members)

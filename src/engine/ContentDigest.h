@@ -36,6 +36,11 @@ std::optional<std::optional<std::string>> contentDigestUnless(const std::string&
 std::vector<std::optional<std::string>> wholeDigestsOfAlike(const std::vector<std::string>& urls,
                                                             const CancellationFlag* cancel = nullptr);
 
+// wholeDigestsOfAlike, which also ends its reading once `stop` is set.
+std::vector<std::optional<std::string>> wholeDigestsOfAlike(const std::vector<std::string>& urls,
+                                                            const std::atomic<bool>& stop,
+                                                            const CancellationFlag* cancel);
+
 // The most files `wholeDigestsOfAlike` compares side by side; a larger set
 // has each file hashed alone.
 inline constexpr size_t maxComparedAtOnce = 32;

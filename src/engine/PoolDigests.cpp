@@ -16,6 +16,7 @@ PoolDigests::~PoolDigests() {
 }
 
 void PoolDigests::added(const std::string& url, int64_t logicalSize) {
+    size_t queued = 0;
     {
         const std::lock_guard guard(lock_);
         if (stopping_) return;
@@ -29,14 +30,18 @@ void PoolDigests::added(const std::string& url, int64_t logicalSize) {
         same.push_back(member);
         if (same.size() == 2) enqueue(same.front(), false);
         if (same.size() >= 2) enqueue(member, false);
+        queued = same.size() == 2 ? 2 : same.size() > 2 ? 1 : 0;
     }
-    wake_.notify_one();
+    // One thread for each job queued. Most files are the first of their size
+    // and queue none: waking a thread for nothing would cost the walk a call
+    // into the kernel, and the thread a trip to sleep and back.
+    for (size_t job = 0; job < queued; ++job) wake_.notify_one();
 }
 
 // Under the lock.
 void PoolDigests::enqueue(size_t member, bool whole) {
     if (workers_.empty()) startThreads();
-    jobs_.push_back({member, whole});
+    jobs_.push_back({member, whole, noPartner});
 }
 
 // A thread that cannot be started leaves the work to the others, or to the
@@ -64,12 +69,33 @@ void PoolDigests::serve() {
             url = urls_[job.member];
         }
         if (cancellationRequested(cancel_)) continue;
+        if (job.partner != noPartner) {
+            if (!runWhole(job)) return;
+            continue;
+        }
         std::optional<Digest> digest = contentDigestUnless(url, partialDigestLimit, job.whole, abandon_, cancel_);
         if (!digest) return;  // abandoned or cancelled part-way
         const std::lock_guard guard(lock_);
         if (job.whole) known_.whole[job.member] = std::move(*digest);
         else recordPartial(job.member, std::move(*digest));
     }
+}
+
+// The pair of `job`, compared as it is read. Only a digest read to the end
+// is kept: a pair that differs, or reading that stopped part-way, leaves its
+// digests to the search. False when the reading was abandoned or cancelled.
+bool PoolDigests::runWhole(const Job& job) {
+    std::vector<std::string> urls;
+    {
+        const std::lock_guard guard(lock_);
+        urls = {urls_[job.member], urls_[job.partner]};
+    }
+    std::vector<Digest> digests = wholeDigestsOfAlike(urls, abandon_, cancel_);
+    if (abandon_.load() || cancellationRequested(cancel_)) return false;
+    const std::lock_guard guard(lock_);
+    if (digests[0]) known_.whole[job.member] = std::move(digests[0]);
+    if (digests[1]) known_.whole[job.partner] = std::move(digests[1]);
+    return true;
 }
 
 // Under the lock: members of one size that share a beginning need their
@@ -81,18 +107,30 @@ void PoolDigests::recordPartial(size_t member, Digest digest) {
     std::string key = std::move(*digest);
     const int64_t size = sizes_[member];
     key.append(reinterpret_cast<const char*>(&size), sizeof size);
-    const auto [first, isFirst] = firstOfBeginning_.try_emplace(std::move(key), member);
+    const auto [found, isFirst] = beginnings_.try_emplace(std::move(key), Beginning{member, false});
     if (isFirst) return;
-    queueWhole(first->second);
-    queueWhole(member);
-    wake_.notify_all();
+    Beginning& beginning = found->second;
+    if (beginning.paired) {
+        queueWhole(member);
+    } else {
+        beginning.paired = true;
+        queuePair(beginning.first, member);
+    }
+    wake_.notify_one();
 }
 
 // Under the lock.
 void PoolDigests::queueWhole(size_t member) {
     if (wholeQueued_[member]) return;
     wholeQueued_[member] = true;
-    jobs_.push_back({member, true});
+    jobs_.push_back({member, true, noPartner});
+}
+
+// Under the lock.
+void PoolDigests::queuePair(size_t first, size_t second) {
+    wholeQueued_[first] = true;
+    wholeQueued_[second] = true;
+    jobs_.push_back({first, true, second});
 }
 
 KnownDigests PoolDigests::finish() {

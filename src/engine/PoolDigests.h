@@ -19,8 +19,11 @@ namespace sparvel {
 // computed on a few threads while the walk still runs: the partial digest of
 // every member of a size that a second member has joined, and the whole
 // digest of every member whose partial digest another member of its size
-// shares. A digest depends only on the file's content, so the search that
-// uses them finds what it would find computing each one itself.
+// shares. The first two members of one size and beginning are compared as
+// they are read and hashed once when identical (wholeDigestsOfAlike); a pair
+// that differs is left to the search. A digest depends only on the file's
+// content, so the search that uses them finds what it would find computing
+// each one itself.
 class PoolDigests {
 public:
     using Digest = std::optional<std::string>;  // none: the file could not be read
@@ -40,15 +43,26 @@ public:
     static constexpr size_t threads = 4;
 
 private:
+    static constexpr size_t noPartner = static_cast<size_t>(-1);
+
     struct Job {
         size_t member = 0;
         bool whole = false;
+        size_t partner = noPartner;  // whole: the member compared with it, if any
+    };
+
+    // The first members of one size that share a beginning.
+    struct Beginning {
+        size_t first = 0;
+        bool paired = false;  // a second member joined it
     };
 
     void enqueue(size_t member, bool whole);
     void serve();
+    bool runWhole(const Job& job);
     void recordPartial(size_t member, Digest digest);
     void queueWhole(size_t member);
+    void queuePair(size_t first, size_t second);
     void startThreads();
 
     const CancellationFlag* const cancel_;
@@ -60,7 +74,7 @@ private:
     std::vector<std::string> urls_;
     std::vector<int64_t> sizes_;
     std::unordered_map<int64_t, std::vector<size_t>> membersOfSize_;
-    std::unordered_map<std::string, size_t> firstOfBeginning_;  // partial digest and size: the first member with them
+    std::unordered_map<std::string, Beginning> beginnings_;  // by partial digest and size
     KnownDigests known_;
     std::vector<bool> wholeQueued_;
     std::vector<std::jthread> workers_;

@@ -348,6 +348,46 @@ TEST(FindDuplicates, ParallelSearchMatchesTheSequentialRules) {
     }
 }
 
+// What the walk's digests claim must hold: a whole digest known only for
+// files read to their end, and each one the file's own.
+TEST(PoolDigests, WholeDigestsKnownEarlyAreThoseOfTheFiles) {
+    FixtureTree tree;
+    const std::string beginning = patternBytes(70000, 5);
+    const std::string same = beginning + patternBytes(200000, 1);
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"pair1.bin", same},                                  // an identical pair
+        {"pair2.bin", same},
+        {"third.bin", same},                                  // joins the pair later
+        {"late1.bin", beginning + patternBytes(200000, 2)},   // a pair that differs after the beginning
+        {"late2.bin", beginning + patternBytes(200000, 3) + "x"},
+        {"other.bin", patternBytes(300000, 4)},               // alone in its size
+    };
+    std::vector<Candidate> pool;
+    for (const auto& [name, content] : files) {
+        tree.writeText(name, content);
+        pool.push_back(poolMember(tree, name, 1));
+    }
+    // The digests are computed on their own threads: the walk is given
+    // longer each round until the identical pair's digests are known.
+    KnownDigests known;
+    for (auto walkTime = std::chrono::milliseconds(10); walkTime < std::chrono::seconds(20); walkTime *= 2) {
+        PoolDigests early(nullptr);
+        for (const Candidate& member : pool) early.added(member.url, member.stamp.logicalSize);
+        std::this_thread::sleep_for(walkTime);
+        known = early.finish();
+        if (known.whole[0] && known.whole[1]) break;
+    }
+    ASSERT_EQ(known.whole.size(), pool.size());
+    ASSERT_TRUE(known.whole[0] && known.whole[1]);
+    for (size_t i = 0; i < pool.size(); ++i) {
+        if (known.whole[i]) {
+            EXPECT_EQ(*known.whole[i], contentDigest(pool[i].url, 0, true)) << pool[i].url;
+        }
+    }
+    EXPECT_FALSE(known.whole[5]);
+    EXPECT_EQ(urlsAndKeys(findDuplicates(pool, nullptr, known)), urlsAndKeys(findDuplicates(pool, nullptr)));
+}
+
 TEST(FindDuplicates, FilesThatPartWaysLateSplitIntoTheirOwnSets) {
     // Larger than one comparison read, so sets split in the middle of a file.
     FixtureTree tree;
