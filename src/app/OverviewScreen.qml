@@ -93,12 +93,15 @@ Item {
                     width: parent.width
                     // By the phase, not by visibility: a hidden home screen keeps its tiles.
                     active: screen.phase === "idle"
+                    // Qt 6.4 will not load a bound component from a Loader: the grid reads the screen unbound.
+                    // qmllint disable unqualified
                     sourceComponent: KindGrid {
                         objectName: "idleGrid"
                         reviewModel: screen.reviewModel
                         kinds: screen.idleKinds
                         found: false
                     }
+                    // qmllint enable unqualified
                 }
             }
 
@@ -108,6 +111,7 @@ Item {
                 active: screen.phase === "done" && screen.foundKinds.length > 0
                 asynchronous: true
                 visible: active
+                // qmllint disable unqualified
                 sourceComponent: KindGrid {
                     objectName: "foundGrid"
                     reviewModel: screen.reviewModel
@@ -115,6 +119,7 @@ Item {
                     found: true
                     onOpen: (kind) => screen.open(kind)
                 }
+                // qmllint enable unqualified
             }
 
             NothingFoundCard {

@@ -30,6 +30,8 @@ Item {
         Accessible.ignored: true
     }
 
+    // Qt 6.4 will not load a bound component from a Loader, so this one reads the symbol's ids unbound.
+    // qmllint disable unqualified
     Loader {
         active: symbolText.inFilledCircle
         anchors.centerIn: parent
@@ -44,4 +46,5 @@ Item {
             glyphCutOut: true
         }
     }
+    // qmllint enable unqualified
 }

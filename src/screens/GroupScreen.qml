@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Sparvel.Look
@@ -26,7 +27,7 @@ ListScreen {
     // The watched value: the live group's item count, -1 while it is absent.
     readonly property int watchedCount: live ? group.totalCount : -1
     property bool watching: false
-    readonly property var compareSheet: compareLoader.item
+    readonly property CompareSheet compareSheet: compareLoader.item as CompareSheet
 
     title: live || lastSeen ? shownName : "Cache"
     canGoBack: StackView.index > 0
@@ -61,7 +62,7 @@ ListScreen {
     headerCard: KindHeader {
         objectName: "kindHeader"
         kind: screen.shownKind
-        bytes: screen.live ? group.bytes : 0
+        bytes: screen.live ? group.bytes : 0 // qmllint disable type
         itemCount: screen.live ? group.totalCount : 0
         removableCount: screen.live ? group.removableCount : 0
         allSelected: group.allSelected
@@ -75,8 +76,7 @@ ListScreen {
         onSelectAllRequested: selected => group.setAllSelected(selected)
     }
 
-    footer: Item {
-        width: screen.columnWidth
+    footerCard: Item {
         height: cleared.visible ? cleared.height + 40 : 0
         ContentUnavailable {
             id: cleared
@@ -95,14 +95,15 @@ ListScreen {
         onToggleRequested: group.toggle(index)
     }
 
+    // A new sheet each time it opens, made from its file: Qt 6.4 will not load a bound inline component.
     Loader {
         id: compareLoader
         active: screen.comparing
-        sourceComponent: CompareSheet {
-            reviewModel: screen.reviewModel
-            groupID: screen.groupID
-            onClosed: screen.comparing = false
-            Component.onCompleted: open()
-        }
+        onLoaded: screen.compareSheet.open()
+        Component.onCompleted: setSource("CompareSheet.qml", { reviewModel: screen.reviewModel, groupID: screen.groupID })
+    }
+    Connections {
+        target: screen.compareSheet
+        function onClosed() { screen.comparing = false }
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Sparvel.Look
 import Sparvel.Model
@@ -49,7 +50,7 @@ ListScreen {
     headerCard: KindHeader {
         objectName: "kindHeader"
         kind: screen.kind
-        bytes: items.bytes
+        bytes: items.bytes // qmllint disable type
         itemCount: items.totalCount
         removableCount: items.removableCount
         allSelected: items.allSelected
@@ -62,8 +63,7 @@ ListScreen {
         onSelectAllRequested: selected => items.setAllSelected(selected)
     }
 
-    footer: Item {
-        width: screen.columnWidth
+    footerCard: Item {
         height: noResults.visible ? noResults.height + 30 : 0
         NoResults {
             id: noResults

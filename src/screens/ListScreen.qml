@@ -9,18 +9,19 @@ Item {
     id: screen
 
     required property string title
-    // The card above the rows, as wide as they are.
-    required property Component headerCard
+    // The card above the rows, and what stands below them: the list holds them in its header and
+    // footer, as wide as the rows, so they scroll with the rows.
+    required property Item headerCard
+    property Item footerCard: null
     property alias query: bar.query
     property alias prompt: bar.prompt
     property alias canGoBack: bar.canGoBack
     // Room at the right of the screen's bar for the window's toolbar buttons.
     property alias barTrailingInset: bar.trailingInset
     property alias barHeight: bar.implicitHeight
-    // The rows, and what stands below them.
+    // The rows.
     property alias model: listView.model
     property alias delegate: listView.delegate
-    property alias footer: listView.footer
     property alias cacheBuffer: listView.cacheBuffer
     readonly property ListView list: listView
     readonly property real columnWidth: listView.columnWidth
@@ -57,14 +58,20 @@ Item {
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
         ListTopKeeper { target: listView }
 
+        // Empty slots, sized by the card placed in each (below): the list makes its header and footer
+        // from components, and Qt 6.4 will not make a bound one there, so they read nothing of the screen.
         header: Item {
-            width: listView.columnWidth
-            height: headerLoader.height + 20
-            Loader {
-                id: headerLoader
-                width: parent.width
-                sourceComponent: screen.headerCard
-            }
+            width: childrenRect.width
+            height: childrenRect.height + 20
+        }
+        footer: Item {
+            width: childrenRect.width
+            height: childrenRect.height
         }
     }
+
+    Binding { target: screen.headerCard; property: "parent"; value: listView.headerItem }
+    Binding { target: screen.headerCard; property: "width"; value: listView.columnWidth }
+    Binding { target: screen.footerCard; property: "parent"; value: listView.footerItem }
+    Binding { target: screen.footerCard; property: "width"; value: listView.columnWidth }
 }
