@@ -1,5 +1,6 @@
 #include "GradientShape.h"
 
+#include <QDataStream>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,6 +10,7 @@
 
 #include <QQuickWindow>
 
+#include "PaintedImages.h"
 #include "SoftShadowPainter.h"
 
 namespace sparvel {
@@ -105,6 +107,33 @@ double GradientShape::bleed() const {
     return std::ceil(reach);
 }
 
+QSGNode* GradientShape::updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) {
+    // Qt Quick asks hidden items for their nodes too; a hidden shape is painted once it shows.
+    if (!isVisible()) {
+        changedWhileHidden_ = true;
+        return node;
+    }
+    return QQuickPaintedItem::updatePaintNode(node, data);
+}
+
+void GradientShape::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && value.boolValue && changedWhileHidden_) {
+        changedWhileHidden_ = false;
+        update();
+    }
+}
+
+QByteArray GradientShape::appearanceKey(QSize pixels, double pixelRatio, const QTransform& toPixels) const {
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << pixels << pixelRatio << toPixels << width() << height() << radius_ << capsule_ << inset_ << fill_ << fillStops_
+        << fillFrom_ << fillTo_ << rim_ << rimFrom_ << rimTo_ << rimWidth_ << shadows_ << overlay_ << overlayStops_
+        << overlayFrom_ << overlayTo_ << overlayInset_ << glyph_ << glyphFont_ << glyphColor_ << glyphScale_
+        << glyphShadow_ << glyphCutOut_;
+    return key;
+}
+
 QPainterPath GradientShape::outline() const {
     const double edge = bleed() + inset_;
     const QRectF bounds = QRectF(0, 0, width(), height()).adjusted(edge, edge, -edge, -edge);
@@ -127,6 +156,37 @@ QPainterPath GradientShape::placedGlyph(const QRectF& bounds) const {
 }
 
 void GradientShape::paint(QPainter* painter) {
+    QPaintDevice* device = painter->device();
+    const auto* target = device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
+    if (!target) return paintLayers(painter);
+    const QSize pixels = target->size();
+    const QByteArray key = appearanceKey(pixels, target->devicePixelRatio(), painter->transform());
+    const bool moving = key != lastKey_ && lastPainted_.isValid() && lastPainted_.elapsed() < 250;
+    lastKey_ = key;
+    lastPainted_.start();
+    if (moving) return paintLayers(painter);
+
+    std::optional<QImage> image = PaintedImages::find(key);
+    if (!image) {
+        image = QImage(pixels, target->format());
+        image->setDevicePixelRatio(target->devicePixelRatio());
+        image->fill(Qt::transparent);
+        QPainter layers(&*image);
+        layers.setRenderHints(painter->renderHints());
+        layers.setTransform(painter->transform());
+        paintLayers(&layers);
+        layers.end();
+        PaintedImages::keep(key, *image);
+    }
+    // The item's image is clear, so the painted pixels are copied as they are.
+    painter->save();
+    painter->resetTransform();
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->drawImage(QPoint(0, 0), *image);
+    painter->restore();
+}
+
+void GradientShape::paintLayers(QPainter* painter) {
     const QPainterPath shape = outline();
     if (shape.isEmpty()) return;
     const QRectF bounds = shape.boundingRect();

@@ -1,5 +1,7 @@
 #pragma once
+#include <QByteArray>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QPainterPath>
 #include <QPointF>
@@ -20,6 +22,8 @@ namespace sparvel {
 // over it). The shape lies `bleed` points inside the item's edges (room for the
 // shadows and the smoothed edge); place the item with `anchors.margins: -bleed` around what it
 // decorates.
+// A shape paints nothing while hidden, and a shape that looks like one painted before (the same values,
+// the same size in pixels) copies that one's image instead of painting again.
 class GradientShape : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -51,13 +55,22 @@ class GradientShape : public QQuickPaintedItem {
 public:
     explicit GradientShape(QQuickItem* parent = nullptr);
     void paint(QPainter* painter) override;
+    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
     // True inside the shape's outline (so the shape can serve as a pointer mask).
     bool contains(const QPointF& point) const override;
 
 signals:
     void changed();
 
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
 private:
+    // Every layer, as the painter's transform places them.
+    void paintLayers(QPainter* painter);
+    // Names everything the shape draws into an image of `pixels` at `pixelRatio` through `toPixels`.
+    QByteArray appearanceKey(QSize pixels, double pixelRatio, const QTransform& toPixels) const;
+
     double bleed() const;
     QPainterPath outline() const;
     // The glyph centred on `bounds`, grown or shrunk about its centre; empty without a glyph.
@@ -88,6 +101,13 @@ private:
     double glyphScale_ = 1;
     QVariantMap glyphShadow_;
     bool glyphCutOut_ = false;
+
+    // Set on the render thread (while the main thread waits) when a change came while hidden.
+    bool changedWhileHidden_ = false;
+    // The render thread's last paint of this shape: a shape painted anew within moments is moving, and
+    // its images would never be asked for again.
+    QByteArray lastKey_;
+    QElapsedTimer lastPainted_;
 };
 
 }  // namespace sparvel

@@ -100,6 +100,62 @@ TEST(GlyphCutOutTest, ASymbolInAFilledCircleIsTheCircleWithTheGlyphCutOut) {
     EXPECT_LT(cut, inside / 3);
 }
 
+// A badge-like shape as a row paints it, and what it looks like painted into a clear image.
+struct ShapeValues {
+    QVariantList fill{QColor(200, 80, 40)};
+    QVariantList rim{QColor(255, 255, 255, 160)};
+    QVariantList shadows{QVariantMap{{"color", QColor(0, 0, 0, 90)}, {"radius", 6.0}, {"x", 0.0}, {"y", 3.0}}};
+    double radius = 9;
+    QString glyph = QStringLiteral("A");
+    QSizeF size{44, 44};
+};
+
+QImage painted(const ShapeValues& values) {
+    GradientShape shape;
+    shape.setSize(values.size);
+    shape.setProperty("fill", values.fill);
+    shape.setProperty("rim", values.rim);
+    shape.setProperty("rimWidth", 1.0);
+    shape.setProperty("shadows", values.shadows);
+    shape.setProperty("radius", values.radius);
+    shape.setProperty("glyph", values.glyph);
+    QFont font;
+    font.setPixelSize(16);
+    shape.setProperty("glyphFont", font);
+    QImage image(values.size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    shape.paint(&painter);
+    return image;
+}
+
+// Shapes that look alike share one painted image; any value that differs must still show.
+TEST(GradientShapeTest, AShapeThatDiffersInAnyValueIsPaintedAsItself) {
+    const QImage first = painted({});
+    EXPECT_EQ(painted({}), first);
+    const auto differing = [](auto change) {
+        ShapeValues values;
+        change(values);
+        return values;
+    };
+    const std::vector<std::pair<const char*, ShapeValues>> cases = {
+        {"fill", differing([](ShapeValues& v) { v.fill = {QColor(40, 80, 200)}; })},
+        {"rim", differing([](ShapeValues& v) { v.rim = {QColor(0, 0, 0)}; })},
+        {"shadow", differing([](ShapeValues& v) { v.shadows = {}; })},
+        {"radius", differing([](ShapeValues& v) { v.radius = 2; })},
+        {"glyph", differing([](ShapeValues& v) { v.glyph = QStringLiteral("B"); })},
+    };
+    for (const auto& [name, values] : cases) {
+        const QImage other = painted(values);
+        EXPECT_NE(other, first) << name;
+        EXPECT_EQ(painted(values), other) << name;
+    }
+    // A larger shape is its own image, not the smaller one stretched or cut.
+    const QImage larger = painted(differing([](ShapeValues& v) { v.size = {60, 44}; }));
+    EXPECT_EQ(larger.size(), QSize(60, 44));
+    EXPECT_EQ(qAlpha(larger.pixel(44, 22)), 255);
+}
+
 }  // namespace
 }  // namespace sparvel
 
