@@ -55,14 +55,13 @@ void GroupItemsModel::selectAllButNewest() {
     if (const ItemGroup* live = group()) model()->selectAllButNewest(*live);
 }
 
-ItemList GroupItemsModel::sourceItems() const {
+const ItemList& GroupItemsModel::sourceItems() {
     const ItemGroup* live = group();
-    if (!live) return {};
-    ItemList items = live->items;
+    ordered_ = live ? live->items : ItemList{};
     if (newestFirst_)
-        std::stable_sort(items.begin(), items.end(),
+        std::stable_sort(ordered_.begin(), ordered_.end(),
                          [](const ItemRef& a, const ItemRef& b) { return a->date > b->date; });
-    return items;
+    return ordered_;
 }
 
 int64_t GroupItemsModel::sourceBytes() const {

@@ -44,7 +44,7 @@ signals:
     void newestFirstChanged();
 
 protected:
-    ItemList sourceItems() const override;
+    const ItemList& sourceItems() override;
     int64_t sourceBytes() const override;
     const ReviewItem* newestItem() const override;
     void connectSource(ReviewModel& model) override;
@@ -54,6 +54,7 @@ private:
 
     QString groupID_;
     bool newestFirst_ = false;
+    ItemList ordered_;  // the group's items in the list's order, as last read
 };
 
 }  // namespace sparvel

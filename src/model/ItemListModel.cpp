@@ -6,6 +6,7 @@
 
 #include "QtValues.h"
 #include "ReviewModel.h"
+#include "ThreadHandOff.h"
 #include "UnicodeText.h"
 
 namespace sparvel {
@@ -58,15 +59,25 @@ bool ItemListModel::selected(const Source& source) const {
 
 void ItemListModel::refresh() {
     // The rows' keys view the old items until the new rows replace them.
-    std::vector<Source> previous = std::exchange(source_, {});
+    std::shared_ptr<const ItemList> previousItems = std::exchange(keptItems_, {});
+    ItemList previousApart = std::exchange(keptApart_, {});
+    source_.clear();
     if (model_) {
-        ItemList items = sourceItems();
+        const ItemList& items = sourceItems();
+        keptItems_ = model_->itemsByID().sharedItems();
         source_.reserve(items.size());
-        for (ItemRef& item : items) source_.push_back({std::move(item), std::nullopt, false});
+        for (const ItemRef& item : items) source_.push_back({item.get(), std::nullopt, false});
         reposition();
+        // Only items that are not in the lookup's list, the very same object, need a reference of their own.
+        const ItemList& all = *keptItems_;
+        for (size_t i = 0; i < source_.size(); ++i)
+            if (!source_[i].position || all[*source_[i].position].get() != source_[i].item) keptApart_.push_back(items[i]);
     }
     sourceReplaced_ = true;
     refilter();
+    // Letting go of a whole list of items is work for another thread, as the model does it.
+    if (previousItems) releaseOffMainThread(std::move(previousItems));
+    if (!previousApart.empty()) releaseOffMainThread(std::move(previousApart));
 }
 
 // A list's items are mostly the lookup's own items in the lookup's order, so
@@ -85,8 +96,8 @@ void ItemListModel::reposition() {
     size_t next = 0;
     for (Source& source : source_) {
         size_t at = next;
-        while (at < all.size() && at - next < maxStep && all[at] != source.item) ++at;
-        if (at < all.size() && all[at] == source.item && (repeated.empty() || !repeated[at])) {
+        while (at < all.size() && at - next < maxStep && all[at].get() != source.item) ++at;
+        if (at < all.size() && all[at].get() == source.item && (repeated.empty() || !repeated[at])) {
             source.position = static_cast<uint32_t>(at);
             source.canRemove = lookup.canRemove(source.position.value());
             next = at + 1;
@@ -94,25 +105,33 @@ void ItemListModel::reposition() {
         }
         source.position = model_->positionOf(source.item->id);
         source.canRemove = source.item->canRemove;
-        if (source.position && all[*source.position] == source.item) next = *source.position + 1;
+        if (source.position && all[*source.position].get() == source.item) next = *source.position + 1;
     }
 }
 
+// One walk over the source makes the rows and counts the selection; with an empty query it reads no
+// item, only the source's own records and the model's marks.
 void ItemListModel::refilter() {
     std::vector<Row> next;
     const std::string query = query_.toStdString();
     const text::StandardSearch search(query);
     if (query.empty()) next.reserve(source_.size());
+    int removable = 0, selectedRemovable = 0, selectedAll = 0;
     for (uint32_t i = 0; i < source_.size(); ++i) {
-        const ReviewItem& item = *source_[i].item;
-        if (!query.empty() && !search.foundIn(item.title) && !search.foundIn(item.detail)) continue;
-        next.push_back(Row{item.id, &item, i, selected(source_[i])});
+        const Source& source = source_[i];
+        const bool isSelected = selected(source);
+        selectedAll += isSelected;
+        removable += source.canRemove;
+        selectedRemovable += source.canRemove && isSelected;
+        const ReviewItem* item = source.item;
+        if (!query.empty() && !search.foundIn(item->title) && !search.foundIn(item->detail)) continue;
+        next.push_back(Row{item, i, isSelected});
     }
     // Over the same source the rows are a filter of it, in its order.
     if (sourceReplaced_) replaceRows(rows_, std::move(next));
     else replaceRowsInOrder(rows_, std::move(next));
     sourceReplaced_ = false;
-    countSelection();
+    setSelectionCounts(removable, selectedRemovable, selectedAll);
     emit contentsChanged();
 }
 
@@ -139,6 +158,10 @@ void ItemListModel::countSelection() {
         ++removable;
         selectedRemovable += isSelected;
     }
+    setSelectionCounts(removable, selectedRemovable, selectedAll);
+}
+
+void ItemListModel::setSelectionCounts(int removable, int selectedRemovable, int selectedAll) {
     bool changed =
         removable != removableCount_ || selectedRemovable != selectedRemovable_ || selectedAll != selectedCount_;
     removableCount_ = removable;

@@ -77,8 +77,8 @@ signals:
     void selectionStateChanged();
 
 protected:
-    // The source's items in their order.
-    virtual ItemList sourceItems() const = 0;
+    // The source's items in their order (valid until the next call).
+    virtual const ItemList& sourceItems() = 0;
     // The source's byte total.
     virtual int64_t sourceBytes() const = 0;
     // The item the `newest` and `differences` roles compare with; none for a kind's list.
@@ -91,17 +91,19 @@ protected:
     void refilter();
 
 private:
-    // A row views its item, which source_ holds (the previous source_ while
-    // new rows replace the rows made from it).
+    // A row views its item, which the source's keepers hold (the previous
+    // ones while new rows replace the rows made from them).
     struct Row {
-        std::string_view key;  // the item's id
         const ReviewItem* item = nullptr;
         uint32_t order = 0;  // the row's index in source_
         bool selected = false;
+
+        // Read only where rows are matched with earlier ones, so a fresh list never reads its items.
+        std::string_view key() const { return item->id; }
     };
     // One item of the source and where its id stands in the model's lookup.
     struct Source {
-        ItemRef item;
+        const ReviewItem* item = nullptr;  // kept alive by keptItems_ or keptApart_
         std::optional<uint32_t> position;
         bool canRemove = false;
     };
@@ -112,9 +114,15 @@ private:
     void reposition();
     void followSelection();
     void countSelection();
+    // Takes the counts of a walk over the source, announcing a change.
+    void setSelectionCounts(int removable, int selectedRemovable, int selectedAll);
 
     QPointer<ReviewModel> model_;
     QString query_;
+    // The lookup's list of every item when the source was read, which holds the source's items (one
+    // reference for them all), and the few source items that list does not hold.
+    std::shared_ptr<const ItemList> keptItems_;
+    ItemList keptApart_;
     std::vector<Source> source_;
     bool sourceReplaced_ = false;  // source_ changed since the rows were made from it
     std::vector<Row> rows_;

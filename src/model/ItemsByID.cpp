@@ -30,12 +30,13 @@ std::vector<ItemFacts> factsOf(const ItemList& items) {
 ItemsByID::ItemsByID(ItemList items) : ItemsByID(items, factsOf(items)) {}
 
 ItemsByID::ItemsByID(ItemList items, const std::vector<ItemFacts>& facts)
-    : items_(std::move(items)), ids_(items_.size()), reclaimKeys_(items_.size()) {
-    canRemove_.reserve(items_.size());
-    kinds_.reserve(items_.size());
-    reclaimKey_.reserve(items_.size());
-    sizes_.reserve(items_.size());
-    for (uint32_t position = 0; position < items_.size(); ++position) {
+    : items_(std::make_shared<const ItemList>(std::move(items))), ids_(items_->size()), reclaimKeys_(items_->size()) {
+    const size_t count = items_->size();
+    canRemove_.reserve(count);
+    kinds_.reserve(count);
+    reclaimKey_.reserve(count);
+    sizes_.reserve(count);
+    for (uint32_t position = 0; position < count; ++position) {
         const ItemFacts& item = facts[position];
         if (uint32_t first = ids_.insert(item.id, item.idHash, position); first != position)
             repeats_.emplace_back(position, first);
@@ -50,7 +51,7 @@ ItemsByID::ItemsByID(ItemList items, const std::vector<ItemFacts>& facts)
 const ReviewItem& ItemsByID::at(std::string_view id) const {
     auto position = ids_.find(id);
     if (!position) throw std::out_of_range("no item with this id");
-    return *items_[*position];
+    return *(*items_)[*position];
 }
 
 int64_t ItemsByID::reclaimableBytes(const std::vector<uint32_t>& positions) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -49,8 +50,10 @@ public:
     std::optional<uint32_t> slot(std::string_view id) const { return ids_.find(id); }
 
     // Every item in item order, also those whose id an earlier item has.
-    const ItemList& items() const { return items_; }
-    const ItemRef& item(uint32_t position) const { return items_[position]; }
+    const ItemList& items() const { return *items_; }
+    // The same list, shared: whoever holds it keeps every item alive without a reference of its own to each.
+    const std::shared_ptr<const ItemList>& sharedItems() const { return items_; }
+    const ItemRef& item(uint32_t position) const { return (*items_)[position]; }
     bool canRemove(uint32_t position) const { return canRemove_[position] != 0; }
     ItemKind kind(uint32_t position) const { return kinds_[position]; }
     // The number of the reclaim key (ReviewItem::reclaimKey) of a position, or of a text; keys are numbered densely.
@@ -65,7 +68,7 @@ public:
     int64_t reclaimableBytes(const std::vector<uint32_t>& positions) const;
 
 private:
-    ItemList items_;
+    std::shared_ptr<const ItemList> items_ = std::make_shared<const ItemList>();
     StringIndex ids_;
     StringIndex reclaimKeys_;
     std::vector<uint8_t> canRemove_;

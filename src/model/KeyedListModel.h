@@ -21,6 +21,13 @@ QHash<int, QByteArray> roleNamesOf() {
     return names;
 }
 
+// A row's key: its `key` member, or what its `key()` answers where a row reads it from what it views.
+template <class Row>
+std::string_view keyOf(const Row& row) {
+    if constexpr (requires { row.key(); }) return row.key();
+    else return row.key;
+}
+
 // A list model whose rows carry a unique string key. New contents replace
 // the rows by key: rows that stay keep their place (a view keeps their
 // delegates and its scroll position), rows that go are removed, new rows are
@@ -45,7 +52,7 @@ protected:
     // More runs of removed and inserted rows than this replace the rows with one reset.
     static constexpr size_t maxRunsToMove = 256;
 
-    // Row must have a `key` member that reads as a std::string_view.
+    // Row must have a `key` member, or a `key()` function, that reads as a std::string_view.
     template <class Row>
     void replaceRows(std::vector<Row>& rows, std::vector<Row> next);
     // The same for rows that also carry an `order` number that names the same
@@ -100,10 +107,10 @@ void KeyedListModel::replaceRows(std::vector<Row>& rows, std::vector<Row> next) 
     // Views of the new keys: `next` stays in place until the last lookup.
     std::unordered_map<std::string_view, size_t> nextIndex;
     nextIndex.reserve(next.size());
-    for (size_t i = 0; i < next.size(); ++i) nextIndex.emplace(next[i].key, i);
+    for (size_t i = 0; i < next.size(); ++i) nextIndex.emplace(keyOf(next[i]), i);
     std::vector<size_t> match(rows.size(), noMatch);
     for (size_t i = 0; i < rows.size(); ++i)
-        if (auto found = nextIndex.find(rows[i].key); found != nextIndex.end()) match[i] = found->second;
+        if (auto found = nextIndex.find(keyOf(rows[i])); found != nextIndex.end()) match[i] = found->second;
     replaceMatched(rows, std::move(next), match);
 }
 

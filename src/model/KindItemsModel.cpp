@@ -13,9 +13,10 @@ void KindItemsModel::setKind(const QString& kind) {
     refresh();
 }
 
-ItemList KindItemsModel::sourceItems() const {
+const ItemList& KindItemsModel::sourceItems() {
+    static const ItemList none;
     auto kind = itemKindFromRawValue(kind_.toStdString());
-    return kind ? model()->itemsOfKind(*kind) : ItemList{};
+    return kind ? model()->itemsOfKind(*kind) : none;
 }
 
 int64_t KindItemsModel::sourceBytes() const {

@@ -21,7 +21,7 @@ signals:
     void kindChanged();
 
 protected:
-    ItemList sourceItems() const override;
+    const ItemList& sourceItems() override;
     int64_t sourceBytes() const override;
     void connectSource(ReviewModel& model) override;
 
