@@ -94,6 +94,14 @@ double coresWhile(int milliseconds) {
     return (cpuSeconds() - start) / (milliseconds / 1000.0);
 }
 
+// The CPU time the calling thread has used, in milliseconds: what the main thread itself spends, whatever
+// else the machine runs.
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 void printLoad(const char* when) {
     QFile file(QStringLiteral("/proc/loadavg"));
     const QByteArray load = file.open(QIODevice::ReadOnly) ? file.readLine().trimmed() : QByteArray("unknown");
@@ -151,8 +159,10 @@ void goTo(QQuickWindow& window, ReviewModel& model, QQuickItem* rootView, const 
     }, Qt::DirectConnection);
     auto swap = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { if (taken) shown = true; });
     clock.start();
+    const double cpuBefore = threadCpuMilliseconds();
     model.setProperty("requestedRoute", route);
     double requested = clock.nsecsElapsed() / 1e6;
+    const double requestedCpu = threadCpuMilliseconds() - cpuBefore;
     window.update();
     while (!shown && clock.elapsed() < 10000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
@@ -165,8 +175,9 @@ void goTo(QQuickWindow& window, ReviewModel& model, QQuickItem* rootView, const 
         std::printf("%s: not shown within 10 s\n", label);
         std::exit(1);
     }
-    std::printf("%s: %.1f ms in the route change, %.1f ms to its first frame (its scene taken at %.1f ms, after %d "
-                "frames without it)\n", label, requested, first, takenAt / 1e6, framesBefore.load());
+    std::printf("%s: %.1f ms in the route change (%.1f ms of CPU), %.1f ms to its first frame (its scene taken at "
+                "%.1f ms, after %d frames without it)\n", label, requested, requestedCpu, first, takenAt / 1e6,
+                framesBefore.load());
     settle(300);
 }
 
