@@ -123,14 +123,21 @@ struct WalkReads::Shared {
     uint64_t round = 0;                // each drop begins a new one; older reads are dropped on return
     uint64_t nextID = 1;
     std::shared_ptr<const EntryContext> context;
-    std::unordered_map<std::string, Read> reads;  // started and not yet consumed
+    using Reads = std::unordered_map<std::string, Read>;
+    using Expected = std::unordered_map<std::string, WalkOrder>;
+
+    Reads reads;  // started and not yet consumed
     // Folders to read ahead, the one the walk reaches soonest on top.
     std::priority_queue<Planned, std::vector<Planned>, std::greater<>> toRead;
-    std::unordered_map<std::string, WalkOrder> expected;  // folders the walk will still consume
+    Expected expected;  // folders the walk will still consume
     std::vector<std::pair<uint64_t, ListingClock::time_point>> aheadStarts;  // reads ahead not yet answered
     size_t held = 0;                       // reads ahead answered and not yet consumed
     std::unordered_set<uint64_t> givenUp;  // reads the walk gave up on, of any root, still running
     std::vector<DirectoryRead> discarded;  // consumed listings, for the next reader that answers to free
+    // The entries the walk took out of `reads` and `expected`: the readers
+    // made them, so the readers free them too, as they free `discarded`.
+    std::vector<Reads::node_type> takenReads;
+    std::vector<Expected::node_type> takenPlans;
     // What the walk looks at before it takes the lock to start reads ahead:
     // `held`, the reads ahead in flight and the plan's size, as the last
     // holder of the lock left them.
@@ -225,11 +232,16 @@ struct WalkReads::Shared {
         const ListingClock::time_point at = ListingClock::now();
         std::vector<Planned> subfolders = subfoldersToRead(listing, read.order);  // prepared outside the lock
         std::vector<Started> next;
-        std::vector<DirectoryRead> toFree;  // freed once the lock is released
+        // Freed once the lock is released.
+        std::vector<DirectoryRead> toFree;
+        std::vector<Reads::node_type> readsToFree;
+        std::vector<Expected::node_type> plansToFree;
         bool wakeWalk = false;
         {
             const std::lock_guard guard(lock);
             toFree.swap(discarded);
+            readsToFree.swap(takenReads);
+            plansToFree.swap(takenPlans);
             givenUp.erase(read.id);
             if (!open || read.round != round) return next;
             const auto found = reads.find(read.folder);
@@ -303,7 +315,7 @@ struct WalkReads::Shared {
         if (read.ahead) --held;
         mirror();
         DirectoryRead answer = read.late ? outcomeOf(DirectoryRead::Kind::timedOut) : std::move(*read.answer);
-        reads.erase(found);
+        takenReads.push_back(reads.extract(found));
         return answer;
     }
 
@@ -372,7 +384,7 @@ DirectoryRead WalkReads::consume(const std::string& folder) {
         const std::lock_guard guard(shared_->lock);
         if (const auto planned = shared_->expected.find(folder); planned != shared_->expected.end()) {
             order = std::move(planned->second);
-            shared_->expected.erase(planned);
+            shared_->takenPlans.push_back(shared_->expected.extract(planned));
         }
         started = shared_->reads.contains(folder);
         allSlotsHang = shared_->givenUp.size() >= listingSlotCount;
