@@ -121,15 +121,14 @@ std::optional<FileStamp> collectForDeepScan(const std::string& url, const std::o
 // The path stays in `url` unless it is kept as a string (a candidate kept
 // whole, another name of a listed file): the listing it came from is freed
 // by the thread that read it, not by the walk.
-void listFile(std::string& url, const std::optional<EntryStatus>& status, Category category, Date modified,
-              std::optional<std::optional<FileStamp>> knownStamp, const WalkRoot& root, const WalkItem& item,
-              ScanState& state) {
+void listFile(std::string& url, uint64_t pathHash, const std::optional<EntryStatus>& status, Category category,
+              Date modified, std::optional<std::optional<FileStamp>> knownStamp, const WalkRoot& root,
+              const WalkItem& item, ScanState& state) {
     const bool hardLinksAllowed = allowsHardLinks(category);
     std::optional<FileStamp> stamp =
         knownStamp && !hardLinksAllowed ? *knownStamp : stampOf(url, status, hardLinksAllowed);
     if (!stamp || stamp->device != root.device) return;
     FoundFiles& files = state.found;
-    const uint64_t pathHash = ListedPaths::hashOf(url);
     if (state.listedPaths.contains(url, pathHash, files)) return;
     if (stamp->linkCount >= 2 && !state.listedIdentities.insert({stamp->device, stamp->inode}).second) {
         state.listedPaths.addPath(std::move(url));  // listed, though as another name of a file listed before
@@ -202,6 +201,7 @@ std::optional<EntryDecision> decide(const DirectoryEntry& entry, const EntryCont
     const int64_t size = *entry.fileSize;
     EntryDecision decision = decisionTo(Action::takeFile);
     decision.category = decideCategory(root, ageInDays(context.now, *entry.modified), size, entry.url);
+    if (decision.category) decision.pathHash = ListedPaths::hashOf(entry.url);
     decision.collectForDeepScan = context.deepScan && !root.root.category && size >= deepScanMinimumBytes;
     if (decision.collectForDeepScan) decision.versionKey = versionKey(entry.url);
     if (!decision.category && !decision.collectForDeepScan) return std::nullopt;
@@ -242,7 +242,12 @@ void handleEntry(DirectoryEntry& entry, const EntryDecision& decision, const Wal
         deepStamp = collectForDeepScan(entry.url, entry.status, *entry.fileSize, modified, root, state,
                                        decision.versionKey);
     if (decision.category)
-        listFile(entry.url, entry.status, *decision.category, modified, deepStamp, root, item, state);
+        listFile(entry.url, decision.pathHash, entry.status, *decision.category, modified, deepStamp, root, item,
+                 state);
+}
+
+void prefetchEntry(const EntryDecision& decision, const ScanState& state) {
+    if (decision.category) state.listedPaths.prefetch(decision.pathHash);
 }
 
 }  // namespace sparvel

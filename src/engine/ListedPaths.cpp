@@ -3,11 +3,6 @@
 #include <functional>
 
 namespace sparvel {
-namespace {
-
-uint32_t tagOf(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
-
-}  // namespace
 
 uint64_t ListedPaths::hashOf(std::string_view path) { return std::hash<std::string_view>{}(path); }
 

@@ -21,6 +21,19 @@ public:
     // and adds it works it out once.
     static uint64_t hashOf(std::string_view path);
 
+    // Asks for the memory that `contains` will read first for a path whose
+    // hash is `hash`: a look-up is a jump into a table far larger than the
+    // cache, so a caller that knows its next paths fetches ahead.
+    void prefetch(uint64_t hash) const {
+        if (slots_.empty()) return;
+        const Slot* slot = &slots_[slotOf(tagOf(hash))];
+        // GCC takes a function that only prefetches for one without effect
+        // and drops its calls; the empty statement that "uses" the address
+        // keeps them.
+        asm volatile("" : : "r"(slot));
+        __builtin_prefetch(slot);
+    }
+
     // True when `path` (whose hash is `hash`) was added before, exactly as these bytes.
     bool contains(std::string_view path, uint64_t hash, const FoundFiles& files) const;
 
@@ -40,6 +53,7 @@ private:
         uint32_t entry = 0;  // position in the files + 1; 0 for an empty slot
     };
 
+    static uint32_t tagOf(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
     size_t slotOf(uint32_t tag) const { return tag & (slots_.size() - 1); }
     void grow();
     void place(uint32_t tag, uint32_t entry);

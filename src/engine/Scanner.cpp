@@ -2,6 +2,8 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+
 #include "CandidateOrder.h"
 #include "DirectoryListing.h"
 #include "EntryRules.h"
@@ -17,6 +19,9 @@ namespace {
 // While the walk handles a long listing, it starts the reads that answered
 // listings allow every so many entries, so the readers do not sit idle.
 constexpr size_t readAheadEvery = 32;
+
+// How many entries ahead of the one it handles the walk fetches what the next ones need.
+constexpr size_t prefetchAhead = 8;
 
 // How the walk of one root ended.
 enum class WalkEnd { finished, stalled, cancelled };
@@ -99,16 +104,26 @@ private:
                 case DirectoryRead::Kind::denied: recordDeniedFolder(item, root, read.error); break;
                 case DirectoryRead::Kind::stalled: recordStall(item, stack); return WalkEnd::stalled;
                 case DirectoryRead::Kind::contents:
-                    for (size_t i = 0; i < read.entries.size(); ++i) {
-                        if (cancelled()) return WalkEnd::cancelled;
-                        if (i % readAheadEvery == readAheadEvery - 1) reads_.keepReading();
-                        handleEntry(read.entries[i], read.decisions[i], root, item, state_, stack);
-                    }
+                    if (!handleContents(read, root, item, stack)) return WalkEnd::cancelled;
                     reads_.discard(std::move(read));
                     break;
             }
         }
         return WalkEnd::finished;
+    }
+
+    // Handles the entries of one listing in order; false when cancelled.
+    bool handleContents(DirectoryRead& read, const WalkRoot& root, const WalkItem& item,
+                        std::vector<WalkItem>& stack) {
+        const std::vector<EntryDecision>& decisions = read.decisions;
+        for (size_t i = 0; i < std::min(prefetchAhead, decisions.size()); ++i) prefetchEntry(decisions[i], state_);
+        for (size_t i = 0; i < read.entries.size(); ++i) {
+            if (cancelled()) return false;
+            if (i % readAheadEvery == readAheadEvery - 1) reads_.keepReading();
+            if (i + prefetchAhead < decisions.size()) prefetchEntry(decisions[i + prefetchAhead], state_);
+            handleEntry(read.entries[i], decisions[i], root, item, state_, stack);
+        }
+        return true;
     }
 
     // A folder that is gone by the time it is listed (its parent's listing,
