@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -13,6 +15,7 @@
 #include "DirectoryContents.h"
 #include "DirectoryEntry.h"
 #include "EntryDecision.h"
+#include "SpinWait.h"
 
 namespace sparvel {
 
@@ -80,11 +83,16 @@ public:
             const std::lock_guard guard(lock_);
             value_ = std::move(value);
         }
+        arrived_.store(true, std::memory_order_release);
         ready_.notify_all();
     }
 
-    // Waits for the answer until `deadline` or a request on `cancel`.
+    // Waits for the answer until `deadline` or a request on `cancel`. Most
+    // jobs (a root's check, a small listing) answer within microseconds: the
+    // caller watches for a moment, within the deadline, before it sleeps.
     PoolWait await(ListingClock::time_point deadline, const CancellationFlag* cancel) {
+        const auto watch = std::min<std::chrono::nanoseconds>(watchTime, deadline - ListingClock::now());
+        if (watch.count() > 0) spinUntil(watch, [this] { return arrived_.load(std::memory_order_acquire); });
         const CancellationFlag::Wake wake(cancel, [this] {
             const std::lock_guard guard(lock_);
             ready_.notify_all();
@@ -102,9 +110,12 @@ public:
     }
 
 private:
+    static constexpr auto watchTime = std::chrono::microseconds(50);
+
     std::mutex lock_;
     std::condition_variable ready_;
     std::optional<Value> value_;
+    std::atomic<bool> arrived_{false};  // value_ is set; watched without the lock
 };
 
 // A job started on the pool: `reply` is set when `start` is answered.
