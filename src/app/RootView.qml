@@ -21,40 +21,26 @@ Item {
     property bool showingSkipped: false
     property bool importing: false
 
-    // The screens of the result lists. The kind screen reads `root.route` for its kind; the groups it
-    // opens are pushed onto `navigation` here, and popped when they ask to leave. Their bars leave room
-    // for the Options button above them.
-    property Component kindScreen: Component {
-        KindScreen {
-            objectName: "kindScreen"
-            reviewModel: root.reviewModel
-            kind: root.route
-            barTrailingInset: optionsMenu.width + 12
-            barHeight: toolbar.height
-            onGroupOpened: (groupID) => navigation.push(groupScreen, { groupID: groupID })
-        }
+    // The screens of the result lists and the sheets are made from their files, given what they read of
+    // this view when made: a component declared here would have to read its ids unbound, as Qt 6.4 makes
+    // no bound component in a Loader or a StackView. The kind screen is made for the route's kind; the
+    // groups it opens are pushed onto `navigation` here, and popped when they ask to leave. Their bars
+    // leave room for the Options button above them.
+    readonly property string screensFolder: "qrc:/Sparvel/Screens/"
+    function listScreenProperties(properties) {
+        return Object.assign({
+            reviewModel: root.reviewModel,
+            barTrailingInset: Qt.binding(() => optionsMenu.width + 12),
+            barHeight: Qt.binding(() => toolbar.height)
+        }, properties)
     }
-    property Component reviewSheet: Component {
-        ReviewSheet {
-            reviewModel: root.reviewModel
-            Component.onCompleted: open()
-        }
-    }
-    property Component skippedSheet: Component {
-        SkippedSheet {
-            reviewModel: root.reviewModel
-            Component.onCompleted: open()
-        }
+    function openGroup(groupID) {
+        const shown = navigation.push(groupScreen, listScreenProperties({ groupID: groupID }))
+        shown.leaveRequested.connect(() => { if (navigation.currentItem === shown) navigation.pop() })
     }
     Component {
         id: groupScreen
-        GroupScreen {
-            id: shownGroup
-            reviewModel: root.reviewModel
-            onLeaveRequested: if (navigation.currentItem === shownGroup) navigation.pop()
-            barTrailingInset: optionsMenu.width + 12
-            barHeight: toolbar.height
-        }
+        GroupScreen {}
     }
 
     readonly property bool showsKind: isKind(route)
@@ -86,6 +72,9 @@ Item {
     function showRoute() {
         navigation.pop(null)
         kindContent.active = false
+        if (isKind(route))
+            kindContent.setSource(screensFolder + "KindScreen.qml",
+                                  listScreenProperties({ objectName: "kindScreen", kind: route }))
         kindContent.active = isKind(route)
     }
     onRouteChanged: showRoute()
@@ -112,9 +101,10 @@ Item {
         orientation: Qt.Horizontal
         // A hairline in the theme's colours; the pointer takes it a few points either side.
         handle: Rectangle {
+            id: splitHandle
             implicitWidth: 1
             color: Look.faded(Look.palette.inkSoft, SplitHandle.pressed || SplitHandle.hovered ? 0.4 : 0.2)
-            containmentMask: Item { x: -4; width: 9; height: split.height }
+            containmentMask: Item { x: -4; width: 9; height: splitHandle.height }
         }
 
         Sidebar {
@@ -186,7 +176,7 @@ Item {
             objectName: "kindContent"
             anchors.fill: parent
             active: false
-            sourceComponent: root.kindScreen
+            onLoaded: (item as KindScreen).groupOpened.connect(root.openGroup)
         }
     }
 
@@ -209,7 +199,8 @@ Item {
     Loader {
         id: reviewLoader
         active: root.showingReview
-        sourceComponent: root.reviewSheet
+        onLoaded: (item as Sheet).open()
+        Component.onCompleted: setSource(root.screensFolder + "ReviewSheet.qml", { reviewModel: root.reviewModel })
     }
     Connections {
         target: reviewLoader.item
@@ -220,7 +211,8 @@ Item {
     Loader {
         id: skippedLoader
         active: root.showingSkipped
-        sourceComponent: root.skippedSheet
+        onLoaded: (item as Sheet).open()
+        Component.onCompleted: setSource(root.screensFolder + "SkippedSheet.qml", { reviewModel: root.reviewModel })
     }
     Connections {
         target: skippedLoader.item
