@@ -4,6 +4,7 @@
 
 #include "CloneSizes.h"
 #include "Path.h"
+#include "Prefetch.h"
 #include "ScanRoots.h"
 #include "UnicodeText.h"
 #include "VersionKey.h"
@@ -246,7 +247,13 @@ void handleEntry(DirectoryEntry& entry, const EntryDecision& decision, const Wal
                  state);
 }
 
-void prefetchEntry(const EntryDecision& decision, const ScanState& state) {
+void prefetchEntry(const DirectoryEntry& entry, const EntryDecision& decision, const ScanState& state) {
+    if (decision.action != EntryDecision::Action::takeFile) return;
+    // The path and the version key were written on the reader's core; every
+    // file kept reads its path.
+    prefetchLine(entry.url.data());
+    if (entry.url.size() > 64) prefetchLine(entry.url.data() + 64);
+    if (decision.versionKey) prefetchLine(decision.versionKey->data());
     if (decision.category) state.listedPaths.prefetch(decision.pathHash);
 }
 

@@ -92,8 +92,8 @@ void decideEntries(DirectoryRead& listing, const EntryContext& context);
 void handleEntry(DirectoryEntry& entry, const EntryDecision& decision, const WalkRoot& root, const WalkItem& item,
                  ScanState& state, std::vector<WalkItem>& stack);
 
-// Fetches ahead what handling the entry of `decision` will read of `state`
+// Fetches ahead what handling `entry` (decided as `decision`) will read
 // first; handling it later costs less waiting for memory.
-void prefetchEntry(const EntryDecision& decision, const ScanState& state);
+void prefetchEntry(const DirectoryEntry& entry, const EntryDecision& decision, const ScanState& state);
 
 }  // namespace sparvel

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FoundFiles.h"
+#include "Prefetch.h"
 
 namespace sparvel {
 
@@ -25,13 +26,7 @@ public:
     // hash is `hash`: a look-up is a jump into a table far larger than the
     // cache, so a caller that knows its next paths fetches ahead.
     void prefetch(uint64_t hash) const {
-        if (slots_.empty()) return;
-        const Slot* slot = &slots_[slotOf(tagOf(hash))];
-        // GCC takes a function that only prefetches for one without effect
-        // and drops its calls; the empty statement that "uses" the address
-        // keeps them.
-        asm volatile("" : : "r"(slot));
-        __builtin_prefetch(slot);
+        if (!slots_.empty()) prefetchLine(&slots_[slotOf(tagOf(hash))]);
     }
 
     // True when `path` (whose hash is `hash`) was added before, exactly as these bytes.

@@ -116,12 +116,15 @@ private:
     bool handleContents(DirectoryRead& read, const WalkRoot& root, const WalkItem& item,
                         std::vector<WalkItem>& stack) {
         const std::vector<EntryDecision>& decisions = read.decisions;
-        for (size_t i = 0; i < std::min(prefetchAhead, decisions.size()); ++i) prefetchEntry(decisions[i], state_);
-        for (size_t i = 0; i < read.entries.size(); ++i) {
+        std::vector<DirectoryEntry>& entries = read.entries;
+        for (size_t i = 0; i < std::min(prefetchAhead, entries.size()); ++i)
+            prefetchEntry(entries[i], decisions[i], state_);
+        for (size_t i = 0; i < entries.size(); ++i) {
             if (cancelled()) return false;
             if (i % readAheadEvery == readAheadEvery - 1) reads_.keepReading();
-            if (i + prefetchAhead < decisions.size()) prefetchEntry(decisions[i + prefetchAhead], state_);
-            handleEntry(read.entries[i], decisions[i], root, item, state_, stack);
+            if (i + prefetchAhead < entries.size())
+                prefetchEntry(entries[i + prefetchAhead], decisions[i + prefetchAhead], state_);
+            handleEntry(entries[i], decisions[i], root, item, state_, stack);
         }
         return true;
     }
