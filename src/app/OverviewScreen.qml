@@ -93,15 +93,14 @@ Item {
                     width: parent.width
                     // By the phase, not by visibility: a hidden home screen keeps its tiles.
                     active: screen.phase === "idle"
-                    // Qt 6.4 will not load a bound component from a Loader: the grid reads the screen unbound.
-                    // qmllint disable unqualified
-                    sourceComponent: KindGrid {
-                        objectName: "idleGrid"
-                        reviewModel: screen.reviewModel
-                        kinds: screen.idleKinds
+                    // From its file, given what it reads of the screen: Qt 6.4 will not load a bound
+                    // inline component from a Loader.
+                    Component.onCompleted: setSource("KindGrid.qml", {
+                        objectName: "idleGrid",
+                        reviewModel: screen.reviewModel,
+                        kinds: Qt.binding(() => screen.idleKinds),
                         found: false
-                    }
-                    // qmllint enable unqualified
+                    })
                 }
             }
 
@@ -111,15 +110,13 @@ Item {
                 active: screen.phase === "done" && screen.foundKinds.length > 0
                 asynchronous: true
                 visible: active
-                // qmllint disable unqualified
-                sourceComponent: KindGrid {
-                    objectName: "foundGrid"
-                    reviewModel: screen.reviewModel
-                    kinds: screen.foundKinds
+                onLoaded: (item as KindGrid).open.connect(screen.open)
+                Component.onCompleted: setSource("KindGrid.qml", {
+                    objectName: "foundGrid",
+                    reviewModel: screen.reviewModel,
+                    kinds: Qt.binding(() => screen.foundKinds),
                     found: true
-                    onOpen: (kind) => screen.open(kind)
-                }
-                // qmllint enable unqualified
+                })
             }
 
             NothingFoundCard {
