@@ -309,8 +309,9 @@ struct WalkReads::Shared {
     }
 
     // The walk takes the answer of `folder`. Under the lock.
-    DirectoryRead take(const std::string& folder) {
-        const auto found = reads.find(folder);
+    DirectoryRead take(const std::string& folder) { return take(reads.find(folder)); }
+
+    DirectoryRead take(Reads::iterator found) {
         Read& read = found->second;
         if (read.ahead) --held;
         mirror();
@@ -378,6 +379,7 @@ DirectoryRead WalkReads::consume(const std::string& folder) {
     bool started = false;
     bool allSlotsHang = false;
     WalkOrder order;
+    std::optional<DirectoryRead> answered;
     {
         // Once it is no longer expected no reader starts it, so what `reads`
         // says now holds until the walk starts its own read.
@@ -386,8 +388,17 @@ DirectoryRead WalkReads::consume(const std::string& folder) {
             order = std::move(planned->second);
             shared_->takenPlans.push_back(shared_->expected.extract(planned));
         }
-        started = shared_->reads.contains(folder);
+        const auto read = shared_->reads.find(folder);
+        started = read != shared_->reads.end();
         allSlotsHang = shared_->givenUp.size() >= listingSlotCount;
+        // Nearly every folder was read ahead and has answered by now: the walk
+        // takes it under this same lock, unless a stall or a cancellation
+        // decides the outcome instead.
+        if (started && read->second.answer && !allSlotsHang && !cancelled()) answered = shared_->take(read);
+    }
+    if (answered) {
+        readAhead();  // keeps the reads going while the walk consumes what is held
+        return std::move(*answered);
     }
     if (cancelled()) return outcomeOf(DirectoryRead::Kind::cancelled);
     bool holdingSlot = false;
