@@ -1,5 +1,6 @@
 #include "PoolDigests.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "IdenticalFiles.h"
@@ -16,7 +17,7 @@ PoolDigests::~PoolDigests() {
 }
 
 void PoolDigests::added(const std::string& url, int64_t logicalSize) {
-    size_t queued = 0;
+    size_t wakes = 0;
     {
         const std::lock_guard guard(lock_);
         if (stopping_) return;
@@ -30,12 +31,13 @@ void PoolDigests::added(const std::string& url, int64_t logicalSize) {
         same.push_back(member);
         if (same.size() == 2) enqueue(same.front(), false);
         if (same.size() >= 2) enqueue(member, false);
-        queued = same.size() == 2 ? 2 : same.size() > 2 ? 1 : 0;
+        const size_t queued = same.size() == 2 ? 2 : same.size() > 2 ? 1 : 0;
+        wakes = std::min(queued, idle_);
     }
-    // One thread for each job queued. Most files are the first of their size
-    // and queue none: waking a thread for nothing would cost the walk a call
-    // into the kernel, and the thread a trip to sleep and back.
-    for (size_t job = 0; job < queued; ++job) wake_.notify_one();
+    // One sleeping thread for each job queued. Most files are the first of
+    // their size and queue none, and while the threads are all hashing none
+    // sleeps: waking for nothing would cost the walk a call into the kernel.
+    for (size_t wake = 0; wake < wakes; ++wake) wake_.notify_one();
 }
 
 // Under the lock.
@@ -62,7 +64,9 @@ void PoolDigests::serve() {
         std::string url;
         {
             std::unique_lock guard(lock_);
+            ++idle_;
             wake_.wait(guard, [this] { return stopping_ || !jobs_.empty(); });
+            --idle_;
             if (stopping_) return;
             job = jobs_.front();
             jobs_.pop_front();

@@ -71,6 +71,7 @@ private:
     std::condition_variable wake_;
     std::deque<Job> jobs_;
     bool stopping_ = false;
+    size_t idle_ = 0;  // threads waiting for a job
     std::vector<std::string> urls_;
     std::vector<int64_t> sizes_;
     std::unordered_map<int64_t, std::vector<size_t>> membersOfSize_;
