@@ -1,5 +1,6 @@
 #include "AmbientMesh.h"
 
+#include <QDataStream>
 #include <QPainter>
 
 #include <algorithm>
@@ -151,13 +152,19 @@ void AmbientMeshItem::geometryChange(const QRectF& newGeometry, const QRectF& ol
 
 void AmbientMeshItem::paint(QPainter* painter) {
     // The texture is smaller than the item; draw the mesh pixel for pixel into whatever the painter's
-    // device is.
+    // device is. A still mesh (a list screen's) is drawn once for every screen of its size and colours.
     const QSize pixels(painter->device()->width(), painter->device()->height());
-    painter->save();
-    painter->resetTransform();
-    painter->setCompositionMode(QPainter::CompositionMode_Source);
-    painter->drawImage(QPoint(0, 0), mesh_.render(pixels));
-    painter->restore();
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << QByteArrayLiteral("mesh") << pixels << mesh_.centre;
+    for (const QColor& colour : mesh_.colours) out << colour;
+    PaintedImages::paintThroughCache(painter, key, lastPaint_, [this, pixels](QPainter* device) {
+        device->save();
+        device->resetTransform();
+        device->setCompositionMode(QPainter::CompositionMode_Source);
+        device->drawImage(QPoint(0, 0), mesh_.render(pixels));
+        device->restore();
+    });
 }
 
 }  // namespace sparvel

@@ -8,6 +8,8 @@
 
 #include <array>
 
+#include "PaintedImages.h"
+
 namespace sparvel {
 
 // The background's 3 x 3 mesh gradient: colours in row-major order at (0, 0), (0.5, 0), (1, 0);
@@ -50,6 +52,7 @@ protected:
 
 private:
     MeshGradient mesh_;
+    PaintedImages::LastPaint lastPaint_;  // the render thread's
 };
 
 }  // namespace sparvel

@@ -10,7 +10,6 @@
 
 #include <QQuickWindow>
 
-#include "PaintedImages.h"
 #include "SoftShadowPainter.h"
 
 namespace sparvel {
@@ -29,10 +28,15 @@ void addContinuousCorner(QPainterPath& path, QPointF corner, QPointF in, QPointF
     path.cubicTo(at(0, 0.86840689), at(0, 1.08849323), at(0, cornerReach));
 }
 
+// The radius of continuous corners that `rect` has room for.
+double clampedRadius(const QRectF& rect, double radius) {
+    return std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2 / cornerReach);
+}
+
 // A rounded rectangle with continuous corners; the radius shrinks where the sides are too short.
 QPainterPath continuousRoundedRect(const QRectF& rect, double radius) {
     QPainterPath path;
-    const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2 / cornerReach);
+    const double r = clampedRadius(rect, radius);
     if (r <= 0) {
         path.addRect(rect);
         return path;
@@ -54,6 +58,11 @@ QPainterPath shapeIn(const QRectF& rect, double radius, bool capsule) {
         return path;
     }
     return continuousRoundedRect(rect, radius);
+}
+
+// How far along each edge a corner of the shape in `rect` reaches.
+double cornerReachIn(const QRectF& rect, double radius, bool capsule) {
+    return capsule ? std::min(rect.width(), rect.height()) / 2 : cornerReach * clampedRadius(rect, radius);
 }
 
 ShadowStyle shadowFrom(const QVariant& entry) {
@@ -156,34 +165,11 @@ QPainterPath GradientShape::placedGlyph(const QRectF& bounds) const {
 }
 
 void GradientShape::paint(QPainter* painter) {
-    QPaintDevice* device = painter->device();
-    const auto* target = device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
-    if (!target) return paintLayers(painter);
-    const QSize pixels = target->size();
-    const QByteArray key = appearanceKey(pixels, target->devicePixelRatio(), painter->transform());
-    const bool moving = key != lastKey_ && lastPainted_.isValid() && lastPainted_.elapsed() < 250;
-    lastKey_ = key;
-    lastPainted_.start();
-    if (moving) return paintLayers(painter);
-
-    std::optional<QImage> image = PaintedImages::find(key);
-    if (!image) {
-        image = QImage(pixels, target->format());
-        image->setDevicePixelRatio(target->devicePixelRatio());
-        image->fill(Qt::transparent);
-        QPainter layers(&*image);
-        layers.setRenderHints(painter->renderHints());
-        layers.setTransform(painter->transform());
-        paintLayers(&layers);
-        layers.end();
-        PaintedImages::keep(key, *image);
-    }
-    // The item's image is clear, so the painted pixels are copied as they are.
-    painter->save();
-    painter->resetTransform();
-    painter->setCompositionMode(QPainter::CompositionMode_Source);
-    painter->drawImage(QPoint(0, 0), *image);
-    painter->restore();
+    const QImage* target = painter->device() && painter->device()->devType() == QInternal::Image
+                               ? static_cast<const QImage*>(painter->device()) : nullptr;
+    const QByteArray key = target ? appearanceKey(target->size(), target->devicePixelRatio(), painter->transform())
+                                  : QByteArray();
+    PaintedImages::paintThroughCache(painter, key, lastPaint_, [this](QPainter* layers) { paintLayers(layers); });
 }
 
 void GradientShape::paintLayers(QPainter* painter) {
@@ -192,7 +178,10 @@ void GradientShape::paintLayers(QPainter* painter) {
     const QRectF bounds = shape.boundingRect();
     const double scale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     painter->setRenderHint(QPainter::Antialiasing);
-    for (const QVariant& entry : shadows_) paintShadow(painter, shape, shadowFrom(entry), scale);
+    const auto shapeInRect = [this](const QRectF& rect) { return shapeIn(rect, radius_, capsule_); };
+    for (const QVariant& entry : shadows_)
+        paintStraightEdgedShadow(painter, bounds, cornerReachIn(bounds, radius_, capsule_), shapeInRect,
+                                 shadowFrom(entry), scale);
     const QPainterPath glyph = placedGlyph(bounds);
     const QBrush fill = brushFor(fill_, fillStops_, fillFrom_, fillTo_, bounds);
     if (fill.style() != Qt::NoBrush) painter->fillPath(glyphCutOut_ ? shape.subtracted(boldened(glyph, glyphFont_)) : shape, fill);

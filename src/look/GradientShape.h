@@ -1,13 +1,14 @@
 #pragma once
 #include <QByteArray>
 #include <QColor>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QPainterPath>
 #include <QPointF>
 #include <QQuickPaintedItem>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+
+#include "PaintedImages.h"
 
 namespace sparvel {
 
@@ -104,10 +105,7 @@ private:
 
     // Set on the render thread (while the main thread waits) when a change came while hidden.
     bool changedWhileHidden_ = false;
-    // The render thread's last paint of this shape: a shape painted anew within moments is moving, and
-    // its images would never be asked for again.
-    QByteArray lastKey_;
-    QElapsedTimer lastPainted_;
+    PaintedImages::LastPaint lastPaint_;  // the render thread's
 };
 
 }  // namespace sparvel

@@ -48,6 +48,54 @@ TEST(SoftShadowTest, AShadowIsBlurredByItsRadius) {
     EXPECT_GE(shadowReach({QColor(0, 0, 0), 8, QPointF(0, 3)}), 12.0 + 3);
 }
 
+// A long rounded shape's shadow, blurred from a shortened copy and stretched back, is the shadow blurred
+// whole: corners, edges and middle, for cards, capsules and a crisp screen.
+TEST(SoftShadowTest, AStretchedStraightEdgeIsTheBlurredEdge) {
+    struct Case {
+        const char* name;
+        QRectF rect;
+        double radius;
+        bool capsule;
+        ShadowStyle shadow;
+        double scale;
+    };
+    const std::vector<Case> cases = {
+        {"card", QRectF(30.3, 20.6, 400, 180), 28, false, {QColor(90, 60, 200, 40), 24, QPointF(0, 12)}, 1.0},
+        {"capsule", QRectF(20, 20.25, 300, 40), 0, true, {QColor(0, 0, 0, 90), 12, QPointF(0, 6)}, 1.0},
+        {"card at twice the pixels", QRectF(24.5, 24, 260, 300), 18, false, {QColor(0, 0, 0, 255), 6, QPointF(0, 4)}, 2.0},
+    };
+    for (const Case& c : cases) {
+        const auto shape = [&c](const QRectF& rect) {
+            QPainterPath path;
+            const double r = c.capsule ? std::min(rect.width(), rect.height()) / 2 : c.radius;
+            path.addRoundedRect(rect, r, r);
+            return path;
+        };
+        const QPointF corner = c.rect.adjusted(-60, -60, 60, 60).bottomRight() * c.scale;
+        const QSize size(int(corner.x()), int(corner.y()));
+        const auto shadowOf = [&](bool stretched) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.scale(c.scale, c.scale);
+            const double reach = c.capsule ? std::min(c.rect.width(), c.rect.height()) / 2 : c.radius;
+            if (stretched) paintStraightEdgedShadow(&painter, c.rect, reach, shape, c.shadow, c.scale);
+            else paintShadow(&painter, shape(c.rect), c.shadow, c.scale);
+            return image;
+        };
+        const QImage whole = shadowOf(false);
+        const QImage stretched = shadowOf(true);
+        int largest = 0, shaded = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                largest = std::max(largest, std::abs(qAlpha(whole.pixel(x, y)) - qAlpha(stretched.pixel(x, y))));
+                shaded += qAlpha(whole.pixel(x, y)) > 0;
+            }
+        EXPECT_LE(largest, 1) << c.name;
+        EXPECT_GT(shaded, size.width() * size.height() / 8) << c.name;
+    }
+}
+
 TEST(TabularTextTest, EveryDigitTakesTheSameWidth) {
     QFont font(QStringLiteral("Quicksand"));
     font.setPixelSize(11);
