@@ -106,7 +106,10 @@ void ScreenWarmUp::showBesideTheWindow(QObject* made) {
     }
     screen->setParent(this);
     // Drawn just right of the window's edge: the renderer builds everything, the window shows none of it.
-    screen->setSize(window_->size());
+    // It takes the size of the place where kind screens are shown, so the images painted for its colour
+    // field and cards are the ones the first real screen asks for.
+    const auto* place = window_->contentItem()->findChild<QQuickItem*>(QStringLiteral("kindContent"));
+    screen->setSize(place && !place->size().isEmpty() ? place->size() : QSizeF(window_->size()));
     screen->setPosition(QPointF(window_->width(), 0));
     screen->setParentItem(window_->contentItem());
     shown_ = screen;
