@@ -134,7 +134,8 @@ Item {
                     Text {
                         id: capsuleText
                         anchors.centerIn: parent
-                        text: "Review only"
+                        // Laid out only on the rows that show it.
+                        text: capsule.visible ? "Review only" : ""
                         font: Look.fonts.caption2Bold
                         color: Look.palette.ink
                     }

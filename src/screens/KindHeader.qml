@@ -96,49 +96,65 @@ GlassCard {
             Layout.alignment: Qt.AlignVCenter
             Layout.leftMargin: 8 - rowContent.spacing > 0 ? 8 - rowContent.spacing : 0
             spacing: 8
-            PillButton {
-                objectName: "compareButton"
+            // Only the buttons of the rule that applies are made: a list opens without the others. Qt 6.4
+            // will not load a bound component from a Loader, so these read the header's ids unbound.
+            // qmllint disable unqualified
+            Loader {
                 Layout.alignment: Qt.AlignRight
-                visible: header.actionRule === "copyGroup"
-                variant: "primary"
-                symbol: "rectangle.split.3x1"
-                text: "Compare"
-                onClicked: header.compareRequested()
-                FocusRing {}
+                active: header.actionRule === "copyGroup"
+                visible: active
+                sourceComponent: PillButton {
+                    objectName: "compareButton"
+                    variant: "primary"
+                    symbol: "rectangle.split.3x1"
+                    text: "Compare"
+                    onClicked: header.compareRequested()
+                    FocusRing {}
+                }
             }
-            PillButton {
-                objectName: "keepNewestButton"
+            Loader {
                 Layout.alignment: Qt.AlignRight
-                visible: header.actionRule === "copyGroup"
-                variant: "secondary"
-                text: "Keep Newest"
-                ToolTip.visible: hovered
-                ToolTip.delay: 500
-                ToolTip.text: "Selects every copy except the most recently changed one."
-                onClicked: header.keepNewestRequested()
-                FocusRing {}
+                active: header.actionRule === "copyGroup"
+                visible: active
+                sourceComponent: PillButton {
+                    objectName: "keepNewestButton"
+                    variant: "secondary"
+                    text: "Keep Newest"
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: "Selects every copy except the most recently changed one."
+                    onClicked: header.keepNewestRequested()
+                    FocusRing {}
+                }
             }
-            PillButton {
-                objectName: "keepNewestInEachButton"
+            Loader {
                 Layout.alignment: Qt.AlignRight
-                visible: header.actionRule === "keepNewestInEach"
-                variant: "secondary"
-                text: "Keep Newest in Each"
-                ToolTip.visible: hovered
-                ToolTip.delay: 500
-                ToolTip.text: "Selects every file except the most recently changed one in each set."
-                onClicked: header.keepNewestInEachRequested()
-                FocusRing {}
+                active: header.actionRule === "keepNewestInEach"
+                visible: active
+                sourceComponent: PillButton {
+                    objectName: "keepNewestInEachButton"
+                    variant: "secondary"
+                    text: "Keep Newest in Each"
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: "Selects every file except the most recently changed one in each set."
+                    onClicked: header.keepNewestInEachRequested()
+                    FocusRing {}
+                }
             }
-            PillButton {
-                objectName: "selectAllButton"
+            Loader {
                 Layout.alignment: Qt.AlignRight
-                visible: header.actionRule === "selectAll"
-                variant: "secondary"
-                text: header.allSelected ? "Deselect All" : "Select All"
-                onClicked: header.selectAllRequested(!header.allSelected)
-                FocusRing {}
+                active: header.actionRule === "selectAll"
+                visible: active
+                sourceComponent: PillButton {
+                    objectName: "selectAllButton"
+                    variant: "secondary"
+                    text: header.allSelected ? "Deselect All" : "Select All"
+                    onClicked: header.selectAllRequested(!header.allSelected)
+                    FocusRing {}
+                }
             }
+            // qmllint enable unqualified
         }
     }
 }

@@ -14,6 +14,11 @@ function findNamed(item, name) {
     return null
 }
 
+// Whether `item` is there and shown: a button whose rule does not apply is not made at all.
+function shown(item) {
+    return item !== null && item.visible
+}
+
 // The screen a root view shows: the group screen pushed on its navigation stack, else the kind screen
 // its detail loader holds.
 function shownScreen(view) {

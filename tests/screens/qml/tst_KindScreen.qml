@@ -101,8 +101,8 @@ Item {
             ], [{ id: "versions:k", kind: "versions", name: "a", bytes: 2, itemIDs: ["ver:/a1", "ver:/a2"] }])
             const v = open(versions, "versions")
             compare(header(v).actionRule, "keepNewestInEach")
-            verify(T.findNamed(header(v), "keepNewestInEachButton").visible)
-            verify(!T.findNamed(header(v), "selectAllButton").visible)
+            verify(T.shown(T.findNamed(header(v), "keepNewestInEachButton")))
+            verify(!T.shown(T.findNamed(header(v), "selectAllButton")))
             mouseClick(T.findNamed(header(v), "keepNewestInEachButton"))
             compare(versions.selection, ["ver:/a1"])
 
@@ -111,7 +111,7 @@ Item {
 
             const reviewOnly = open(fixture.model([{ id: "/x", kind: "large", canRemove: false }]), "large")
             compare(header(reviewOnly).actionRule, "none")
-            verify(!T.findNamed(header(reviewOnly), "selectAllButton").visible)
+            verify(!T.shown(T.findNamed(header(reviewOnly), "selectAllButton")))
         }
 
         function test_selectAllTogglesOnlyThisKind() {
