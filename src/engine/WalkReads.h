@@ -66,7 +66,10 @@ public:
     // others, fewer readers leave the walk's own thread a core.
     static constexpr size_t maxInFlight = 12;
     static constexpr size_t maxHeld = 500;
-    static constexpr auto watchTime = std::chrono::microseconds(50);
+    // A listing the walk waits for mostly answers within a read's time, a
+    // few dozen entries' status calls: watched that long, it spares the walk
+    // a sleep and a wake-up, which cost more.
+    static constexpr auto watchTime = std::chrono::microseconds(200);
     // With this many listings held, reads ahead start in batches of this many.
     static constexpr size_t heldForBatches = 16;
     static constexpr size_t batchSize = 4;
