@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <limits>
 #include <mutex>
-#include <queue>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -75,6 +74,31 @@ std::vector<Planned> subfoldersToRead(const DirectoryRead& listing, const WalkOr
     return planned;
 }
 
+// The folders to read ahead, as a heap: the one the walk reaches soonest
+// first. Unlike std::priority_queue it hands its first one over without a
+// copy, which matters under the readers' lock.
+class PlanQueue {
+public:
+    bool empty() const { return heap_.empty(); }
+    size_t size() const { return heap_.size(); }
+    const Planned& first() const { return heap_.front(); }
+
+    void push(Planned planned) {
+        heap_.push_back(std::move(planned));
+        std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
+    }
+
+    Planned takeFirst() {
+        std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
+        Planned first = std::move(heap_.back());
+        heap_.pop_back();
+        return first;
+    }
+
+private:
+    std::vector<Planned> heap_;
+};
+
 // A lock held for microseconds by many threads at once: a thread that finds
 // it taken watches it for a moment before it sleeps, since going to sleep
 // and being woken costs more than most waits.
@@ -128,7 +152,7 @@ struct WalkReads::Shared {
 
     Reads reads;  // started and not yet consumed
     // Folders to read ahead, the one the walk reaches soonest on top.
-    std::priority_queue<Planned, std::vector<Planned>, std::greater<>> toRead;
+    PlanQueue toRead;
     Expected expected;  // folders the walk will still consume
     std::vector<std::pair<uint64_t, ListingClock::time_point>> aheadStarts;  // reads ahead not yet answered
     size_t held = 0;                       // reads ahead answered and not yet consumed
@@ -180,14 +204,14 @@ struct WalkReads::Shared {
 
     // Registers a read of `folder` that starts now with a slot its caller
     // took. Under the lock.
-    Started startRead(const std::string& folder, WalkOrder order, bool ahead, ListingClock::time_point now) {
+    Started startRead(std::string folder, WalkOrder order, bool ahead, ListingClock::time_point now) {
         const uint64_t id = nextID++;
         Read& read = reads.try_emplace(folder).first->second;
         read.id = id;
         read.start = now;
         read.ahead = ahead;
         if (ahead) aheadStarts.emplace_back(id, now);
-        return {folder, id, round, context, std::move(order)};
+        return {std::move(folder), id, round, context, std::move(order)};
     }
 
     bool anyReadAheadOverdue(ListingClock::time_point now) const {
@@ -205,32 +229,37 @@ struct WalkReads::Shared {
         if (anyReadAheadOverdue(now)) return started;
         while (!toRead.empty() && started.size() < most && aheadStarts.size() < limit &&
                held + aheadStarts.size() < maxHeld) {
-            const Planned& next = toRead.top();
+            const Planned& next = toRead.first();
             if (!expected.contains(next.folder) || reads.contains(next.folder)) {
-                toRead.pop();  // consumed, or already being read
+                toRead.takeFirst();  // consumed, or already being read
                 continue;
             }
             if (cancellationRequested(cancel) || !tryTakeListingSlotLeaving(1)) break;
-            started.push_back(startRead(next.folder, next.order, true, now));
-            toRead.pop();
+            Planned planned = toRead.takeFirst();
+            started.push_back(startRead(std::move(planned.folder), std::move(planned.order), true, now));
         }
         mirror();
         return started;
     }
 
-    // Plans the subfolders an answered listing showed. Under the lock.
-    void plan(std::vector<Planned> subfolders) {
-        for (Planned& subfolder : subfolders) {
-            expected.insert_or_assign(subfolder.folder, subfolder.order);
-            toRead.push(std::move(subfolder));
-        }
+    // Plans the subfolders an answered listing showed, with `folders` the
+    // same subfolders made into entries of `expected` before the lock was
+    // taken; those not spliced in (already expected) are left in it. Under
+    // the lock.
+    void plan(std::vector<Planned> subfolders, Expected& folders) {
+        expected.merge(folders);
+        for (auto& [folder, order] : folders) expected[folder] = std::move(order);
+        for (Planned& subfolder : subfolders) toRead.push(std::move(subfolder));
     }
 
     // Hands the walk the outcome of `read`, unless it is no longer wanted,
     // and starts up to `followers` of the reads it allows.
     std::vector<Started> answer(const Started& read, DirectoryRead listing, size_t followers) {
         const ListingClock::time_point at = ListingClock::now();
-        std::vector<Planned> subfolders = subfoldersToRead(listing, read.order);  // prepared outside the lock
+        // Prepared outside the lock, as are the entries the plan adds to `expected`.
+        std::vector<Planned> subfolders = subfoldersToRead(listing, read.order);
+        Expected folders;
+        for (const Planned& subfolder : subfolders) folders.insert_or_assign(subfolder.folder, subfolder.order);
         std::vector<Started> next;
         // Freed once the lock is released.
         std::vector<DirectoryRead> toFree;
@@ -252,7 +281,7 @@ struct WalkReads::Shared {
                 ++held;
             }
             waiting.late = at > waiting.start + timeout;
-            if (!waiting.late) plan(std::move(subfolders));
+            if (!waiting.late) plan(std::move(subfolders), folders);
             waiting.answer = std::move(listing);
             waiting.arrived.store(true, std::memory_order_release);
             wakeWalk = awaited == read.id;
