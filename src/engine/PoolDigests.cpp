@@ -43,18 +43,29 @@ void PoolDigests::added(const std::string& url, int64_t logicalSize) {
 // Under the lock.
 void PoolDigests::enqueue(size_t member, bool whole) {
     if (workers_.empty()) startThreads();
-    jobs_.push_back({member, whole, noPartner});
+    push({member, whole, noPartner, whole ? sizes_[member] : std::min<int64_t>(sizes_[member], partialDigestLimit)});
+}
+
+// Under the lock. Once stopping, `finish` joins the threads without the lock:
+// none is started then.
+void PoolDigests::push(Job job) {
+    jobs_.push_back(job);
+    queuedBytes_ += job.bytes;
+    if (!stopping_ && workers_.size() < mostThreads &&
+        queuedBytes_ > backlogPerThread * static_cast<int64_t>(workers_.size()))
+        startThread();
+}
+
+void PoolDigests::startThreads() {
+    for (size_t i = 0; i < threads; ++i) startThread();
 }
 
 // A thread that cannot be started leaves the work to the others, or to the
 // search after the walk.
-void PoolDigests::startThreads() {
-    for (size_t i = 0; i < threads; ++i) {
-        try {
-            workers_.emplace_back([this] { serve(); });
-        } catch (const std::system_error&) {
-            break;
-        }
+void PoolDigests::startThread() {
+    try {
+        workers_.emplace_back([this] { serve(); });
+    } catch (const std::system_error&) {
     }
 }
 
@@ -70,6 +81,7 @@ void PoolDigests::serve() {
             if (stopping_) return;
             job = jobs_.front();
             jobs_.pop_front();
+            queuedBytes_ -= job.bytes;
             url = urls_[job.member];
         }
         if (cancellationRequested(cancel_)) continue;
@@ -127,14 +139,14 @@ void PoolDigests::recordPartial(size_t member, Digest digest) {
 void PoolDigests::queueWhole(size_t member) {
     if (wholeQueued_[member]) return;
     wholeQueued_[member] = true;
-    jobs_.push_back({member, true, noPartner});
+    push({member, true, noPartner, sizes_[member]});
 }
 
 // Under the lock.
 void PoolDigests::queuePair(size_t first, size_t second) {
     wholeQueued_[first] = true;
     wholeQueued_[second] = true;
-    jobs_.push_back({first, true, second});
+    push({first, true, second, sizes_[first] + sizes_[second]});
 }
 
 KnownDigests PoolDigests::finish() {
@@ -142,6 +154,7 @@ KnownDigests PoolDigests::finish() {
         const std::lock_guard guard(lock_);
         stopping_ = true;
         jobs_.clear();
+        queuedBytes_ = 0;
     }
     wake_.notify_all();
     workers_.clear();  // joins; each finishes the digest it is computing

@@ -39,8 +39,13 @@ public:
     // Starts nothing more, waits for the digests under way and gives what is known.
     KnownDigests finish();
 
-    // Threads that compute digests during the walk.
+    // Threads that compute digests during the walk: this many at first, and
+    // one more, up to `mostThreads`, each time the reading queued exceeds
+    // `backlogPerThread` for every thread: a short walk that meets many
+    // large files of equal size gets more help than a long one that meets few.
     static constexpr size_t threads = 4;
+    static constexpr size_t mostThreads = 8;
+    static constexpr int64_t backlogPerThread = 128 << 20;
 
 private:
     static constexpr size_t noPartner = static_cast<size_t>(-1);
@@ -49,6 +54,7 @@ private:
         size_t member = 0;
         bool whole = false;
         size_t partner = noPartner;  // whole: the member compared with it, if any
+        int64_t bytes = 0;           // the reading it takes
     };
 
     // The first members of one size that share a beginning.
@@ -58,6 +64,8 @@ private:
     };
 
     void enqueue(size_t member, bool whole);
+    void push(Job job);
+    void startThread();
     void serve();
     bool runWhole(const Job& job);
     void recordPartial(size_t member, Digest digest);
@@ -70,6 +78,7 @@ private:
     std::mutex lock_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;
+    int64_t queuedBytes_ = 0;  // the reading the jobs in `jobs_` take
     bool stopping_ = false;
     size_t idle_ = 0;  // threads waiting for a job
     std::vector<std::string> urls_;
