@@ -23,8 +23,9 @@ namespace sparvel {
 // over it). The shape lies `bleed` points inside the item's edges (room for the
 // shadows and the smoothed edge); place the item with `anchors.margins: -bleed` around what it
 // decorates.
-// A shape paints nothing while hidden, and a shape that looks like one painted before (the same values,
-// the same size in pixels) copies that one's image instead of painting again.
+// A shape paints nothing while hidden (so it cannot be the hidden source of an effect, which draws what
+// it hides), and a shape that looks like one painted before (the same values, the same size in pixels)
+// copies that one's image instead of painting again.
 class GradientShape : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
