@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -63,14 +64,25 @@ ReviewItemList manyItems(int count) {
     return items;
 }
 
+// Calls `shown` on this thread for each frame the window shows, while it lives. The render thread emits
+// frameSwapped, so each call comes as a queued event; those still queued when the listener goes are
+// dropped with it, instead of reaching the caller's variables after its function has returned.
+class FrameListener {
+public:
+    FrameListener(QQuickWindow& window, std::function<void()> shown) {
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &receiver_, std::move(shown));
+    }
+
+private:
+    QObject receiver_;
+};
+
 // Waits for the next frame the window shows and returns the milliseconds since `clock` started.
 double untilNextFrame(QQuickWindow& window, const QElapsedTimer& clock) {
     bool shown = false;
-    // The render thread emits frameSwapped; the window as context brings it to this thread.
-    auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&shown] { shown = true; });
+    const FrameListener listener(window, [&shown] { shown = true; });
     window.update();
     while (!shown) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    QObject::disconnect(connection);
     return clock.nsecsElapsed() / 1e6;
 }
 
@@ -157,7 +169,7 @@ void goTo(QQuickWindow& window, ReviewModel& model, QQuickItem* rootView, const 
             ++framesBefore;
         }
     }, Qt::DirectConnection);
-    auto swap = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { if (taken) shown = true; });
+    auto swap = std::make_unique<FrameListener>(window, [&] { if (taken) shown = true; });
     clock.start();
     const double cpuBefore = threadCpuMilliseconds();
     model.setProperty("requestedRoute", route);
@@ -170,7 +182,7 @@ void goTo(QQuickWindow& window, ReviewModel& model, QQuickItem* rootView, const 
     }
     double first = clock.nsecsElapsed() / 1e6;
     QObject::disconnect(sync);
-    QObject::disconnect(swap);
+    swap.reset();
     if (!shown) {
         std::printf("%s: not shown within 10 s\n", label);
         std::exit(1);
@@ -207,13 +219,12 @@ void fling(QQuickWindow& window, QQuickItem* screen) {
     std::vector<qint64> frames;
     QElapsedTimer clock;
     clock.start();
-    auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window,
-                                       [&frames, &clock] { frames.push_back(clock.nsecsElapsed()); });
+    auto listener = std::make_unique<FrameListener>(window, [&frames, &clock] { frames.push_back(clock.nsecsElapsed()); });
     for (int round = 0; round < 6; ++round) {
         QMetaObject::invokeMethod(list, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, round % 2 ? 6000 : -12000));
         settle(700);
     }
-    QObject::disconnect(connection);
+    listener.reset();
     std::vector<double> gaps;
     for (size_t i = 1; i < frames.size(); ++i) gaps.push_back((frames[i] - frames[i - 1]) / 1e6);
     std::sort(gaps.begin(), gaps.end());

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "LookStartup.h"
@@ -138,13 +139,15 @@ Cost costWhile(QQuickView& view, sparvel::ReviewModel::Phase phase) {
     view.rootObject()->setProperty("phase", int(phase));
     settle(2000);
     int frames = 0;
-    const QMetaObject::Connection counting =
-        QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&frames] { ++frames; });
+    // The render thread's frames come as queued calls to this counter; those still queued when it goes
+    // are dropped with it instead of reaching `frames` after this function has returned.
+    auto counter = std::make_unique<QObject>();
+    QObject::connect(&view, &QQuickWindow::frameSwapped, counter.get(), [&frames] { ++frames; });
     QElapsedTimer clock;
     const double start = cpuSeconds();
     clock.start();
     settle(10'000);
-    QObject::disconnect(counting);
+    counter.reset();
     return {(cpuSeconds() - start) / (double(clock.elapsed()) / 1000), frames};
 }
 

@@ -63,11 +63,12 @@ double cores(int milliseconds) {
     return (cpuSeconds() - before) / (double(clock.nsecsElapsed()) / 1e9);
 }
 
-// Times of the frames the window shows, in milliseconds since the clock started.
+// Times of the frames the window shows, in milliseconds since the clock started. The render thread
+// writes here until the window is gone, so the log must outlive the window (made before the engine).
 class FrameLog {
 public:
-    explicit FrameLog(QQuickWindow* window) {
-        clock_.start();
+    FrameLog() { clock_.start(); }
+    void follow(QQuickWindow* window) {
         QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] { record(); }, Qt::DirectConnection);
     }
     void record() {
@@ -204,10 +205,11 @@ int main(int argc, char* argv[]) {
     sparvel::prepareApplication();
     auto* model = new sparvel::ReviewModel(&app);
     model->setDeepScan(argc > 2 && std::string(argv[2]) == "--deep");
+    FrameLog frames;
     QQmlApplicationEngine engine;
     QQuickWindow* window = sparvel::loadMainWindow(engine, model);
     if (!window) return 1;
-    FrameLog frames(window);
+    frames.follow(window);
     const double loadAtStart = machineLoad();
     spin(3000);
 
