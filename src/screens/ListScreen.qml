@@ -53,6 +53,9 @@ Item {
         readonly property real columnWidth: Math.min(900, width - 48)
         leftMargin: (width - columnWidth) / 2
         rightMargin: leftMargin
+        // A flickable keeps its horizontal place when its margins change, which would leave the column
+        // where the list's first width put it.
+        onLeftMarginChanged: contentX = -leftMargin
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }

@@ -114,6 +114,24 @@ Item {
             verify(!T.shown(T.findNamed(header(reviewOnly), "selectAllButton")))
         }
 
+        // The column of cards stays in the middle of the screen as the window grows and shrinks.
+        function test_theColumnStaysCentred() {
+            const view = createTemporaryObject(rootView, root, { reviewModel: cacheModel(), route: "caches" })
+            const screen = T.shownScreen(view)
+            tryVerify(() => screen.list.headerItem !== null)
+            const list = screen.list
+            waitForRendering(list)
+            function leftOf(item) { return item.mapToItem(list, 0, 0).x }
+            for (const width of [1250, 1500, 900, 1250]) {
+                view.width = width
+                waitForRendering(list)
+                const column = Math.min(900, list.width - 48)
+                compare(screen.columnWidth, column)
+                compare(leftOf(header(screen)), (list.width - column) / 2, "header at " + width)
+                compare(leftOf(list.itemAtIndex(0)), (list.width - column) / 2, "first row at " + width)
+            }
+        }
+
         function test_selectAllTogglesOnlyThisKind() {
             const model = fixture.model([
                 { id: "/l/a", kind: "large", bytes: 300 },
