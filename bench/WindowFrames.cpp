@@ -2,9 +2,12 @@
 // gap between two frames during the scan and around the publish of its results, the publish itself
 // (the main thread's time from the scan's end to the home screen's first frame after it), and the
 // process's CPU use while idle, while the scan animation runs with the engine paused, and while the
-// pointer circles over the orb (before the first scan and after one), after it stops and once it rests.
+// pointer circles over the orb (before the first scan and after one; by thread: main, render, rasteriser),
+// after it stops and once it rests.
 //   sparvel-window-frames HOME [--deep]   (run under a display, e.g. xvfb-run)
+#include <dirent.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -21,7 +24,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,6 +51,58 @@ double cpuSeconds() {
     ::getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU seconds of this process's threads so far, by kind: the main thread, the scene graph's render
+// thread, the software rasteriser's workers (llvmpipe-N) and everything else.
+using ThreadTimes = std::map<std::string, double>;
+
+std::string threadKind(const std::string& name, bool isMain) {
+    if (isMain) return "main";
+    if (name.rfind("QSGRenderThread", 0) == 0) return "render";
+    if (name.rfind("llvmpipe", 0) == 0) return "llvmpipe";
+    return "other";
+}
+
+ThreadTimes threadTimes() {
+    ThreadTimes times;
+    const double ticks = double(::sysconf(_SC_CLK_TCK));
+    const pid_t self = ::getpid();
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks) return times;
+    while (const dirent* entry = ::readdir(tasks)) {
+        if (entry->d_name[0] == '.') continue;
+        std::ifstream stat(std::string("/proc/self/task/") + entry->d_name + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (name) state ... utime stime are fields 14 and 15; the name may hold spaces.
+        const size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        std::string field;
+        double user = 0, system = 0;
+        for (int index = 3; index <= 15 && rest >> field; ++index) {
+            if (index == 14) user = std::atof(field.c_str());
+            if (index == 15) system = std::atof(field.c_str());
+        }
+        const bool isMain = std::atoi(entry->d_name) == self;
+        times[threadKind(line.substr(open + 1, close - open - 1), isMain)] += (user + system) / ticks;
+    }
+    ::closedir(tasks);
+    return times;
+}
+
+// "main 0.31, render 0.10, llvmpipe 0.90, other 0.00": cores of each kind of thread from `before` to now.
+std::string threadCores(const ThreadTimes& before, double seconds) {
+    std::string text;
+    for (const auto& [kind, total] : threadTimes()) {
+        const auto earlier = before.find(kind);
+        char part[64];
+        std::snprintf(part, sizeof part, "%s%s %.2f", text.empty() ? "" : ", ", kind.c_str(),
+                      (total - (earlier == before.end() ? 0 : earlier->second)) / seconds);
+        text.append(part);
+    }
+    return text;
 }
 
 // Runs the event loop for `milliseconds` without spinning.
@@ -131,6 +189,7 @@ void movePointer(QQuickWindow* window, QPointF scenePoint) {
 struct HoverCost {
     double circling = 0;       // cores while circling
     double circlingFps = 0;    // frames a second while circling
+    std::string circlingThreads;  // the circling's cores by kind of thread
     double afterStop = 0;      // cores in the 3 s after the pointer stops
     double resting = 0;        // cores from then on, the pointer still over the orb
     size_t restingFrames = 0;  // frames drawn while resting
@@ -158,7 +217,9 @@ HoverCost hoverCost(QQuickWindow* window, FrameLog& frames) {
 
     HoverCost cost;
     const double circlingFrom = frames.now();
+    const ThreadTimes threadsBefore = threadTimes();
     cost.circling = cores(5000);
+    cost.circlingThreads = threadCores(threadsBefore, 5.0);
     cost.circlingFps = double(frames.framesBetween(circlingFrom, frames.now())) / 5.0;
     mover.stop();
     cost.afterStop = cores(3000);
@@ -178,9 +239,10 @@ double machineLoad() {
 }
 
 void printHoverCost(const char* when, const HoverCost& cost) {
-    std::printf("pointer circling over the orb %s: %.2f cores (%.1f frames a second); the 3 s after it stops: "
+    std::printf("pointer circling over the orb %s: %.2f cores (%.1f frames a second; %s); the 3 s after it stops: "
                 "%.2f cores; resting over the orb: %.3f cores (%zu frames in 3 s)\n",
-                when, cost.circling, cost.circlingFps, cost.afterStop, cost.resting, cost.restingFrames);
+                when, cost.circling, cost.circlingFps, cost.circlingThreads.c_str(), cost.afterStop, cost.resting,
+                cost.restingFrames);
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ Item {
 
     objectName: "sidebar"
     enabled: !reviewModel.busy
+    // Drawn into one texture that each frame draws as one piece: the column keeps still while the orb
+    // moves, and where the CPU draws the window that is far cheaper than its dozens of pieces.
+    layer.enabled: true
     activeFocusOnTab: true
 
     Accessible.role: Accessible.List

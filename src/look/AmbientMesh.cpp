@@ -1,7 +1,7 @@
 #include "AmbientMesh.h"
 
-#include <QDataStream>
-#include <QPainter>
+#include <QSGGeometryNode>
+#include <QSGVertexColorMaterial>
 
 #include <algorithm>
 #include <cmath>
@@ -86,12 +86,10 @@ struct MeshColours {
 
     Rgba at(QPointF point, QPointF centre) const {
         const QPointF grid = gridCoordinates(point, centre);
-        const double gx = std::clamp(grid.x(), 0.0, 2.0), gy = std::clamp(grid.y(), 0.0, 2.0);
-        const Rgba top = smoothThrough(c[0], c[1], c[2], gx);
-        const Rgba middle = smoothThrough(c[3], c[4], c[5], gx);
-        const Rgba bottom = smoothThrough(c[6], c[7], c[8], gx);
-        return smoothThrough(top, middle, bottom, gy);
+        return atGrid(std::clamp(grid.x(), 0.0, 2.0), std::clamp(grid.y(), 0.0, 2.0));
     }
+    // The colour at place (gx, gy) of the 2 x 2 grid of patches.
+    Rgba atGrid(double gx, double gy) const;
 };
 
 float unit(double value) { return float(std::clamp(value, 0.0, 1.0)); }
@@ -101,25 +99,36 @@ QColor MeshGradient::colourAt(QPointF point) const {
     return QColor::fromRgbF(unit(colour.r), unit(colour.g), unit(colour.b), unit(colour.a));
 }
 
-QImage MeshGradient::render(QSize size) const {
-    const MeshColours mesh(colours);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    const auto channel = [](double value) { return int(std::lround(std::clamp(value, 0.0, 1.0) * 255)); };
-    for (int y = 0; y < size.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            const Rgba colour = mesh.at(QPointF((x + 0.5) / size.width(), (y + 0.5) / size.height()), centre);
-            const double alpha = std::clamp(colour.a, 0.0, 1.0);
-            row[x] = qRgba(channel(colour.r * alpha), channel(colour.g * alpha), channel(colour.b * alpha), channel(alpha));
-        }
-    }
-    return image;
+Rgba MeshColours::atGrid(double gx, double gy) const {
+    const Rgba top = smoothThrough(c[0], c[1], c[2], gx);
+    const Rgba middle = smoothThrough(c[3], c[4], c[5], gx);
+    const Rgba bottom = smoothThrough(c[6], c[7], c[8], gx);
+    return smoothThrough(top, middle, bottom, gy);
 }
 
-AmbientMeshItem::AmbientMeshItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    setSmooth(true);
-    // The palette's mesh colours are opaque: nothing behind the background needs drawing.
-    setOpaquePainting(true);
+std::vector<MeshGradient::Vertex> MeshGradient::lattice(int cellsPerPatch) const {
+    const MeshColours mesh(colours);
+    // The nine points of the mesh, row by row; each patch is the bilinear quad of four of them.
+    const QPointF points[3][3] = {{{0, 0}, {0.5, 0}, {1, 0}}, {{0, 0.5}, centre, {1, 0.5}}, {{0, 1}, {0.5, 1}, {1, 1}}};
+    const int side = 2 * cellsPerPatch + 1;
+    std::vector<Vertex> vertices;
+    vertices.reserve(std::size_t(side) * std::size_t(side));
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
+            const double gx = double(column) / cellsPerPatch, gy = double(row) / cellsPerPatch;
+            const int px = std::min(column / cellsPerPatch, 1), py = std::min(row / cellsPerPatch, 1);
+            const double u = gx - px, v = gy - py;
+            const QPointF position = points[py][px] * (1 - u) * (1 - v) + points[py][px + 1] * u * (1 - v) +
+                                     points[py + 1][px + 1] * u * v + points[py + 1][px] * (1 - u) * v;
+            const Rgba colour = mesh.atGrid(gx, gy);
+            vertices.push_back({position, QColor::fromRgbF(unit(colour.r), unit(colour.g), unit(colour.b), unit(colour.a))});
+        }
+    }
+    return vertices;
+}
+
+AmbientMeshItem::AmbientMeshItem(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents);
     connect(this, &AmbientMeshItem::meshChanged, this, [this] { update(); });
 }
 
@@ -145,26 +154,47 @@ void AmbientMeshItem::setCentre(QPointF centre) {
 }
 
 void AmbientMeshItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    setTextureSize(QSize(std::max(1, int(std::ceil(newGeometry.width() / reduction))),
-                         std::max(1, int(std::ceil(newGeometry.height() / reduction)))));
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) update();
 }
 
-void AmbientMeshItem::paint(QPainter* painter) {
-    // The texture is smaller than the item; draw the mesh pixel for pixel into whatever the painter's
-    // device is. A still mesh (a list screen's) is drawn once for every screen of its size and colours.
-    const QSize pixels(painter->device()->width(), painter->device()->height());
-    QByteArray key;
-    QDataStream out(&key, QIODevice::WriteOnly);
-    out << QByteArrayLiteral("mesh") << pixels << mesh_.centre;
-    for (const QColor& colour : mesh_.colours) out << colour;
-    PaintedImages::paintThroughCache(painter, key, lastPaint_, [this, pixels](QPainter* device) {
-        device->save();
-        device->resetTransform();
-        device->setCompositionMode(QPainter::CompositionMode_Source);
-        device->drawImage(QPoint(0, 0), mesh_.render(pixels));
-        device->restore();
-    });
+QSGNode* AmbientMeshItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
+    constexpr int side = 2 * cellsPerPatch + 1;
+    auto* node = static_cast<QSGGeometryNode*>(oldNode);
+    if (!node) {
+        node = new QSGGeometryNode;
+        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), side * side,
+                                         6 * (side - 1) * (side - 1), QSGGeometry::UnsignedShortType);
+        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+        quint16* index = geometry->indexDataAsUShort();
+        for (int row = 0; row + 1 < side; ++row) {
+            for (int column = 0; column + 1 < side; ++column) {
+                const auto topLeft = quint16(row * side + column), bottomLeft = quint16(topLeft + side);
+                for (const quint16 corner : {topLeft, quint16(topLeft + 1), quint16(bottomLeft + 1), topLeft,
+                                             quint16(bottomLeft + 1), bottomLeft})
+                    *index++ = corner;
+            }
+        }
+        node->setGeometry(geometry);
+        node->setMaterial(new QSGVertexColorMaterial);
+        node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
+    }
+    const std::vector<MeshGradient::Vertex> lattice = mesh_.lattice(cellsPerPatch);
+    QSGGeometry::ColoredPoint2D* vertex = node->geometry()->vertexDataAsColoredPoint2D();
+    bool opaque = true;
+    for (const MeshGradient::Vertex& point : lattice) {
+        const QColor& colour = point.colour;
+        const int alpha = colour.alpha();
+        opaque = opaque && alpha == 255;
+        // The material takes premultiplied colours.
+        vertex++->set(float(point.position.x() * width()), float(point.position.y() * height()),
+                      uchar(colour.red() * alpha / 255), uchar(colour.green() * alpha / 255),
+                      uchar(colour.blue() * alpha / 255), uchar(alpha));
+    }
+    // Opaque colours need no blending, so the renderer draws the background in its cheaper opaque pass.
+    node->material()->setFlag(QSGMaterial::Blending, !opaque);
+    node->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
+    return node;
 }
 
 }  // namespace sparvel

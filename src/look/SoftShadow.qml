@@ -16,5 +16,7 @@ RectangularGlow {
     spread: 0
     cornerRadius: shapeRadius + glowRadius
     cached: true
+    // A shadow faded out entirely (a tile's before the pointer lifts it) is not drawn at all.
+    visible: color.a > 0
     Accessible.ignored: true
 }

@@ -1,5 +1,6 @@
 // The background's mesh gradient: each of its nine points shows its own colour, the centre point
-// carries its colour where it moves, and the colours between blend smoothly.
+// carries its colour where it moves, the colours between blend smoothly, and the lattice the window
+// draws it with stays true to it.
 #include <gtest/gtest.h>
 
 #include "AmbientMesh.h"
@@ -35,10 +36,46 @@ TEST(MeshGradientTest, ColoursBetweenThePointsLieBetweenTheirColours) {
     const QColor between = mesh.colourAt({0.25, 0});
     EXPECT_GE(between.redF(), std::min(mesh.colours[0].redF(), mesh.colours[1].redF()) - 0.002);
     EXPECT_LE(between.redF(), std::max(mesh.colours[0].redF(), mesh.colours[1].redF()) + 0.002);
-    // The image is the mesh sampled at each pixel's centre.
-    const QImage image = mesh.render(QSize(8, 6));
-    ASSERT_EQ(image.size(), QSize(8, 6));
-    expectNear(QColor(image.pixel(0, 0)), mesh.colourAt({0.5 / 8, 0.5 / 6}));
+}
+
+// The item shades the lattice's triangles (each cell cut from its top-left to its bottom-right corner)
+// between their corners' 8-bit colours; everywhere inside them that must stay within a level of 8-bit
+// colour of the mesh itself, also where the centre has moved far from the middle.
+TEST(MeshGradientTest, TheLatticesTrianglesDrawTheMeshWithinALevel) {
+    constexpr int cells = AmbientMeshItem::cellsPerPatch, side = 2 * cells + 1;
+    for (const QPointF centre : {QPointF(0.5, 0.5), QPointF(0.62, 0.4), QPointF(0.38, 0.6)}) {
+        const MeshGradient mesh = lavenderMesh(centre);
+        const std::vector<MeshGradient::Vertex> lattice = mesh.lattice(cells);
+        ASSERT_EQ(lattice.size(), std::size_t(side * side));
+        EXPECT_EQ(lattice[std::size_t(cells * side + cells)].position, centre);
+        EXPECT_EQ(lattice.back().position, QPointF(1, 1));
+        double worst = 0;
+        for (int row = 0; row + 1 < side; ++row) {
+            for (int column = 0; column + 1 < side; ++column) {
+                const auto& a = lattice[std::size_t(row * side + column)];
+                const auto& b = lattice[std::size_t(row * side + column + 1)];
+                const auto& c = lattice[std::size_t((row + 1) * side + column + 1)];
+                const auto& d = lattice[std::size_t((row + 1) * side + column)];
+                for (double s = 0.1; s < 1; s += 0.2) {
+                    for (double t = 0.05; t < s; t += 0.2) {
+                        // A point of each triangle, by its weights on the corners: (a, b, c) and (a, c, d).
+                        for (const auto* third : {&b, &d}) {
+                            const double wa = 1 - s, wc = t, wt = s - t;
+                            const QPointF point = a.position * wa + c.position * wc + third->position * wt;
+                            const QColor expected = mesh.colourAt(point);
+                            const auto mix = [&](auto channel) {
+                                return channel(a.colour) * wa + channel(c.colour) * wc + channel(third->colour) * wt;
+                            };
+                            worst = std::max({worst, std::abs(mix([](const QColor& q) { return q.red() / 255.0; }) - expected.redF()),
+                                              std::abs(mix([](const QColor& q) { return q.green() / 255.0; }) - expected.greenF()),
+                                              std::abs(mix([](const QColor& q) { return q.blue() / 255.0; }) - expected.blueF())});
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_LT(worst * 255, 1.0) << "centre " << centre.x() << ", " << centre.y();
+    }
 }
 
 }  // namespace
