@@ -118,6 +118,8 @@ void ScreenWarmUp::showBesideTheWindow(QObject* made) {
     *connection = connect(
         window_, &QQuickWindow::frameSwapped, this,
         [this, frames, connection] {
+            // A frame queued before the disconnect still arrives: the screen has already gone.
+            if (*frames >= framesShown) return;
             if (++*frames < framesShown) return window_->update();
             disconnect(*connection);
             buildNext();
