@@ -40,6 +40,9 @@ void setLookSurfaceFormat() {
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setSamples(0);
     QSurfaceFormat::setDefaultFormat(format);
+    // The user's own setting wins; Mesa reads it when the driver loads.
+    if (!qEnvironmentVariableIsSet("LP_NUM_THREADS"))
+        qputenv("LP_NUM_THREADS", QByteArray::number(softwareRasteriserThreads));
 }
 
 }  // namespace sparvel
