@@ -21,6 +21,12 @@ T.AbstractButton {
     readonly property bool lifted: hovering && !reduceMotion
     readonly property color light: Kinds.light(kind)
     readonly property color deep: Kinds.deep(kind)
+    // Neither lifted, pressed, fading in nor settling back: nothing of it moves.
+    readonly property bool still: !hovering && !pressed && !entrance.running && scale === 1 && opacity === 1
+                                  && entranceScale.xScale === 1 && shadowOpacity === 0
+    // The shadow beneath a lifted tile, faded in and out.
+    property real shadowOpacity: hovering ? 0.18 : 0
+    Behavior on shadowOpacity { enabled: !tile.reduceMotion; NumberAnimation { duration: 250 } }
 
     objectName: "tile." + kind
     focusPolicy: found ? Qt.StrongFocus : Qt.NoFocus
@@ -76,11 +82,10 @@ T.AbstractButton {
 
     background: Item {
         SoftShadow {
-            color: Look.faded(tile.deep, tile.hovering ? 0.18 : 0)
+            color: Look.faded(tile.deep, tile.shadowOpacity)
             shadowRadius: 18
             offsetY: 10
             shapeRadius: 24
-            Behavior on color { enabled: !tile.reduceMotion; ColorAnimation { duration: 250 } }
         }
         GlassCard {
             anchors.fill: parent

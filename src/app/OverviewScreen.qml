@@ -33,6 +33,12 @@ Item {
         else releaseFocus()
     }
 
+    // The screen's background in the coordinates of a grid that the column holds at `x`, `y`, so the grid
+    // can draw its copy beneath its tiles.
+    function backdropAt(x, y) {
+        return Qt.rect(-(column.x + x), flickable.contentY - (column.y + y), width, height)
+    }
+
     function holds(item) {
         for (let inner = item; inner; inner = inner.parent)
             if (inner === screen) return true
@@ -80,6 +86,7 @@ Item {
             }
 
             Column {
+                id: lookForSection
                 objectName: "lookForSection"
                 visible: screen.phase === "idle"
                 width: column.width
@@ -90,6 +97,7 @@ Item {
                     color: Look.palette.ink
                 }
                 Loader {
+                    id: idleGridLoader
                     width: parent.width
                     // By the phase, not by visibility: a hidden home screen keeps its tiles.
                     active: screen.phase === "idle"
@@ -99,12 +107,15 @@ Item {
                         objectName: "idleGrid",
                         reviewModel: screen.reviewModel,
                         kinds: Qt.binding(() => screen.idleKinds),
-                        found: false
+                        found: false,
+                        backdrop: Qt.binding(() => screen.backdropAt(lookForSection.x + idleGridLoader.x,
+                                                                     lookForSection.y + idleGridLoader.y))
                     })
                 }
             }
 
             Loader {
+                id: foundGridLoader
                 objectName: "foundGridLoader"
                 width: column.width
                 active: screen.phase === "done" && screen.foundKinds.length > 0
@@ -115,7 +126,8 @@ Item {
                     objectName: "foundGrid",
                     reviewModel: screen.reviewModel,
                     kinds: Qt.binding(() => screen.foundKinds),
-                    found: true
+                    found: true,
+                    backdrop: Qt.binding(() => screen.backdropAt(foundGridLoader.x, foundGridLoader.y))
                 })
             }
 

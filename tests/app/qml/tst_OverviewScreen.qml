@@ -179,6 +179,31 @@ Item {
             mouseMove(t.screen, 1, 1)
         }
 
+        // Still, the found tiles are drawn as one texture over a copy of the screen's background lying exactly
+        // where that background is, also once the screen scrolls; a hovered tile is drawn live again.
+        function test_stillTilesAreDrawnAsOneAndAHoveredTileLive() {
+            const t = makeScreen("one")
+            scan(t.model)
+            const tile = foundTile(t.screen, "logs")
+            const grid = findChild(t.screen, "foundGrid")
+            tryVerify(() => grid.drawnAsOne, 5000)
+            const copy = findChild(grid, "backdropCopy")
+            verify(copy.visible)
+            for (const contentY of [0, 40]) {
+                t.screen.flickable.contentY = contentY
+                compare(copy.mapToItem(t.screen, 0, 0), Qt.point(0, 0), "scrolled by " + contentY)
+                compare(Qt.size(copy.width, copy.height), Qt.size(t.screen.width, t.screen.height))
+            }
+            t.screen.flickable.contentY = 0
+
+            mouseMove(tile, tile.width / 2, tile.height / 2)
+            tryVerify(() => tile.hovering)
+            verify(!grid.drawnAsOne)
+            verify(!copy.visible)
+            mouseMove(t.screen, 1, 1)
+            tryVerify(() => grid.drawnAsOne, 5000)
+        }
+
         function test_unreadPlacesCard() {
             const t = makeScreen("linked")
             scan(t.model)
