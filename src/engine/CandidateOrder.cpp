@@ -13,6 +13,7 @@
 
 #include "LargestFirst.h"
 #include "ParallelFor.h"
+#include "Prefetch.h"
 
 namespace sparvel {
 namespace {
@@ -208,8 +209,8 @@ std::vector<uint32_t> sortedOrder(std::vector<SortKey> keys) {
 // Asks for every cache line of a candidate to be read in.
 void prefetch(const Candidate& file) {
     const char* bytes = reinterpret_cast<const char*>(&file);
-    for (size_t offset = 0; offset < sizeof(Candidate); offset += 64) __builtin_prefetch(bytes + offset);
-    __builtin_prefetch(bytes + sizeof(Candidate) - 1);
+    for (size_t offset = 0; offset < sizeof(Candidate); offset += 64) prefetchLine(bytes + offset);
+    prefetchLine(bytes + sizeof(Candidate) - 1);
 }
 
 // How many moves ahead along a cycle candidates are fetched: the cycles jump

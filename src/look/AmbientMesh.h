@@ -8,7 +8,6 @@
 #include <array>
 #include <vector>
 
-
 namespace sparvel {
 
 // The background's 3 x 3 mesh gradient: colours in row-major order at (0, 0), (0.5, 0), (1, 0);
