@@ -8,7 +8,8 @@
 #             the orb's rim, with close-ups of the orb at 6x), Options menu, scanning,
 #             keyboard focus, done with the orb's callout, the unread-places card, a notice, the Trash
 #             confirmation and the selection bar;
-#   screens/  the result lists and sheets: kind, group, compare with thumbnails, preview, review, skipped;
+#   screens/  the result lists and sheets: kind, group, compare with thumbnails and with
+#             three cards that fit, preview, review, skipped;
 #             a row's Finder button at 8x.
 # Usage: scripts/screenshots.sh [OUTPUT_FOLDER]  (default: build-look/shots)
 set -euo pipefail

@@ -96,7 +96,12 @@ Sheet {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: set
-            ScrollBar.horizontal: ScrollBar { id: cardScrollBar; policy: ScrollBar.AlwaysOn }
+            // Only while the cards overflow the strip: where they all fit, a bar always on would show a
+            // handle as wide as its track.
+            ScrollBar.horizontal: ScrollBar {
+                id: cardScrollBar
+                policy: size < 1 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            }
             delegate: CompareCard {
                 required property int index
                 onToggleRequested: set.toggle(index)

@@ -64,9 +64,9 @@ int main(int argc, char* argv[]) {
     if (view.status() != QQuickView::Ready) return 1;
     view.show();
 
-    const QStringList scenes = {"kind-caches",  "kind-large",    "kind-search-none", "group-duplicates",
-                                "compare",      "preview-image", "preview-pdf",      "preview-text",
-                                "preview-other", "review",       "skipped"};
+    const QStringList scenes = {"kind-caches",   "kind-large",    "kind-search-none", "group-duplicates",
+                                "compare",       "compare-three", "preview-image",    "preview-pdf",
+                                "preview-text",  "preview-other", "review",           "skipped"};
     const QStringList themes = {QStringLiteral("Lavender Haze"), sparvel::Look::instance()->themes().value(2)};
     int failures = 0;
     for (const QString& theme : themes) {

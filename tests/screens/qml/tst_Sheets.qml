@@ -103,6 +103,22 @@ Item {
             verify(sheetFits)
         }
 
+        // The strip's scroll bar shows while the cards overflow it and goes when a change lets them fit.
+        function test_compareScrollBarOnlyWhileTheCardsOverflow() {
+            const model = versionsModel()
+            const sheet = openSheet(compareSheet, { reviewModel: model, groupID: "versions:k" })
+            const strip = T.findNamed(sheet.contentItem, "cardStrip")
+            tryCompare(strip, "count", 4)
+            tryVerify(() => strip.contentWidth + strip.leftMargin + strip.rightMargin > strip.width, 2000,
+                      "four cards overflow the strip")
+            tryVerify(() => strip.ScrollBar.horizontal.visible, 2000, "four cards: the bar shows")
+            fixture.dropItems(model, ["ver:/d/Report.txt"])
+            tryCompare(strip, "count", 3)
+            tryVerify(() => strip.contentWidth + strip.leftMargin + strip.rightMargin <= strip.width, 2000,
+                      "three cards fit")
+            tryVerify(() => !strip.ScrollBar.horizontal.visible, 2000, "three cards: no bar")
+        }
+
         function test_compareCardsLoadThumbnailsAndPreview() {
             const image = fixture.imagePath(), pdf = fixture.pdfPath(), text = fixture.textPath()
             const model = fixture.model([

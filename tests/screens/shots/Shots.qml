@@ -31,6 +31,11 @@ Item {
             { id: "dup:" + text, kind: "duplicates", title: "notes.txt", detail: "~/Documents/Archive/2024/Projects/Old things", bytes: 1800000, date: day(40), path: text, groupID: "img" },
             { id: "dup:/x/other.bin", kind: "duplicates", title: "Sunset copy.png", detail: "~/Desktop", bytes: 1800000, date: day(90), groupID: "img" },
         ]
+        for (const [path, days] of [["/n/Notes.txt", 5], ["/n/Notes copy.txt", 30], ["/n/Old/Notes.txt", 400]]) {
+            const folder = path.substring(0, path.lastIndexOf("/"))
+            items.push({ id: "dup:" + path, kind: "duplicates", title: path.substring(folder.length + 1), detail: "~" + folder,
+                         bytes: 8000, date: day(days), path: path, groupID: "notes" })
+        }
         for (let i = 0; i < 60; ++i)
             items.push({ id: "/o/f" + i, kind: "old", title: "Recording " + (i + 1) + ".m4a", detail: "~/Music/Voice Memos", bytes: 40000000 - i * 300000, date: day(200 + i) })
         const groups = [
@@ -39,6 +44,8 @@ Item {
             { id: "/c/chrome", kind: "caches", name: "Google Chrome", bytes: 356000000, itemIDs: ["/c/chrome/a"] },
             { id: "duplicates:img", kind: "duplicates", name: "Sunset.png", bytes: 5400000,
               itemIDs: ["dup:" + image, "dup:" + pdf, "dup:" + text, "dup:/x/other.bin"] },
+            { id: "duplicates:notes", kind: "duplicates", name: "Notes.txt", bytes: 24000,
+              itemIDs: ["dup:/n/Notes.txt", "dup:/n/Notes copy.txt", "dup:/n/Old/Notes.txt"] },
         ]
         return fixture.model(items, groups)
     }
@@ -84,6 +91,10 @@ Item {
             current.open()
             const paths = { "preview-image": fixture.imagePath(), "preview-pdf": fixture.pdfPath(), "preview-text": fixture.textPath(), "preview-other": "/x/other.bin" }
             if (paths[name]) current.previewing = paths[name]
+        } else if (name === "compare-three") {
+            const back = groupScene.createObject(stage, { reviewModel: model, groupID: "duplicates:notes" })
+            current = compareScene.createObject(back, { reviewModel: model, groupID: "duplicates:notes" })
+            current.open()
         } else if (name === "review") {
             model.setKindSelected("old", true)
             model.setKindSelected("large", true)
