@@ -73,7 +73,8 @@ Item {
                     required property string modelData
                     required property int index
                     kind: modelData
-                    position: index
+                    // A tile whose kind goes while it is still being made reads index -1 until it is dropped.
+                    position: Math.max(0, index)
                     width: grid.cellWidth
                     found: grid.found
                     bytes: grid.reviewModel.bytesByKind[modelData] || 0

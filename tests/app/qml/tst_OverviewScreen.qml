@@ -16,6 +16,19 @@ Item {
         OverviewScreen { anchors.fill: parent }
     }
 
+    // A grid of found kinds built over several frames, as the home screen builds it.
+    property var gridModel: null
+    property var gridKinds: []
+    Component {
+        id: gridComponent
+        KindGrid { reviewModel: scene.gridModel; kinds: scene.gridKinds; found: true }
+    }
+    Loader {
+        id: gridLoader
+        width: scene.width
+        asynchronous: true
+    }
+
     TestCase {
         name: "OverviewScreen"
         when: windowShown
@@ -202,6 +215,22 @@ Item {
             verify(!copy.visible)
             mouseMove(t.screen, 1, 1)
             tryVerify(() => grid.drawnAsOne, 5000)
+        }
+
+        // A kind that empties while the grid's tiles are still being made: a tile dropped half-made asks
+        // for no negative pause before it fades in. Each round drops it after one more slice of the build.
+        function test_aKindDroppedWhileTheTilesAreMadeStaysQuiet() {
+            failOnWarning(/Cannot set a duration of < 0/)
+            scene.gridModel = support.newModel()
+            for (let slices = 0; slices < 24; ++slices) {
+                scene.gridKinds = twelveKinds
+                gridLoader.sourceComponent = gridComponent
+                for (let i = 0; i < slices; ++i) wait(0)
+                scene.gridKinds = twelveKinds.filter(kind => kind !== "simulators")
+                tryCompare(gridLoader, "status", Loader.Ready)
+                compare(tiles(gridLoader.item).length, 11)
+                gridLoader.sourceComponent = undefined
+            }
         }
 
         function test_unreadPlacesCard() {
