@@ -2,6 +2,8 @@
 // and rmlint doing the same work on the same tree, in one run.
 //   sparvel-bench [--repeat N] HOME          the comparison (warm cache, median of N)
 //   sparvel-bench --profile standard|deep HOME   one scan in this process, for perf or callgrind
+//   sparvel-bench --profile standard|deep --list FILE HOME   the same, every finding written to FILE
+//     (two builds that list the same tree at the same moment must write the same file)
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -185,6 +187,7 @@ struct Arguments {
     std::string home;
     int repeat = 5;
     std::string profile;  // "standard" or "deep": one scan in this process
+    std::string list;     // with profile: the file the scan's findings are written to
 };
 
 std::optional<Arguments> parseArguments(int argc, char** argv) {
@@ -194,11 +197,13 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
         const bool hasValue = index + 1 < argc;
         if (argument == "--repeat" && hasValue) arguments.repeat = std::max(1, std::atoi(argv[++index]));
         else if (argument == "--profile" && hasValue) arguments.profile = argv[++index];
+        else if (argument == "--list" && hasValue) arguments.list = argv[++index];
         else if (!argument.empty() && argument[0] != '-' && arguments.home.empty()) arguments.home = argument;
         else return std::nullopt;
     }
     const bool profileKnown = arguments.profile.empty() || arguments.profile == "standard" || arguments.profile == "deep";
-    if (arguments.home.empty() || !profileKnown) return std::nullopt;
+    if (arguments.home.empty() || !profileKnown || (!arguments.list.empty() && arguments.profile.empty()))
+        return std::nullopt;
     return arguments;
 }
 
@@ -242,10 +247,32 @@ double peakResidentSinceLastMB() {
     return peak;
 }
 
+// Every finding of `result`, one a line, in the result's order: each candidate
+// with what it says about its file, then the folders and roots it reports.
+bool writeFindings(const ScanResult& result, const std::string& path) {
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return false;
+    for (const Candidate& file : result.files)
+        std::fprintf(out, "%s\t%d\t%lld\t%llu\t%lld\t%lld\t%lld\t%s\t%s\n", file.id().c_str(),
+                     static_cast<int>(file.category), static_cast<long long>(file.stamp.device),
+                     static_cast<unsigned long long>(file.stamp.inode), static_cast<long long>(file.stamp.logicalSize),
+                     static_cast<long long>(file.stamp.allocated), static_cast<long long>(file.effectiveBytes()),
+                     file.cacheFolder.value_or("-").c_str(), file.duplicateKey.value_or("-").c_str());
+    const auto paths = [out](const char* label, const std::vector<std::string>& list) {
+        for (const std::string& folder : list) std::fprintf(out, "%s\t%s\n", label, folder.c_str());
+    };
+    paths("denied", result.deniedPaths);
+    paths("timed out", result.timedOutFolders);
+    paths("skipped", result.skippedRoots);
+    std::fprintf(out, "inaccessible %lld, stalled %d, cancelled %d, trash blocked %d\n",
+                 static_cast<long long>(result.inaccessible), result.stalled, result.cancelled, result.trashBlocked);
+    return std::fclose(out) == 0;
+}
+
 // One scan in this process, with the time of each of its steps as the scan
 // marks them (the walk, (deep) the two searches, the final sort and the
 // release of the scan's own state) and the heap in use as each begins.
-int profileOneScan(const std::string& home, const BenchFolders& folders, bool deep) {
+int profileOneScan(const std::string& home, const BenchFolders& folders, bool deep, const std::string& list) {
     using Clock = std::chrono::steady_clock;
     struct Step {
         std::string name;
@@ -280,6 +307,10 @@ int profileOneScan(const std::string& home, const BenchFolders& folders, bool de
                     steps[index].residentMB, steps[index + 1].peakBeforeMB);
     std::printf("  %-12s %7s     heap %7.1f MB, resident %7.1f MB\n", "result", "", steps.back().heapMB,
                 steps.back().residentMB);
+    if (!list.empty() && !writeFindings(result, list)) {
+        std::fprintf(stderr, "sparvel-bench: cannot write %s\n", list.c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -409,7 +440,7 @@ int main(int argc, char** argv) {
     const auto arguments = parseArguments(argc, argv);
     if (!arguments) {
         std::fprintf(stderr, "usage: sparvel-bench [--repeat N] HOME\n"
-                             "       sparvel-bench --profile standard|deep HOME\n");
+                             "       sparvel-bench --profile standard|deep [--list FILE] HOME\n");
         return 2;
     }
     const std::optional<std::string> real = sparvel::resolvedPath(arguments->home);
@@ -420,6 +451,6 @@ int main(int argc, char** argv) {
     const std::string& home = *real;
     useTreeAsUserFolders(home);
     const BenchFolders folders = benchFolders(home);
-    if (!arguments->profile.empty()) return profileOneScan(home, folders, arguments->profile == "deep");
+    if (!arguments->profile.empty()) return profileOneScan(home, folders, arguments->profile == "deep", arguments->list);
     return compare(home, arguments->repeat, folders);
 }
