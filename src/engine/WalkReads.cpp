@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -37,66 +38,127 @@ DirectoryRead outcomeOf(DirectoryRead::Kind kind) {
 // root. The walk reaches folders in the lexicographic order of these.
 using WalkOrder = std::vector<uint32_t>;
 
-struct Planned {
-    WalkOrder order;
-    std::string folder;
-    bool operator>(const Planned& other) const { return order > other.order; }
+// A folder's path and its hash, taken once, before any lock: the tables
+// under the readers' lock never hash a path themselves.
+struct FolderKey {
+    std::string path;
+    size_t hash = 0;
 };
 
-// A read started and not yet consumed by the walk.
-struct Read {
-    uint64_t id = 0;
+// A path looked up by its hash, without a copy.
+struct FolderName {
+    std::string_view path;
+    size_t hash = 0;
+};
+
+size_t hashOfPath(std::string_view path) { return std::hash<std::string_view>{}(path); }
+
+struct FolderHash {
+    using is_transparent = void;
+    size_t operator()(const FolderKey& key) const noexcept { return key.hash; }
+    size_t operator()(const FolderName& name) const noexcept { return name.hash; }
+};
+
+struct SameFolder {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const noexcept {
+        return a.hash == b.hash && a.path == b.path;
+    }
+};
+
+// A folder of the root's walk, from when an answered listing shows it (or
+// the walk reaches it) to the end of the root's walk. Its path and order
+// never change once it is in the table: a reader reads them without the lock.
+struct Folder {
+    enum class State {
+        planned,   // to be read ahead when the bounds allow
+        reading,   // a read of it runs
+        answered,  // its read answered; the walk has not taken it yet
+        walked,    // the walk has taken it over: no reader starts it
+    };
+    const std::string* path = nullptr;  // the key of its entry
+    WalkOrder order;
+    State state = State::planned;
+    uint64_t id = 0;  // of its latest read
     ListingClock::time_point start;
     bool ahead = false;
+    bool late = false;  // answered after its deadline
     std::optional<DirectoryRead> answer;
-    bool late = false;                 // answered after its deadline
-    std::atomic<bool> arrived{false};  // `answer` is set; the walk watches this without the lock
+    std::atomic<bool> arrived{false};  // its answer is in; the walk watches this without the lock
+};
+
+using Folders = std::unordered_map<FolderKey, Folder, FolderHash, SameFolder>;
+
+// The folders of one root's walk, with what the readers decide its listings
+// by. Reads of a root hold it until they return, so a read that returns
+// after its root's walk ended finds its folder still there.
+struct Round {
+    std::shared_ptr<const EntryContext> context;
+    Folders folders;
+
+    // The entry of `name`, added (and taken over by the walk) if none has it.
+    Folder& walkedFolder(FolderName name) {
+        if (const auto found = folders.find(name); found != folders.end()) return found->second;
+        const auto added = folders.try_emplace(FolderKey{std::string(name.path), name.hash}).first;
+        added->second.path = &added->first.path;
+        added->second.state = Folder::State::walked;
+        return added->second;
+    }
 };
 
 // A read as its reader runs it.
 struct Started {
-    std::string folder;
+    std::shared_ptr<Round> round;
+    Folder* folder = nullptr;
     uint64_t id = 0;
-    uint64_t round = 0;
-    std::shared_ptr<const EntryContext> context;
-    WalkOrder order;  // where the folder comes in the walk
 };
 
-// The subfolders the walk will push when it consumes `listing`, placed in the
-// walk's order: the last one pushed is reached first.
-std::vector<Planned> subfoldersToRead(const DirectoryRead& listing, const WalkOrder& order) {
-    std::vector<Planned> planned;
+// The subfolders the walk will push when it consumes `listing`, as entries
+// of a table of their own, placed in the walk's order: the last one pushed is
+// reached first. Made before the readers' lock is taken.
+Folders subfoldersToRead(const DirectoryRead& listing, const WalkOrder& order) {
+    Folders planned;
     if (listing.kind != DirectoryRead::Kind::contents) return planned;
-    for (size_t i = 0; i < listing.entries.size(); ++i)
-        if (listing.decisions[i].action == EntryDecision::Action::enterFolder)
-            planned.push_back({order, listing.entries[i].url});
-    for (size_t i = 0; i < planned.size(); ++i) planned[i].order.push_back(static_cast<uint32_t>(planned.size() - 1 - i));
+    size_t count = 0;
+    for (const EntryDecision& decision : listing.decisions)
+        count += decision.action == EntryDecision::Action::enterFolder ? 1 : 0;
+    planned.reserve(count);
+    for (size_t i = 0; i < listing.entries.size(); ++i) {
+        if (listing.decisions[i].action != EntryDecision::Action::enterFolder) continue;
+        const std::string& path = listing.entries[i].url;
+        const auto position = static_cast<uint32_t>(--count);
+        const auto [entry, added] = planned.try_emplace(FolderKey{path, hashOfPath(path)});
+        if (!added) continue;
+        entry->second.path = &entry->first.path;
+        entry->second.order = order;
+        entry->second.order.push_back(position);
+    }
     return planned;
 }
 
 // The folders to read ahead, as a heap: the one the walk reaches soonest
-// first. Unlike std::priority_queue it hands its first one over without a
-// copy, which matters under the readers' lock.
+// first. A folder's place never changes while it is in the heap.
 class PlanQueue {
 public:
     bool empty() const { return heap_.empty(); }
     size_t size() const { return heap_.size(); }
-    const Planned& first() const { return heap_.front(); }
+    Folder* first() const { return heap_.front(); }
 
-    void push(Planned planned) {
-        heap_.push_back(std::move(planned));
-        std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
+    void push(Folder* folder) {
+        heap_.push_back(folder);
+        std::push_heap(heap_.begin(), heap_.end(), later);
     }
 
-    Planned takeFirst() {
-        std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
-        Planned first = std::move(heap_.back());
+    void popFirst() {
+        std::pop_heap(heap_.begin(), heap_.end(), later);
         heap_.pop_back();
-        return first;
     }
 
 private:
-    std::vector<Planned> heap_;
+    static bool later(const Folder* a, const Folder* b) { return a->order > b->order; }
+
+    std::vector<Folder*> heap_;
 };
 
 // A lock held for microseconds by many threads at once: a thread that finds
@@ -144,24 +206,19 @@ struct WalkReads::Shared {
     std::condition_variable_any answered;  // the walk sleeps on it for the read it awaits
     uint64_t awaited = 0;              // the read the walk sleeps for; 0 while it does not sleep
     bool open = true;                  // false once the walk's WalkReads is gone
-    uint64_t round = 0;                // each drop begins a new one; older reads are dropped on return
     uint64_t nextID = 1;
-    std::shared_ptr<const EntryContext> context;
-    using Reads = std::unordered_map<std::string, Read>;
-    using Expected = std::unordered_map<std::string, WalkOrder>;
-
-    Reads reads;  // started and not yet consumed
-    // Folders to read ahead, the one the walk reaches soonest on top.
-    PlanQueue toRead;
-    Expected expected;  // folders the walk will still consume
+    // The current root's folders; none between roots. A read of an older
+    // round is dropped when it returns.
+    std::shared_ptr<Round> round;
+    PlanQueue toRead;  // planned folders, the one the walk reaches soonest on top
     std::vector<std::pair<uint64_t, ListingClock::time_point>> aheadStarts;  // reads ahead not yet answered
     size_t held = 0;                       // reads ahead answered and not yet consumed
     std::unordered_set<uint64_t> givenUp;  // reads the walk gave up on, of any root, still running
-    std::vector<DirectoryRead> discarded;  // consumed listings, for the next reader that answers to free
-    // The entries the walk took out of `reads` and `expected`: the readers
-    // made them, so the readers free them too, as they free `discarded`.
-    std::vector<Reads::node_type> takenReads;
-    std::vector<Expected::node_type> takenPlans;
+    // Consumed listings and the folders of walks that ended, for the next
+    // reader that answers to free: the readers made them, and freeing them
+    // on the walk's thread would contend with the readers' allocators.
+    std::vector<DirectoryRead> discarded;
+    std::vector<std::shared_ptr<Round>> endedRounds;
     // What the walk looks at before it takes the lock to start reads ahead:
     // `held`, the reads ahead in flight and the plan's size, as the last
     // holder of the lock left them.
@@ -188,30 +245,28 @@ struct WalkReads::Shared {
         return held + inFlight + refillRoom <= maxHeld;
     }
 
-    // Forgets the round's reads, plan and held listings. Under the lock.
+    // Forgets the round's folders, plan and held listings. Under the lock.
     void drop() {
-        ++round;
-        // Replaced, not cleared: cleared tables keep the room of the largest
+        if (round) endedRounds.push_back(std::move(round));
+        // Replaced, not cleared: cleared, they keep the room of the largest
         // root's walk for the rest of the scan.
-        reads = decltype(reads)();
         toRead = {};
-        expected = {};
         aheadStarts = {};
         held = 0;
-        context.reset();
         mirror();
     }
 
     // Registers a read of `folder` that starts now with a slot its caller
     // took. Under the lock.
-    Started startRead(std::string folder, WalkOrder order, bool ahead, ListingClock::time_point now) {
-        const uint64_t id = nextID++;
-        Read& read = reads.try_emplace(folder).first->second;
-        read.id = id;
-        read.start = now;
-        read.ahead = ahead;
-        if (ahead) aheadStarts.emplace_back(id, now);
-        return {std::move(folder), id, round, context, std::move(order)};
+    Started startRead(Folder& folder, bool ahead, ListingClock::time_point now) {
+        folder.id = nextID++;
+        folder.state = Folder::State::reading;
+        folder.start = now;
+        folder.ahead = ahead;
+        folder.late = false;
+        folder.arrived.store(false, std::memory_order_relaxed);
+        if (ahead) aheadStarts.emplace_back(folder.id, now);
+        return {round, &folder, folder.id};
     }
 
     bool anyReadAheadOverdue(ListingClock::time_point now) const {
@@ -229,61 +284,59 @@ struct WalkReads::Shared {
         if (anyReadAheadOverdue(now)) return started;
         while (!toRead.empty() && started.size() < most && aheadStarts.size() < limit &&
                held + aheadStarts.size() < maxHeld) {
-            const Planned& next = toRead.first();
-            if (!expected.contains(next.folder) || reads.contains(next.folder)) {
-                toRead.takeFirst();  // consumed, or already being read
+            Folder* next = toRead.first();
+            if (next->state != Folder::State::planned) {
+                toRead.popFirst();  // the walk took it over
                 continue;
             }
             if (cancellationRequested(cancel) || !tryTakeListingSlotLeaving(1)) break;
-            Planned planned = toRead.takeFirst();
-            started.push_back(startRead(std::move(planned.folder), std::move(planned.order), true, now));
+            toRead.popFirst();
+            started.push_back(startRead(*next, true, now));
         }
         mirror();
         return started;
     }
 
-    // Plans the subfolders an answered listing showed, with `folders` the
-    // same subfolders made into entries of `expected` before the lock was
-    // taken; those not spliced in (already expected) are left in it. Under
-    // the lock.
-    void plan(std::vector<Planned> subfolders, Expected& folders) {
-        expected.merge(folders);
-        for (auto& [folder, order] : folders) expected[folder] = std::move(order);
-        for (Planned& subfolder : subfolders) toRead.push(std::move(subfolder));
+    // Plans the subfolders an answered listing showed; those the round
+    // already knows stay in `subfolders`. Under the lock.
+    void plan(Folders& subfolders) {
+        std::vector<Folder*> fresh;
+        fresh.reserve(subfolders.size());
+        for (auto& entry : subfolders) fresh.push_back(&entry.second);
+        round->folders.merge(subfolders);  // moves the entries themselves: `fresh` stays valid
+        // Left out: folders already known (a path shown twice), never in practice.
+        for (const auto& known : subfolders) std::erase(fresh, &known.second);
+        for (Folder* folder : fresh) toRead.push(folder);
     }
 
     // Hands the walk the outcome of `read`, unless it is no longer wanted,
     // and starts up to `followers` of the reads it allows.
     std::vector<Started> answer(const Started& read, DirectoryRead listing, size_t followers) {
         const ListingClock::time_point at = ListingClock::now();
-        // Prepared outside the lock, as are the entries the plan adds to `expected`.
-        std::vector<Planned> subfolders = subfoldersToRead(listing, read.order);
-        Expected folders;
-        for (const Planned& subfolder : subfolders) folders.insert_or_assign(subfolder.folder, subfolder.order);
+        // Prepared outside the lock: the folder's order never changes.
+        Folders subfolders = subfoldersToRead(listing, read.folder->order);
         std::vector<Started> next;
         // Freed once the lock is released.
         std::vector<DirectoryRead> toFree;
-        std::vector<Reads::node_type> readsToFree;
-        std::vector<Expected::node_type> plansToFree;
+        std::vector<std::shared_ptr<Round>> roundsToFree;
         bool wakeWalk = false;
         {
             const std::lock_guard guard(lock);
             toFree.swap(discarded);
-            readsToFree.swap(takenReads);
-            plansToFree.swap(takenPlans);
-            givenUp.erase(read.id);
+            roundsToFree.swap(endedRounds);
+            if (!givenUp.empty()) givenUp.erase(read.id);
             if (!open || read.round != round) return next;
-            const auto found = reads.find(read.folder);
-            if (found == reads.end() || found->second.id != read.id) return next;  // the walk gave up on it
-            Read& waiting = found->second;
-            if (waiting.ahead) {
+            Folder& folder = *read.folder;
+            if (folder.id != read.id || folder.state != Folder::State::reading) return next;  // the walk gave up on it
+            if (folder.ahead) {
                 std::erase_if(aheadStarts, [&](const auto& entry) { return entry.first == read.id; });
                 ++held;
             }
-            waiting.late = at > waiting.start + timeout;
-            if (!waiting.late) plan(std::move(subfolders), folders);
-            waiting.answer = std::move(listing);
-            waiting.arrived.store(true, std::memory_order_release);
+            folder.late = at > folder.start + timeout;
+            if (!folder.late) plan(subfolders);
+            folder.answer = std::move(listing);
+            folder.state = Folder::State::answered;
+            folder.arrived.store(true, std::memory_order_release);
             wakeWalk = awaited == read.id;
             next = startReads(followers);  // mirrors the changes above too
         }
@@ -295,9 +348,10 @@ struct WalkReads::Shared {
     // goes on with the soonest read that answer allows.
     static void follow(const std::shared_ptr<Shared>& shared, Started read) {
         for (;;) {
-            DirectoryRead listing = readListingHoldingSlot(read.folder, shared->keys);
+            DirectoryRead listing = readListingHoldingSlot(*read.folder->path, shared->keys);
             giveBackListingSlot();
-            if (read.context && listing.kind == DirectoryRead::Kind::contents) decideEntries(listing, *read.context);
+            const EntryContext* context = read.round->context.get();
+            if (context && listing.kind == DirectoryRead::Kind::contents) decideEntries(listing, *context);
             std::vector<Started> next = shared->answer(read, std::move(listing), followBatch);
             if (next.empty()) return;
             read = std::move(next.front());
@@ -338,29 +392,97 @@ struct WalkReads::Shared {
     }
 
     // The walk takes the answer of `folder`. Under the lock.
-    DirectoryRead take(const std::string& folder) { return take(reads.find(folder)); }
-
-    DirectoryRead take(Reads::iterator found) {
-        Read& read = found->second;
-        if (read.ahead) --held;
+    DirectoryRead take(Folder& folder) {
+        if (folder.ahead) --held;
         mirror();
-        DirectoryRead answer = read.late ? outcomeOf(DirectoryRead::Kind::timedOut) : std::move(*read.answer);
-        takenReads.push_back(reads.extract(found));
-        return answer;
+        folder.state = Folder::State::walked;
+        DirectoryRead answer = std::move(*folder.answer);
+        folder.answer.reset();
+        if (!folder.late) return answer;
+        discarded.push_back(std::move(answer));
+        return outcomeOf(DirectoryRead::Kind::timedOut);
     }
 
     // The walk stops waiting for `folder`: timedOut, unless its answer
     // arrived after all (it is then taken as arrived, on time or late).
     // Under the lock.
-    DirectoryRead giveUp(const std::string& folder) {
-        const auto found = reads.find(folder);
-        if (found->second.answer) return take(folder);
-        const uint64_t id = found->second.id;
+    DirectoryRead giveUp(Folder& folder) {
+        if (folder.state == Folder::State::answered) return take(folder);
+        const uint64_t id = folder.id;
         givenUp.insert(id);
         std::erase_if(aheadStarts, [&](const auto& entry) { return entry.first == id; });
-        reads.erase(found);
+        folder.state = Folder::State::walked;
         mirror();
         return outcomeOf(DirectoryRead::Kind::timedOut);
+    }
+
+    // The walk's own read of `folder`, with the slot it holds or one it waits
+    // for; the outcome when it cannot start.
+    static std::optional<DirectoryRead::Kind> startOwnRead(const std::shared_ptr<Shared>& shared, Folder& folder,
+                                                           bool holdingSlot) {
+        if (!holdingSlot) {
+            const PoolWait wait = takeListingSlot(ListingClock::now() + shared->timeout, shared->cancel);
+            if (wait == PoolWait::cancelled) return DirectoryRead::Kind::cancelled;
+            if (wait != PoolWait::answered) return DirectoryRead::Kind::stalled;
+        }
+        std::vector<Started> own;
+        {
+            const std::lock_guard guard(shared->lock);
+            own.push_back(shared->startRead(folder, false, ListingClock::now()));
+        }
+        launchEach(shared, std::move(own));
+        return std::nullopt;
+    }
+
+    // Waits for the answer of `folder` until its deadline, starting reads ahead
+    // while it waits. The folder's entry stays in place until the root's walk
+    // ends.
+    static DirectoryRead await(const std::shared_ptr<Shared>& self, Folder& folder) {
+        Shared& shared = *self;
+        const auto arrived = [&folder] { return folder.state == Folder::State::answered; };
+        {
+            const std::lock_guard guard(shared.lock);
+            if (arrived()) return shared.take(folder);  // held: nothing to wait for
+        }
+        const CancellationFlag::Wake wake(shared.cancel, [self] {
+            const std::lock_guard guard(self->lock);
+            self->answered.notify_all();
+        });
+        for (;;) {
+            ListingClock::time_point deadline;
+            {
+                const std::lock_guard guard(shared.lock);
+                if (arrived()) return shared.take(folder);
+                if (cancellationRequested(shared.cancel)) return outcomeOf(DirectoryRead::Kind::cancelled);
+                deadline = folder.start + shared.timeout;
+                if (ListingClock::now() >= deadline) return shared.giveUp(folder);
+            }
+            readAhead(self);
+            // Most listings answer within microseconds: the walk watches for a
+            // moment before it sleeps.
+            if (spinUntil(watchTime, [&folder] { return folder.arrived.load(std::memory_order_acquire); })) continue;
+            std::unique_lock guard(shared.lock);
+            shared.awaited = folder.id;
+            shared.answered.wait_until(guard, deadline,
+                                       [&] { return arrived() || cancellationRequested(shared.cancel); });
+            shared.awaited = 0;
+        }
+    }
+
+    // Starts the reads ahead that the answers so far allow.
+    static void readAhead(const std::shared_ptr<Shared>& self) {
+        Shared& shared = *self;
+        if (!Shared::worthStarting(shared.plannedSeen.load(std::memory_order_relaxed),
+                                   shared.heldSeen.load(std::memory_order_relaxed),
+                                   shared.inFlightSeen.load(std::memory_order_relaxed)))
+            return;
+        std::vector<Started> started;
+        {
+            const std::lock_guard guard(shared.lock);
+            if (!Shared::worthStarting(shared.toRead.size(), shared.held, shared.aheadStarts.size())) return;
+            started = shared.startReads(std::numeric_limits<size_t>::max());
+        }
+        launchBatch(self, std::move(started));
     }
 };
 
@@ -374,12 +496,15 @@ WalkReads::~WalkReads() {
 }
 
 void WalkReads::beginRoot(const std::string& folder, std::shared_ptr<const EntryContext> context) {
+    auto round = std::make_shared<Round>();
+    round->context = std::move(context);
+    Folder& first = round->walkedFolder(FolderName{folder, hashOfPath(folder)});
+    first.state = Folder::State::planned;
     {
         const std::lock_guard guard(shared_->lock);
         shared_->drop();
-        shared_->context = std::move(context);
-        shared_->toRead.push({{}, folder});
-        shared_->expected.emplace(folder, WalkOrder{});
+        shared_->round = std::move(round);
+        shared_->toRead.push(&first);
         shared_->mirror();
     }
     readAhead();
@@ -405,25 +530,24 @@ void WalkReads::dropAhead() {
 }
 
 DirectoryRead WalkReads::consume(const std::string& folder) {
+    const FolderName name{folder, hashOfPath(folder)};
+    Folder* entry = nullptr;
     bool started = false;
     bool allSlotsHang = false;
-    WalkOrder order;
     std::optional<DirectoryRead> answered;
     {
-        // Once it is no longer expected no reader starts it, so what `reads`
-        // says now holds until the walk starts its own read.
+        // Once the walk has taken a folder over no reader starts it, so what
+        // its entry says now holds until the walk starts its own read.
         const std::lock_guard guard(shared_->lock);
-        if (const auto planned = shared_->expected.find(folder); planned != shared_->expected.end()) {
-            order = std::move(planned->second);
-            shared_->takenPlans.push_back(shared_->expected.extract(planned));
-        }
-        const auto read = shared_->reads.find(folder);
-        started = read != shared_->reads.end();
+        entry = &shared_->round->walkedFolder(name);
+        const Folder::State state = entry->state;
+        started = state == Folder::State::reading || state == Folder::State::answered;
+        if (state == Folder::State::planned) entry->state = Folder::State::walked;
         allSlotsHang = shared_->givenUp.size() >= listingSlotCount;
         // Nearly every folder was read ahead and has answered by now: the walk
         // takes it under this same lock, unless a stall or a cancellation
         // decides the outcome instead.
-        if (started && read->second.answer && !allSlotsHang && !cancelled()) answered = shared_->take(read);
+        if (state == Folder::State::answered && !allSlotsHang && !cancelled()) answered = shared_->take(*entry);
     }
     if (answered) {
         readAhead();  // keeps the reads going while the walk consumes what is held
@@ -441,79 +565,14 @@ DirectoryRead WalkReads::consume(const std::string& folder) {
     }
     readAhead();  // keeps the reads going while the walk consumes what is held
     if (!started) {
-        if (const auto failed = startOwnRead(folder, holdingSlot, std::move(order))) return outcomeOf(*failed);
+        if (const auto failed = Shared::startOwnRead(shared_, *entry, holdingSlot)) return outcomeOf(*failed);
     } else if (holdingSlot) {
         giveBackListingSlot();  // the read ahead stands in for the one this slot would have started
     }
-    return await(folder);
+    return Shared::await(shared_, *entry);
 }
 
-std::optional<DirectoryRead::Kind> WalkReads::startOwnRead(const std::string& folder, bool holdingSlot,
-                                                          std::vector<uint32_t> order) {
-    if (!holdingSlot) {
-        const PoolWait wait = takeListingSlot(ListingClock::now() + timeout_, cancel_);
-        if (wait == PoolWait::cancelled) return DirectoryRead::Kind::cancelled;
-        if (wait != PoolWait::answered) return DirectoryRead::Kind::stalled;
-    }
-    std::vector<Started> own;
-    {
-        const std::lock_guard guard(shared_->lock);
-        own.push_back(shared_->startRead(folder, std::move(order), false, ListingClock::now()));
-    }
-    Shared::launchEach(shared_, std::move(own));
-    return std::nullopt;
-}
-
-// Waits for the answer of `folder` until its deadline, starting reads ahead
-// while it waits.
-DirectoryRead WalkReads::await(const std::string& folder) {
-    Shared& shared = *shared_;
-    const Read* read = nullptr;
-    {
-        const std::lock_guard guard(shared.lock);
-        const auto found = shared.reads.find(folder);
-        if (found->second.answer) return shared.take(folder);  // held: nothing to wait for
-        read = &found->second;  // stays in place until the walk takes it
-    }
-    const CancellationFlag::Wake wake(cancel_, [shared = shared_] {
-        const std::lock_guard guard(shared->lock);
-        shared->answered.notify_all();
-    });
-    for (;;) {
-        ListingClock::time_point deadline;
-        {
-            const std::lock_guard guard(shared.lock);
-            if (read->answer) return shared.take(folder);
-            if (cancelled()) return outcomeOf(DirectoryRead::Kind::cancelled);
-            deadline = read->start + timeout_;
-            if (ListingClock::now() >= deadline) return shared.giveUp(folder);
-        }
-        readAhead();
-        // Most listings answer within microseconds: the walk watches for a
-        // moment before it sleeps.
-        if (spinUntil(watchTime, [read] { return read->arrived.load(std::memory_order_acquire); })) continue;
-        std::unique_lock guard(shared.lock);
-        shared.awaited = read->id;
-        shared.answered.wait_until(guard, deadline,
-                                   [&] { return read->answer.has_value() || cancellationRequested(cancel_); });
-        shared.awaited = 0;
-    }
-}
-
-void WalkReads::readAhead() {
-    Shared& shared = *shared_;
-    if (!Shared::worthStarting(shared.plannedSeen.load(std::memory_order_relaxed),
-                               shared.heldSeen.load(std::memory_order_relaxed),
-                               shared.inFlightSeen.load(std::memory_order_relaxed)))
-        return;
-    std::vector<Started> started;
-    {
-        const std::lock_guard guard(shared.lock);
-        if (!Shared::worthStarting(shared.toRead.size(), shared.held, shared.aheadStarts.size())) return;
-        started = shared.startReads(std::numeric_limits<size_t>::max());
-    }
-    Shared::launchBatch(shared_, std::move(started));
-}
+void WalkReads::readAhead() { Shared::readAhead(shared_); }
 
 void setReadAheadForTesting(std::optional<size_t> maxInFlight) {
     readAheadLimit().store(maxInFlight.value_or(WalkReads::maxInFlight));

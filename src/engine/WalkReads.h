@@ -86,10 +86,6 @@ private:
     struct Shared;
 
     bool cancelled() const { return cancellationRequested(cancel_); }
-    // `order`: where the folder comes in the walk (see WalkReads.cpp).
-    std::optional<DirectoryRead::Kind> startOwnRead(const std::string& folder, bool holdingSlot,
-                                                    std::vector<uint32_t> order);
-    DirectoryRead await(const std::string& folder);
     void readAhead();
     void handOverDiscards();
 
