@@ -102,8 +102,10 @@ private:
 
 // One slot per job that may be in flight across the process. A counting
 // semaphore whose waiters can also be woken by a cancellation request, which
-// the library's semaphore cannot. Never destroyed, for the same reason as the
-// pool.
+// the library's semaphore cannot. Every read takes and gives back a slot, so
+// the count is an atomic that a taker or giver changes without the lock; the
+// lock only orders a waiter's last look at the count with its sleep. Never
+// destroyed, for the same reason as the pool.
 class ListingSlots {
 public:
     static ListingSlots& shared() {
@@ -112,40 +114,43 @@ public:
     }
 
     PoolWait take(ListingClock::time_point deadline, const CancellationFlag* cancel) {
-        {
-            // The common case: a slot is free and nothing needs to wait.
-            const std::lock_guard guard(lock_);
-            if (cancellationRequested(cancel)) return PoolWait::cancelled;
-            if (free_ > 0) {
-                --free_;
-                return PoolWait::answered;
-            }
-        }
+        if (cancellationRequested(cancel)) return PoolWait::cancelled;
+        if (tryTakeLeaving(0)) return PoolWait::answered;  // the common case: nothing needs to wait
         const CancellationFlag::Wake wake(cancel, [this] {
             const std::lock_guard guard(lock_);
             freed_.notify_all();
         });
         std::unique_lock guard(lock_);
-        freed_.wait_until(guard, deadline, [&] { return free_ > 0 || cancellationRequested(cancel); });
-        if (cancellationRequested(cancel)) return PoolWait::cancelled;
-        if (free_ == 0) return PoolWait::stalled;
-        --free_;
-        return PoolWait::answered;
+        // Counted before the last look at the count: a giver that does not
+        // see this waiter gave its slot back before that look.
+        waiting_.fetch_add(1);
+        bool taken = false;
+        freed_.wait_until(guard, deadline, [&] {
+            if (cancellationRequested(cancel)) return true;
+            taken = tryTakeLeaving(0);
+            return taken;
+        });
+        waiting_.fetch_sub(1);
+        if (taken) return PoolWait::answered;
+        return cancellationRequested(cancel) ? PoolWait::cancelled : PoolWait::stalled;
+    }
+
+    bool tryTakeLeaving(int spare) {
+        int free = free_.load();
+        while (free > spare)
+            if (free_.compare_exchange_weak(free, free - 1)) return true;
+        return false;
     }
 
     // Every waiter is woken: one woken by its own cancellation passes a
     // slot by, so waking only one could leave a free slot unseen.
-    bool tryTakeLeaving(int spare) {
-        const std::lock_guard guard(lock_);
-        if (free_ <= spare) return false;
-        --free_;
-        return true;
-    }
-
     void giveBack() {
+        free_.fetch_add(1);
+        if (waiting_.load() == 0) return;
         {
+            // Taken so that a waiter between its last look and its sleep
+            // is asleep before the wake-up.
             const std::lock_guard guard(lock_);
-            ++free_;
         }
         freed_.notify_all();
     }
@@ -153,7 +158,8 @@ public:
 private:
     std::mutex lock_;
     std::condition_variable freed_;
-    int free_ = maxReadsInFlight;
+    std::atomic<int> free_{maxReadsInFlight};
+    std::atomic<int> waiting_{0};  // takers that may sleep, counted under the lock
 };
 
 // The read the pool runs; tests swap it.
