@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Category.h"
+#include "VersionKey.h"
 
 namespace sparvel {
 
@@ -20,6 +21,7 @@ struct EntryDecision {
     std::optional<Category> category;       // takeFile: the category it is listed under, if any
     bool collectForDeepScan = false;        // takeFile: large enough, in an unlabelled root of a deep scan
     std::optional<std::string> versionKey;  // only when collected: the version key of its path
+    VersionKeyFacts versionKeyFacts;        // only with a version key: VersionMap::keyFacts of it and the path
     uint64_t pathHash = 0;                  // only with a category: ListedPaths::hashOf its path
 };
 

@@ -102,18 +102,20 @@ std::optional<FileStamp> stampOf(const std::string& url, const std::optional<Ent
 }
 
 // Adds a large enough file of an unlabelled root to the duplicate pool and,
-// when its name has a version key, to the version map. Returns the stamp it
-// took (none when there was none), so that listing the file need not take it again.
+// when its name has a version key (the decision's), to the version map.
+// Returns the stamp it took (none when there was none), so that listing the
+// file need not take it again.
 std::optional<FileStamp> collectForDeepScan(const std::string& url, const std::optional<EntryStatus>& status,
                                             int64_t size, Date modified, const WalkRoot& root, ScanState& state,
-                                            const std::optional<std::string>& key) {
+                                            const EntryDecision& decision) {
     std::optional<FileStamp> stamp = stampOf(url, status, false);
     if (!stamp || stamp->device != root.device) return stamp;
     if (size >= duplicateMinimumBytes) {
         state.duplicatePool.push_back(poolCandidate(url, Category::duplicates, modified, *stamp));
         if (state.poolDigests) state.poolDigests->added(url, stamp->logicalSize);
     }
-    if (key) state.versionMap.add(*key, url, modified, *stamp);
+    if (decision.versionKey)
+        state.versionMap.add(*decision.versionKey, decision.versionKeyFacts, url, modified, *stamp);
     return stamp;
 }
 
@@ -205,6 +207,7 @@ std::optional<EntryDecision> decide(const DirectoryEntry& entry, const EntryCont
     if (decision.category) decision.pathHash = ListedPaths::hashOf(entry.url);
     decision.collectForDeepScan = context.deepScan && !root.root.category && size >= deepScanMinimumBytes;
     if (decision.collectForDeepScan) decision.versionKey = versionKey(entry.url);
+    if (decision.versionKey) decision.versionKeyFacts = VersionMap::keyFacts(*decision.versionKey, entry.url);
     if (!decision.category && !decision.collectForDeepScan) return std::nullopt;
     return decision;
 }
@@ -240,8 +243,7 @@ void handleEntry(DirectoryEntry& entry, const EntryDecision& decision, const Wal
     const Date modified = *entry.modified;
     std::optional<std::optional<FileStamp>> deepStamp;
     if (decision.collectForDeepScan)
-        deepStamp = collectForDeepScan(entry.url, entry.status, *entry.fileSize, modified, root, state,
-                                       decision.versionKey);
+        deepStamp = collectForDeepScan(entry.url, entry.status, *entry.fileSize, modified, root, state, decision);
     if (decision.category)
         listFile(entry.url, decision.pathHash, entry.status, *decision.category, modified, deepStamp, root, item,
                  state);
@@ -253,7 +255,10 @@ void prefetchEntry(const DirectoryEntry& entry, const EntryDecision& decision, c
     // file kept reads its path.
     prefetchLine(entry.url.data());
     if (entry.url.size() > 64) prefetchLine(entry.url.data() + 64);
-    if (decision.versionKey) prefetchLine(decision.versionKey->data());
+    if (decision.versionKey) {
+        if (decision.versionKeyFacts.nameBase == 0) prefetchLine(decision.versionKey->data());  // written out whole
+        state.versionMap.prefetch(decision.versionKeyFacts.hash);
+    }
     if (decision.category) state.listedPaths.prefetch(decision.pathHash);
 }
 

@@ -47,17 +47,21 @@ int64_t sum(int64_t base, int64_t difference) {
     return static_cast<int64_t>(static_cast<uint64_t>(base) + static_cast<uint64_t>(difference));
 }
 
-void putNumber(std::string& out, uint64_t value) {
-    char bytes[10];
-    size_t count = 0;
-    for (; value >= 0x80; value >>= 7) bytes[count++] = static_cast<char>(value | 0x80);
-    bytes[count++] = static_cast<char>(value);
-    out.append(bytes, count);
+// Records are encoded into a buffer sized for the longest they can be, a
+// byte at a time through a pointer: appending each number to a string cost
+// the walk more than anything else it does for a document.
+constexpr size_t longestNumber = 10;  // bytes of a 64-bit number, seven bits a byte
+
+char* putNumber(char* out, uint64_t value) {
+    for (; value >= 0x80; value >>= 7) *out++ = static_cast<char>(value | 0x80);
+    *out++ = static_cast<char>(value);
+    return out;
 }
-void putSigned(std::string& out, int64_t value) { putNumber(out, folded(value)); }
-void putText(std::string& out, std::string_view text) {
-    putNumber(out, text.size());
-    out.append(text);
+char* putSigned(char* out, int64_t value) { return putNumber(out, folded(value)); }
+char* putText(char* out, std::string_view text) {
+    out = putNumber(out, text.size());
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
+    return out + text.size();
 }
 
 // The stamp's modified time in nanoseconds, wrapping as the date's own count would.
@@ -215,55 +219,77 @@ void VersionMap::append(std::string_view bytes) {
 // written again only when the folder changes.
 void VersionMap::startFolder(std::string_view folder, int64_t device) {
     if (hasFolder_ && folder == folder_ && device == folderDevice_) return;
-    record_.clear();
-    putSigned(record_, device);
-    putText(record_, folder);
+    record_.resize(2 * longestNumber + folder.size());
+    char* out = putSigned(record_.data(), device);
+    out = putText(out, folder);
     folderAt_ = size_;
-    append(record_);
+    append({record_.data(), static_cast<size_t>(out - record_.data())});
     folder_.assign(folder);
     folderDevice_ = device;
     hasFolder_ = true;
 }
 
-void VersionMap::add(std::string_view key, std::string_view url, Date modified, const FileStamp& stamp) {
+VersionKeyFacts VersionMap::keyFacts(std::string_view key, std::string_view url) {
+    VersionKeyFacts facts;
+    facts.hash = std::hash<std::string_view>{}(key);
+    const size_t bar = key.rfind('|');
+    if (bar == std::string_view::npos) return facts;
+    std::string derived;
+    keyFromName(splitAtLastSlash(url).second, bar, derived);
+    if (derived == key) facts.nameBase = static_cast<uint32_t>(bar + 1);
+    return facts;
+}
+
+void VersionMap::add(std::string_view key, const VersionKeyFacts& facts, std::string_view url, Date modified,
+                     const FileStamp& stamp) {
     const auto [folder, name] = splitAtLastSlash(url);
     startFolder(folder, stamp.device);
     const uint64_t position = size_;
 
-    record_.clear();
-    const size_t bar = key.rfind('|');
-    if (bar != std::string_view::npos) keyFromName(name, bar, derivedKey_);
-    if (bar != std::string_view::npos && derivedKey_ == key) {
-        putNumber(record_, bar + 1);
+    constexpr size_t numbers = 13;
+    record_.resize(numbers * longestNumber + key.size() + name.size());
+    char* out = record_.data();
+    if (facts.nameBase != 0) {
+        out = putNumber(out, facts.nameBase);
     } else {
-        putNumber(record_, 0);
-        putText(record_, key);
+        out = putNumber(out, 0);
+        out = putText(out, key);
     }
-    putNumber(record_, position - folderAt_);
-    putText(record_, name);
-    putNumber(record_, stamp.inode);
-    putSigned(record_, static_cast<int64_t>(stamp.linkCount - 1));
-    putSigned(record_, stamp.modified.seconds);
-    putSigned(record_, stamp.modified.nanoseconds);
-    putSigned(record_, difference(stamp.changed.seconds, stamp.modified.seconds));
-    putSigned(record_, difference(stamp.changed.nanoseconds, stamp.modified.nanoseconds));
-    putSigned(record_, stamp.logicalSize);
-    putSigned(record_, difference(stamp.allocated, stamp.logicalSize));
-    putSigned(record_, difference(modified.time_since_epoch().count(), stampNanoseconds(stamp.modified)));
-    append(record_);
-    addEntry(std::hash<std::string_view>{}(key), position);
+    out = putNumber(out, position - folderAt_);
+    out = putText(out, name);
+    out = putNumber(out, stamp.inode);
+    out = putSigned(out, static_cast<int64_t>(stamp.linkCount - 1));
+    out = putSigned(out, stamp.modified.seconds);
+    out = putSigned(out, stamp.modified.nanoseconds);
+    out = putSigned(out, difference(stamp.changed.seconds, stamp.modified.seconds));
+    out = putSigned(out, difference(stamp.changed.nanoseconds, stamp.modified.nanoseconds));
+    out = putSigned(out, stamp.logicalSize);
+    out = putSigned(out, difference(stamp.allocated, stamp.logicalSize));
+    out = putSigned(out, difference(modified.time_since_epoch().count(), stampNanoseconds(stamp.modified)));
+    append({record_.data(), static_cast<size_t>(out - record_.data())});
+    addEntry(facts.hash, position);
 }
 
 // Files the document's entry in the bucket of its hash's highest bits.
 void VersionMap::addEntry(uint64_t hash, uint64_t position) {
-    if (layout_.hashBits < 64) hash &= layout_.hashBits == 0 ? 0 : ~uint64_t{0} << (64 - layout_.hashBits);
-    if (buckets_.empty()) buckets_.resize(bucketCount);
-    Bucket& bucket = buckets_[hash >> (64 - bucketBits)];
-    if (bucket.size % chunkEntries == 0)
-        bucket.chunks.push_back(std::make_unique_for_overwrite<uint64_t[]>(chunkEntries));
-    const uint64_t hashBelowBucket = (hash << bucketBits) >> (64 - entryHashBits);
-    bucket.chunks.back()[bucket.size % chunkEntries] = hashBelowBucket << positionBits | position;
-    ++bucket.size;
+    if (buckets_.empty()) {
+        buckets_.resize(bucketCount);
+        tails_.resize(bucketCount);
+    }
+    const size_t bucket = bucketOf(hash);
+    Tail& tail = tails_[bucket];
+    if (tail.next == tail.end) {
+        buckets_[bucket].chunks.push_back(std::make_unique_for_overwrite<uint64_t[]>(chunkEntries));
+        tail.next = buckets_[bucket].chunks.back().get();
+        tail.end = tail.next + chunkEntries;
+    }
+    const uint64_t hashBelowBucket = (filedHash(hash) << bucketBits) >> (64 - entryHashBits);
+    *tail.next++ = hashBelowBucket << positionBits | position;
+}
+
+size_t VersionMap::bucketSize(size_t bucket) const {
+    const size_t chunks = buckets_[bucket].chunks.size();
+    return chunks * chunkEntries - static_cast<size_t>(tails_[bucket].end - tails_[bucket].next);
 }
 
 std::string_view VersionMap::keyAt(uint64_t position, std::string& scratch) const {
@@ -307,14 +333,16 @@ Candidate VersionMap::candidate(uint64_t position, const SharedText& key) const 
 // The lists of one bucket: its entries copied out to `entries` (with
 // `scratch` as room of the same size), sorted, and each run of one hash
 // grouped by key.
-std::vector<VersionMap::Group> VersionMap::bucketLists(const Bucket& bucket, uint64_t* entries, uint64_t* scratch,
+std::vector<VersionMap::Group> VersionMap::bucketLists(size_t bucket, uint64_t* entries, uint64_t* scratch,
                                                        size_t minimum, size_t maximum) const {
-    for (size_t chunk = 0; chunk < bucket.chunks.size(); ++chunk) {
-        const uint64_t* from = bucket.chunks[chunk].get();
-        const size_t count = std::min(chunkEntries, bucket.size - chunk * chunkEntries);
+    const size_t size = bucketSize(bucket);
+    const auto& chunks = buckets_[bucket].chunks;
+    for (size_t chunk = 0; chunk < chunks.size(); ++chunk) {
+        const uint64_t* from = chunks[chunk].get();
+        const size_t count = std::min(chunkEntries, size - chunk * chunkEntries);
         std::copy(from, from + count, entries + chunk * chunkEntries);
     }
-    uint64_t* const end = entries + bucket.size;
+    uint64_t* const end = entries + size;
     sortEntries(entries, end, scratch);
     std::vector<Group> groups;
     for (uint64_t* first = entries; first != end;) {
@@ -366,12 +394,12 @@ std::vector<VersionList> VersionMap::lists(size_t minimum, size_t maximum) const
     // Each bucket is sorted on its own, on several threads, in one room for all.
     std::vector<size_t> starts(buckets_.size() + 1, 0);
     for (size_t bucket = 0; bucket < buckets_.size(); ++bucket)
-        starts[bucket + 1] = starts[bucket] + buckets_[bucket].size;
+        starts[bucket + 1] = starts[bucket] + bucketSize(bucket);
     const auto entries = std::make_unique_for_overwrite<uint64_t[]>(starts.back());
     const auto scratch = std::make_unique_for_overwrite<uint64_t[]>(starts.back());
     std::vector<std::vector<Group>> bucketGroups(buckets_.size());
     parallelFor(buckets_.size(), [&](size_t bucket) {
-        bucketGroups[bucket] = bucketLists(buckets_[bucket], entries.get() + starts[bucket],
+        bucketGroups[bucket] = bucketLists(bucket, entries.get() + starts[bucket],
                                            scratch.get() + starts[bucket], minimum, maximum);
     });
     std::vector<Group> groups;

@@ -8,6 +8,8 @@
 #include "Candidate.h"
 #include "Date.h"
 #include "FileStamp.h"
+#include "Prefetch.h"
+#include "VersionKey.h"
 
 namespace sparvel {
 
@@ -40,7 +42,21 @@ public:
     VersionMap() = default;
     explicit VersionMap(Layout layout) : layout_(layout) {}
 
-    void add(std::string_view key, std::string_view url, Date modified, const FileStamp& stamp);
+    // What add() needs to know of a key and a path, on any thread.
+    static VersionKeyFacts keyFacts(std::string_view key, std::string_view url);
+
+    void add(std::string_view key, std::string_view url, Date modified, const FileStamp& stamp) {
+        add(key, keyFacts(key, url), url, modified, stamp);
+    }
+    // `facts` is keyFacts(key, url).
+    void add(std::string_view key, const VersionKeyFacts& facts, std::string_view url, Date modified,
+             const FileStamp& stamp);
+
+    // Asks for the memory that adding a document of a key with this hash
+    // writes first: a caller that knows its next documents fetches ahead.
+    void prefetch(uint64_t hash) const {
+        if (!tails_.empty()) prefetchLine(tails_[bucketOf(hash)].next);
+    }
 
     // The lists of `minimum` to `maximum` documents, in key order (bytes).
     std::vector<VersionList> lists(size_t minimum, size_t maximum) const;
@@ -52,18 +68,30 @@ private:
     // `bucketBits` bits, in chunks of one fixed size.
     struct Bucket {
         std::vector<std::unique_ptr<uint64_t[]>> chunks;
-        size_t size = 0;
+    };
+    // Where a bucket's next entry goes, kept apart from the buckets: every
+    // document writes one, and the walk's cache keeps this small table.
+    struct Tail {
+        uint64_t* next = nullptr;
+        uint64_t* end = nullptr;  // of the bucket's last chunk
     };
     static constexpr unsigned bucketBits = 8;
     static constexpr size_t bucketCount = size_t{1} << bucketBits;
     static constexpr size_t chunkEntries = 256;
 
     size_t blockSize() const { return size_t{1} << layout_.blockBits; }
+    // The hash as the map files it: only its first `hashBits` bits.
+    uint64_t filedHash(uint64_t hash) const {
+        if (layout_.hashBits >= 64) return hash;
+        return layout_.hashBits == 0 ? 0 : hash & ~uint64_t{0} << (64 - layout_.hashBits);
+    }
+    size_t bucketOf(uint64_t hash) const { return filedHash(hash) >> (64 - bucketBits); }
+    size_t bucketSize(size_t bucket) const;
     void append(std::string_view bytes);
     void startFolder(std::string_view folder, int64_t device);
     void addEntry(uint64_t hash, uint64_t position);
     std::string_view keyAt(uint64_t position, std::string& scratch) const;
-    std::vector<Group> bucketLists(const Bucket& bucket, uint64_t* entries, uint64_t* scratch, size_t minimum,
+    std::vector<Group> bucketLists(size_t bucket, uint64_t* entries, uint64_t* scratch, size_t minimum,
                                    size_t maximum) const;
     void groupRun(uint64_t* begin, uint64_t* end, size_t minimum, size_t maximum, std::vector<Group>& groups) const;
     Candidate candidate(uint64_t position, const SharedText& key) const;
@@ -72,8 +100,8 @@ private:
     std::vector<std::unique_ptr<char[]>> blocks_;
     uint64_t size_ = 0;             // bytes written
     std::vector<Bucket> buckets_;   // `bucketCount` once a document is added
+    std::vector<Tail> tails_;       // one per bucket
     std::string record_;            // the record being encoded, reused
-    std::string derivedKey_;        // the key its name gives, reused
     std::string folder_;            // the folder of the latest folder record
     int64_t folderDevice_ = 0;      // and its device
     uint64_t folderAt_ = 0;         // and where it starts
