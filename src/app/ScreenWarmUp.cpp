@@ -72,7 +72,12 @@ ScreenWarmUp::ScreenWarmUp(QQuickWindow* window, QQmlEngine* engine)
             Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
-ScreenWarmUp::~ScreenWarmUp() = default;
+// The sample model is a child, deleted after this body: what was made from it goes first, so none of its
+// bindings reads a model that is already gone (a window closed during the warm-up).
+ScreenWarmUp::~ScreenWarmUp() {
+    incubator_.reset();  // a screen still being made is deleted with its incubation
+    delete made_;
+}
 
 void ScreenWarmUp::begin() {
     sampleModel_ = new ReviewModel(this);
@@ -83,14 +88,16 @@ void ScreenWarmUp::begin() {
 }
 
 void ScreenWarmUp::buildNext() {
-    delete shown_;
+    delete made_;
     if (!component_->isReady()) return finish(false);
     if (kindsLeft_.isEmpty()) return finish(true);
     // Each step runs from the event loop, never inside the incubator's own call.
     incubator_ = std::make_unique<ScreenIncubator>([this](QQmlIncubator::Status status) {
-        if (status == QQmlIncubator::Ready)
-            QMetaObject::invokeMethod(this, [this] { showBesideTheWindow(incubator_->object()); }, Qt::QueuedConnection);
-        else if (status == QQmlIncubator::Error)
+        if (status == QQmlIncubator::Ready) {
+            // Ours from here: a finished incubation no longer deletes what it made.
+            made_ = incubator_->object();
+            QMetaObject::invokeMethod(this, [this] { showBesideTheWindow(made_); }, Qt::QueuedConnection);
+        } else if (status == QQmlIncubator::Error)
             QMetaObject::invokeMethod(this, [this] { finish(false); }, Qt::QueuedConnection);
     });
     incubator_->setInitialProperties({{QStringLiteral("reviewModel"), QVariant::fromValue<QObject*>(sampleModel_)},
@@ -112,7 +119,6 @@ void ScreenWarmUp::showBesideTheWindow(QObject* made) {
     screen->setSize(place && !place->size().isEmpty() ? place->size() : QSizeF(window_->size()));
     screen->setPosition(QPointF(window_->width(), 0));
     screen->setParentItem(window_->contentItem());
-    shown_ = screen;
     auto frames = std::make_shared<int>(0);
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(
@@ -131,7 +137,7 @@ void ScreenWarmUp::showBesideTheWindow(QObject* made) {
 void ScreenWarmUp::finish(bool built) {
     if (done_) return;
     done_ = true;
-    delete shown_;
+    delete made_;
     if (sampleModel_) sampleModel_->deleteLater();
     sampleModel_ = nullptr;
     emit finished(built);

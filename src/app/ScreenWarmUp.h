@@ -7,7 +7,6 @@
 class QQmlComponent;
 class QQmlEngine;
 class QQmlIncubator;
-class QQuickItem;
 class QQuickWindow;
 
 namespace sparvel {
@@ -45,7 +44,7 @@ private:
     ReviewModel* sampleModel_ = nullptr;
     QQmlComponent* component_ = nullptr;  // kept, so the compiled screen stays in the engine's cache
     std::unique_ptr<QQmlIncubator> incubator_;
-    QPointer<QQuickItem> shown_;
+    QPointer<QObject> made_;  // the screen last made, shown beside the window once it is an item
     QStringList kindsLeft_;
     bool done_ = false;
 };

@@ -5,9 +5,11 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
+#include <memory>
 
 #include "MainWindow.h"
 #include "ReviewModel.h"
@@ -81,6 +83,61 @@ TEST_F(ScreenWarmUpTest, FramesStillQueuedWhenAScreenGoesStartNoSecondBuild) {
     while (clock.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     for (QQuickItem* item : window->contentItem()->childItems())
         EXPECT_FALSE(QByteArray(item->metaObject()->className()).startsWith("KindScreen")) << "a kind screen stayed";
+}
+
+// What the program printed as warnings since it began listening, while a `MessageLog` lives.
+class MessageLog {
+public:
+    MessageLog() { previous_ = qInstallMessageHandler(&MessageLog::keep); }
+    ~MessageLog() { qInstallMessageHandler(previous_); }
+    static QStringList& warnings() {
+        static QStringList kept;
+        return kept;
+    }
+
+private:
+    static void keep(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg || type == QtCriticalMsg) warnings().push_back(text);
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
+// Makes objects a little at a time only when the test says so.
+class HeldIncubation : public QQmlIncubationController {
+public:
+    void finishAll() {
+        while (incubatingObjectCount() > 0) incubateFor(1000);
+    }
+};
+
+// The window closed when the warm-up has made a screen and not shown it yet: the screen goes before the
+// sample model it was made over, so none of its bindings reads a model that is already gone.
+TEST(ScreenWarmUpTeardown, AWindowClosedAsAScreenIsMadeTakesThatScreenDownFirst) {
+    ReviewModel model;
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    HeldIncubation incubation;
+    engine->setIncubationController(&incubation);
+    QQuickWindow* window = loadMainWindow(*engine, &model);
+    ASSERT_NE(window, nullptr);
+    auto* warmUp = window->findChild<ScreenWarmUp*>();
+    ASSERT_NE(warmUp, nullptr);
+    // Until the warm-up's screen is under way: the idle home screen makes nothing a little at a time.
+    QElapsedTimer clock;
+    clock.start();
+    bool screenUnderWay = false;
+    while (!screenUnderWay && clock.elapsed() < 60000) {
+        incubation.finishAll();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        screenUnderWay = incubation.incubatingObjectCount() > 0;
+    }
+    ASSERT_TRUE(screenUnderWay);
+    incubation.finishAll();  // made: its showing is queued for the event loop, which does not run again
+    MessageLog::warnings().clear();
+    {
+        const MessageLog log;
+        engine.reset();
+    }
+    EXPECT_EQ(MessageLog::warnings().join(QLatin1Char('\n')).toStdString(), "");
 }
 
 }  // namespace
