@@ -206,13 +206,6 @@ std::vector<uint32_t> sortedOrder(std::vector<SortKey> keys) {
     return order;
 }
 
-// Asks for every cache line of a candidate to be read in.
-void prefetch(const Candidate& file) {
-    const char* bytes = reinterpret_cast<const char*>(&file);
-    for (size_t offset = 0; offset < sizeof(Candidate); offset += 64) prefetchLine(bytes + offset);
-    prefetchLine(bytes + sizeof(Candidate) - 1);
-}
-
 // How many moves ahead along a cycle candidates are fetched: the cycles jump
 // about the whole list, so each move would otherwise wait on memory.
 constexpr int fetchAhead = 8;
@@ -225,14 +218,14 @@ void placeInOrder(std::vector<Candidate>& files, std::vector<uint32_t>& order) {
         if (order[start] == start) continue;
         size_t ahead = order[start];
         for (int step = 0; step < fetchAhead; ++step) {
-            prefetch(files[ahead]);
+            prefetchLines(files[ahead]);
             ahead = order[ahead];
         }
         Candidate first = std::move(files[start]);
         size_t at = start;
         size_t from = order[at];
         while (from != start) {
-            prefetch(files[ahead]);
+            prefetchLines(files[ahead]);
             ahead = order[ahead];
             files[at] = std::move(files[from]);
             order[at] = static_cast<uint32_t>(at);

@@ -249,6 +249,11 @@ void handleEntry(DirectoryEntry& entry, const EntryDecision& decision, const Wal
                  state);
 }
 
+void prefetchEntryLines(const DirectoryEntry& entry, const EntryDecision& decision) {
+    prefetchLines(entry);
+    prefetchLines(decision);
+}
+
 void prefetchEntry(const DirectoryEntry& entry, const EntryDecision& decision, const ScanState& state) {
     if (decision.action != EntryDecision::Action::takeFile) return;
     // The path and the version key were written on the reader's core; every

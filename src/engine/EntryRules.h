@@ -96,4 +96,8 @@ void handleEntry(DirectoryEntry& entry, const EntryDecision& decision, const Wal
 // first; handling it later costs less waiting for memory.
 void prefetchEntry(const DirectoryEntry& entry, const EntryDecision& decision, const ScanState& state);
 
+// Fetches ahead the entry and its decision themselves: written on the
+// reader's core, they are what prefetchEntry and handleEntry wait for first.
+void prefetchEntryLines(const DirectoryEntry& entry, const EntryDecision& decision);
+
 }  // namespace sparvel

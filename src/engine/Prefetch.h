@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 
 namespace sparvel {
 
@@ -9,6 +10,14 @@ inline void prefetchLine(const void* address) {
     // keeps them.
     asm volatile("" : : "r"(address));
     __builtin_prefetch(address);
+}
+
+// Asks for every cache line of `value` to be read in.
+template <typename Value>
+void prefetchLines(const Value& value) {
+    const char* bytes = reinterpret_cast<const char*>(&value);
+    for (size_t offset = 0; offset < sizeof(Value); offset += 64) prefetchLine(bytes + offset);
+    prefetchLine(bytes + sizeof(Value) - 1);
 }
 
 }  // namespace sparvel

@@ -20,8 +20,10 @@ namespace {
 // listings allow every so many entries, so the readers do not sit idle.
 constexpr size_t readAheadEvery = 32;
 
-// How many entries ahead of the one it handles the walk fetches what the next ones need.
+// How many entries ahead of the one it handles the walk fetches what the next
+// ones need, and, further ahead, the entries themselves.
 constexpr size_t prefetchAhead = 8;
+constexpr size_t linesAhead = 16;
 
 // How the walk of one root ended.
 enum class WalkEnd { finished, stalled, cancelled };
@@ -117,11 +119,13 @@ private:
                         std::vector<WalkItem>& stack) {
         const std::vector<EntryDecision>& decisions = read.decisions;
         std::vector<DirectoryEntry>& entries = read.entries;
+        for (size_t i = 0; i < std::min(linesAhead, entries.size()); ++i) prefetchEntryLines(entries[i], decisions[i]);
         for (size_t i = 0; i < std::min(prefetchAhead, entries.size()); ++i)
             prefetchEntry(entries[i], decisions[i], state_);
         for (size_t i = 0; i < entries.size(); ++i) {
             if (cancelled()) return false;
             if (i % readAheadEvery == readAheadEvery - 1) reads_.keepReading();
+            if (i + linesAhead < entries.size()) prefetchEntryLines(entries[i + linesAhead], decisions[i + linesAhead]);
             if (i + prefetchAhead < entries.size())
                 prefetchEntry(entries[i + prefetchAhead], decisions[i + prefetchAhead], state_);
             handleEntry(entries[i], decisions[i], root, item, state_, stack);
