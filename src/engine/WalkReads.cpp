@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <string_view>
@@ -38,38 +39,14 @@ DirectoryRead outcomeOf(DirectoryRead::Kind kind) {
 // root. The walk reaches folders in the lexicographic order of these.
 using WalkOrder = std::vector<uint32_t>;
 
-// A folder's path and its hash, taken once, before any lock: the tables
-// under the readers' lock never hash a path themselves.
-struct FolderKey {
-    std::string path;
-    size_t hash = 0;
-};
-
-// A path looked up by its hash, without a copy.
-struct FolderName {
-    std::string_view path;
-    size_t hash = 0;
-};
-
 size_t hashOfPath(std::string_view path) { return std::hash<std::string_view>{}(path); }
 
-struct FolderHash {
-    using is_transparent = void;
-    size_t operator()(const FolderKey& key) const noexcept { return key.hash; }
-    size_t operator()(const FolderName& name) const noexcept { return name.hash; }
-};
-
-struct SameFolder {
-    using is_transparent = void;
-    template <typename A, typename B>
-    bool operator()(const A& a, const B& b) const noexcept {
-        return a.hash == b.hash && a.path == b.path;
-    }
-};
-
 // A folder of the root's walk, from when an answered listing shows it (or
-// the walk reaches it) to the end of the root's walk. Its path and order
-// never change once it is in the table: a reader reads them without the lock.
+// the walk reaches it) to the end of the root's walk. Its path, hash and
+// order never change: a reader reads them without the lock. The rest changes
+// under the lock, except that the walk takes an answer that arrived on time
+// without it: the reader wrote the answer before it set `arrived`, and no
+// reader touches the folder after that.
 struct Folder {
     enum class State {
         planned,   // to be read ahead when the bounds allow
@@ -77,33 +54,39 @@ struct Folder {
         answered,  // its read answered; the walk has not taken it yet
         walked,    // the walk has taken it over: no reader starts it
     };
-    const std::string* path = nullptr;  // the key of its entry
+    std::string path;
+    size_t hash = 0;  // of `path`
     WalkOrder order;
-    State state = State::planned;
+    std::atomic<State> state{State::planned};
     uint64_t id = 0;  // of its latest read
     ListingClock::time_point start;
     bool ahead = false;
     bool late = false;  // answered after its deadline
     std::optional<DirectoryRead> answer;
     std::atomic<bool> arrived{false};  // its answer is in; the walk watches this without the lock
+    // The subfolders its answer showed, in one block that never moves: the
+    // plan and the walk point into it.
+    std::vector<Folder> children;
+
+    State now() const { return state.load(std::memory_order_relaxed); }
+    void become(State next) { state.store(next, std::memory_order_relaxed); }
 };
 
-using Folders = std::unordered_map<FolderKey, Folder, FolderHash, SameFolder>;
-
 // The folders of one root's walk, with what the readers decide its listings
-// by. Reads of a root hold it until they return, so a read that returns
-// after its root's walk ended finds its folder still there.
+// by: the ones no listing showed (the root's own first folder, the
+// subfolders of a listing that came late), and through them all the others.
+// Reads of a root hold it until they return, so a read that returns after
+// its root's walk ended finds its folder still there.
 struct Round {
     std::shared_ptr<const EntryContext> context;
-    Folders folders;
+    std::deque<Folder> unplanned;  // added to by the walk's thread alone
 
-    // The entry of `name`, added (and taken over by the walk) if none has it.
-    Folder& walkedFolder(FolderName name) {
-        if (const auto found = folders.find(name); found != folders.end()) return found->second;
-        const auto added = folders.try_emplace(FolderKey{std::string(name.path), name.hash}).first;
-        added->second.path = &added->first.path;
-        added->second.state = Folder::State::walked;
-        return added->second;
+    Folder& addUnplanned(std::string_view path, size_t hash, Folder::State state) {
+        Folder& folder = unplanned.emplace_back();
+        folder.path = path;
+        folder.hash = hash;
+        folder.become(state);
+        return folder;
     }
 };
 
@@ -114,28 +97,62 @@ struct Started {
     uint64_t id = 0;
 };
 
-// The subfolders the walk will push when it consumes `listing`, as entries
-// of a table of their own, placed in the walk's order: the last one pushed is
-// reached first. Made before the readers' lock is taken.
-Folders subfoldersToRead(const DirectoryRead& listing, const WalkOrder& order) {
-    Folders planned;
-    if (listing.kind != DirectoryRead::Kind::contents) return planned;
+// The subfolders the walk will push when it consumes `listing`, placed in the
+// walk's order: the last one pushed is reached first. Made before the
+// readers' lock is taken.
+std::vector<Folder> subfoldersToRead(const DirectoryRead& listing, const WalkOrder& order) {
+    if (listing.kind != DirectoryRead::Kind::contents) return {};
     size_t count = 0;
     for (const EntryDecision& decision : listing.decisions)
         count += decision.action == EntryDecision::Action::enterFolder ? 1 : 0;
-    planned.reserve(count);
+    std::vector<Folder> planned(count);
+    size_t next = 0;
     for (size_t i = 0; i < listing.entries.size(); ++i) {
         if (listing.decisions[i].action != EntryDecision::Action::enterFolder) continue;
-        const std::string& path = listing.entries[i].url;
-        const auto position = static_cast<uint32_t>(--count);
-        const auto [entry, added] = planned.try_emplace(FolderKey{path, hashOfPath(path)});
-        if (!added) continue;
-        entry->second.path = &entry->first.path;
-        entry->second.order = order;
-        entry->second.order.push_back(position);
+        Folder& folder = planned[next++];
+        folder.path = listing.entries[i].url;
+        folder.hash = hashOfPath(folder.path);
+        folder.order.reserve(order.size() + 1);
+        folder.order = order;
+        folder.order.push_back(static_cast<uint32_t>(count - next));
     }
     return planned;
 }
+
+// The folders the walk will consume next, as far as the listings it took
+// show them: the subfolders of each, until the walk reaches them. Found by
+// path on the walk's thread alone, without the lock.
+class WalkFrontier {
+public:
+    void add(Folder& folder) { byPath_.insert_or_assign(Name{folder.path, folder.hash}, &folder); }
+    void add(std::vector<Folder>& folders) {
+        for (Folder& folder : folders) add(folder);
+    }
+
+    // The folder at `path`, no longer on the frontier; none if the listings
+    // did not show it.
+    Folder* take(std::string_view path, size_t hash) {
+        const auto found = byPath_.find(Name{path, hash});
+        if (found == byPath_.end()) return nullptr;
+        Folder* folder = found->second;
+        byPath_.erase(found);
+        return folder;
+    }
+
+    void clear() { byPath_ = {}; }
+
+private:
+    struct Name {
+        std::string_view path;
+        size_t hash = 0;
+        bool operator==(const Name& other) const { return hash == other.hash && path == other.path; }
+    };
+    struct NameHash {
+        size_t operator()(const Name& name) const noexcept { return name.hash; }
+    };
+
+    std::unordered_map<Name, Folder*, NameHash> byPath_;
+};
 
 // The folders to read ahead, as a heap: the one the walk reaches soonest
 // first. A folder's place never changes while it is in the heap.
@@ -212,23 +229,29 @@ struct WalkReads::Shared {
     std::shared_ptr<Round> round;
     PlanQueue toRead;  // planned folders, the one the walk reaches soonest on top
     std::vector<std::pair<uint64_t, ListingClock::time_point>> aheadStarts;  // reads ahead not yet answered
-    size_t held = 0;                       // reads ahead answered and not yet consumed
+    // Reads ahead answered and not yet consumed: readers add under the lock,
+    // the walk takes away with or without it.
+    std::atomic<size_t> held{0};
     std::unordered_set<uint64_t> givenUp;  // reads the walk gave up on, of any root, still running
+    std::atomic<size_t> givenUpCount{0};   // its size, for the walk to look at without the lock
     // Consumed listings and the folders of walks that ended, for the next
     // reader that answers to free: the readers made them, and freeing them
     // on the walk's thread would contend with the readers' allocators.
     std::vector<DirectoryRead> discarded;
     std::vector<std::shared_ptr<Round>> endedRounds;
     // What the walk looks at before it takes the lock to start reads ahead:
-    // `held`, the reads ahead in flight and the plan's size, as the last
-    // holder of the lock left them.
-    std::atomic<size_t> heldSeen{0};
+    // the reads ahead in flight and the plan's size, as the last holder of
+    // the lock left them.
     std::atomic<size_t> inFlightSeen{0};
     std::atomic<size_t> plannedSeen{0};
+    // The walk's thread alone: where the folders it will reach are.
+    WalkFrontier frontier;
+
+    size_t heldNow() const { return held.load(std::memory_order_relaxed); }
 
     // Under the lock, after any change to what the walk looks at.
     void mirror() {
-        heldSeen.store(held, std::memory_order_relaxed);
+        givenUpCount.store(givenUp.size(), std::memory_order_relaxed);
         inFlightSeen.store(aheadStarts.size(), std::memory_order_relaxed);
         plannedSeen.store(toRead.size(), std::memory_order_relaxed);
     }
@@ -252,7 +275,8 @@ struct WalkReads::Shared {
         // root's walk for the rest of the scan.
         toRead = {};
         aheadStarts = {};
-        held = 0;
+        held.store(0, std::memory_order_relaxed);
+        frontier.clear();
         mirror();
     }
 
@@ -260,7 +284,7 @@ struct WalkReads::Shared {
     // took. Under the lock.
     Started startRead(Folder& folder, bool ahead, ListingClock::time_point now) {
         folder.id = nextID++;
-        folder.state = Folder::State::reading;
+        folder.become(Folder::State::reading);
         folder.start = now;
         folder.ahead = ahead;
         folder.late = false;
@@ -283,9 +307,9 @@ struct WalkReads::Shared {
         const ListingClock::time_point now = ListingClock::now();
         if (anyReadAheadOverdue(now)) return started;
         while (!toRead.empty() && started.size() < most && aheadStarts.size() < limit &&
-               held + aheadStarts.size() < maxHeld) {
+               heldNow() + aheadStarts.size() < maxHeld) {
             Folder* next = toRead.first();
-            if (next->state != Folder::State::planned) {
+            if (next->now() != Folder::State::planned) {
                 toRead.popFirst();  // the walk took it over
                 continue;
             }
@@ -297,16 +321,11 @@ struct WalkReads::Shared {
         return started;
     }
 
-    // Plans the subfolders an answered listing showed; those the round
-    // already knows stay in `subfolders`. Under the lock.
-    void plan(Folders& subfolders) {
-        std::vector<Folder*> fresh;
-        fresh.reserve(subfolders.size());
-        for (auto& entry : subfolders) fresh.push_back(&entry.second);
-        round->folders.merge(subfolders);  // moves the entries themselves: `fresh` stays valid
-        // Left out: folders already known (a path shown twice), never in practice.
-        for (const auto& known : subfolders) std::erase(fresh, &known.second);
-        for (Folder* folder : fresh) toRead.push(folder);
+    // Plans the subfolders an answered listing showed. Under the lock.
+    void plan(Folder& folder, std::vector<Folder> subfolders) {
+        if (!folder.children.empty()) return;  // planned by an earlier read of it
+        folder.children = std::move(subfolders);
+        for (Folder& child : folder.children) toRead.push(&child);
     }
 
     // Hands the walk the outcome of `read`, unless it is no longer wanted,
@@ -314,7 +333,7 @@ struct WalkReads::Shared {
     std::vector<Started> answer(const Started& read, DirectoryRead listing, size_t followers) {
         const ListingClock::time_point at = ListingClock::now();
         // Prepared outside the lock: the folder's order never changes.
-        Folders subfolders = subfoldersToRead(listing, read.folder->order);
+        std::vector<Folder> subfolders = subfoldersToRead(listing, read.folder->order);
         std::vector<Started> next;
         // Freed once the lock is released.
         std::vector<DirectoryRead> toFree;
@@ -324,18 +343,19 @@ struct WalkReads::Shared {
             const std::lock_guard guard(lock);
             toFree.swap(discarded);
             roundsToFree.swap(endedRounds);
-            if (!givenUp.empty()) givenUp.erase(read.id);
+            if (!givenUp.empty() && givenUp.erase(read.id) > 0) mirror();
             if (!open || read.round != round) return next;
             Folder& folder = *read.folder;
-            if (folder.id != read.id || folder.state != Folder::State::reading) return next;  // the walk gave up on it
+            // Unless the walk gave up on it:
+            if (folder.id != read.id || folder.now() != Folder::State::reading) return next;
             if (folder.ahead) {
                 std::erase_if(aheadStarts, [&](const auto& entry) { return entry.first == read.id; });
-                ++held;
+                held.fetch_add(1, std::memory_order_relaxed);
             }
             folder.late = at > folder.start + timeout;
-            if (!folder.late) plan(subfolders);
+            if (!folder.late) plan(folder, std::move(subfolders));
             folder.answer = std::move(listing);
-            folder.state = Folder::State::answered;
+            folder.become(Folder::State::answered);
             folder.arrived.store(true, std::memory_order_release);
             wakeWalk = awaited == read.id;
             next = startReads(followers);  // mirrors the changes above too
@@ -348,7 +368,7 @@ struct WalkReads::Shared {
     // goes on with the soonest read that answer allows.
     static void follow(const std::shared_ptr<Shared>& shared, Started read) {
         for (;;) {
-            DirectoryRead listing = readListingHoldingSlot(*read.folder->path, shared->keys);
+            DirectoryRead listing = readListingHoldingSlot(read.folder->path, shared->keys);
             giveBackListingSlot();
             const EntryContext* context = read.round->context.get();
             if (context && listing.kind == DirectoryRead::Kind::contents) decideEntries(listing, *context);
@@ -391,15 +411,23 @@ struct WalkReads::Shared {
         launchEach(shared, std::move(reads));
     }
 
-    // The walk takes the answer of `folder`. Under the lock.
+    // Whether the walk can take the answer of `folder` without the lock: it
+    // has arrived on time, and no stall or cancellation decides instead.
+    bool takenWithoutLock(const Folder& folder) const {
+        return folder.arrived.load(std::memory_order_acquire) && !folder.late &&
+               givenUpCount.load(std::memory_order_relaxed) < listingSlotCount && !cancellationRequested(cancel);
+    }
+
+    // The walk takes the answer of `folder`, under the lock or, once it has
+    // arrived on time, without it. Its subfolders join the frontier.
     DirectoryRead take(Folder& folder) {
-        if (folder.ahead) --held;
-        mirror();
-        folder.state = Folder::State::walked;
+        if (folder.ahead) held.fetch_sub(1, std::memory_order_relaxed);
+        folder.become(Folder::State::walked);
+        frontier.add(folder.children);
         DirectoryRead answer = std::move(*folder.answer);
         folder.answer.reset();
         if (!folder.late) return answer;
-        discarded.push_back(std::move(answer));
+        discarded.push_back(std::move(answer));  // under the lock: a late answer is never taken without it
         return outcomeOf(DirectoryRead::Kind::timedOut);
     }
 
@@ -407,11 +435,11 @@ struct WalkReads::Shared {
     // arrived after all (it is then taken as arrived, on time or late).
     // Under the lock.
     DirectoryRead giveUp(Folder& folder) {
-        if (folder.state == Folder::State::answered) return take(folder);
+        if (folder.now() == Folder::State::answered) return take(folder);
         const uint64_t id = folder.id;
         givenUp.insert(id);
         std::erase_if(aheadStarts, [&](const auto& entry) { return entry.first == id; });
-        folder.state = Folder::State::walked;
+        folder.become(Folder::State::walked);
         mirror();
         return outcomeOf(DirectoryRead::Kind::timedOut);
     }
@@ -439,7 +467,7 @@ struct WalkReads::Shared {
     // ends.
     static DirectoryRead await(const std::shared_ptr<Shared>& self, Folder& folder) {
         Shared& shared = *self;
-        const auto arrived = [&folder] { return folder.state == Folder::State::answered; };
+        const auto arrived = [&folder] { return folder.now() == Folder::State::answered; };
         {
             const std::lock_guard guard(shared.lock);
             if (arrived()) return shared.take(folder);  // held: nothing to wait for
@@ -472,14 +500,13 @@ struct WalkReads::Shared {
     // Starts the reads ahead that the answers so far allow.
     static void readAhead(const std::shared_ptr<Shared>& self) {
         Shared& shared = *self;
-        if (!Shared::worthStarting(shared.plannedSeen.load(std::memory_order_relaxed),
-                                   shared.heldSeen.load(std::memory_order_relaxed),
+        if (!Shared::worthStarting(shared.plannedSeen.load(std::memory_order_relaxed), shared.heldNow(),
                                    shared.inFlightSeen.load(std::memory_order_relaxed)))
             return;
         std::vector<Started> started;
         {
             const std::lock_guard guard(shared.lock);
-            if (!Shared::worthStarting(shared.toRead.size(), shared.held, shared.aheadStarts.size())) return;
+            if (!Shared::worthStarting(shared.toRead.size(), shared.heldNow(), shared.aheadStarts.size())) return;
             started = shared.startReads(std::numeric_limits<size_t>::max());
         }
         launchBatch(self, std::move(started));
@@ -498,13 +525,13 @@ WalkReads::~WalkReads() {
 void WalkReads::beginRoot(const std::string& folder, std::shared_ptr<const EntryContext> context) {
     auto round = std::make_shared<Round>();
     round->context = std::move(context);
-    Folder& first = round->walkedFolder(FolderName{folder, hashOfPath(folder)});
-    first.state = Folder::State::planned;
+    Folder& first = round->addUnplanned(folder, hashOfPath(folder), Folder::State::planned);
     {
         const std::lock_guard guard(shared_->lock);
         shared_->drop();
         shared_->round = std::move(round);
         shared_->toRead.push(&first);
+        shared_->frontier.add(first);
         shared_->mirror();
     }
     readAhead();
@@ -530,27 +557,34 @@ void WalkReads::dropAhead() {
 }
 
 DirectoryRead WalkReads::consume(const std::string& folder) {
-    const FolderName name{folder, hashOfPath(folder)};
-    Folder* entry = nullptr;
+    Shared& shared = *shared_;
+    const size_t hash = hashOfPath(folder);
+    Folder* entry = shared.frontier.take(folder, hash);
+    // Nearly every folder was read ahead and has answered by now: the walk
+    // takes it without the lock.
+    if (entry && shared.takenWithoutLock(*entry)) {
+        DirectoryRead answer = shared.take(*entry);
+        readAhead();  // keeps the reads going while the walk consumes what is held
+        return answer;
+    }
+    if (!entry) entry = &shared.round->addUnplanned(folder, hash, Folder::State::walked);
     bool started = false;
     bool allSlotsHang = false;
     std::optional<DirectoryRead> answered;
     {
         // Once the walk has taken a folder over no reader starts it, so what
         // its entry says now holds until the walk starts its own read.
-        const std::lock_guard guard(shared_->lock);
-        entry = &shared_->round->walkedFolder(name);
-        const Folder::State state = entry->state;
+        const std::lock_guard guard(shared.lock);
+        const Folder::State state = entry->now();
         started = state == Folder::State::reading || state == Folder::State::answered;
-        if (state == Folder::State::planned) entry->state = Folder::State::walked;
-        allSlotsHang = shared_->givenUp.size() >= listingSlotCount;
-        // Nearly every folder was read ahead and has answered by now: the walk
-        // takes it under this same lock, unless a stall or a cancellation
+        if (state == Folder::State::planned) entry->become(Folder::State::walked);
+        allSlotsHang = shared.givenUp.size() >= listingSlotCount;
+        // Taken under this same lock, unless a stall or a cancellation
         // decides the outcome instead.
-        if (state == Folder::State::answered && !allSlotsHang && !cancelled()) answered = shared_->take(*entry);
+        if (state == Folder::State::answered && !allSlotsHang && !cancelled()) answered = shared.take(*entry);
     }
     if (answered) {
-        readAhead();  // keeps the reads going while the walk consumes what is held
+        readAhead();
         return std::move(*answered);
     }
     if (cancelled()) return outcomeOf(DirectoryRead::Kind::cancelled);

@@ -58,6 +58,8 @@ struct Reads {
     std::string unreadableEntryIn;
     std::string cancelAt;
     CancellationFlag* cancel = nullptr;
+    // How long a read that does not hang takes at least.
+    std::chrono::nanoseconds pause = std::chrono::milliseconds(1);
 
     std::mutex lock;
     std::condition_variable changed;
@@ -82,7 +84,7 @@ struct Reads {
         }
         // Long enough that reads in flight together are seen together, even
         // where a busy machine runs each one's thread only now and then.
-        if (!hung) std::this_thread::sleep_for(1ms);
+        if (!hung && pause.count() > 0) std::this_thread::sleep_for(pause);
         if (cancel && url == cancelAt) cancel->requestCancellation();
         DirectoryContents contents{std::nullopt, EACCES};
         if (among(removed, url)) contents.error = ENOENT;
@@ -213,6 +215,25 @@ TEST_F(ReadAheadWalkTest, SameResultWithMoreFoldersThanMayBeHeld) {
 
     EXPECT_EQ(describe(ahead), describe(serial));
     EXPECT_EQ(serial.timedOutFolders.size(), 1u);
+}
+
+TEST_F(ReadAheadWalkTest, SameResultWhenAnswersArriveAsTheWalkTakesThem) {
+    // Reads that take no time answer while the walk looks at their folders,
+    // over and over: the walk takes each answer whole, never half written.
+    for (int a = 0; a < 10; ++a)
+        for (int b = 0; b < 10; ++b)
+            for (int c = 0; c < 4; ++c)
+                file("Library/Caches/app" + std::to_string(a) + "/b" + std::to_string(b) + "/c" + std::to_string(c) +
+                         "/blob",
+                     10 + c, 0);
+    reads->pause = {};
+
+    for (int round = 0; round < 5; ++round) {
+        reads->mostAnswering = 0;
+        const auto [serial, ahead] = serialAndReadingAhead(scanOptions(1s, false));
+        ASSERT_EQ(describe(ahead), describe(serial)) << "round " << round;
+        ASSERT_EQ(serial.files.size(), 400u);
+    }
 }
 
 TEST_F(ReadAheadWalkTest, SameStallAndSameCappedRefusals) {
