@@ -34,8 +34,10 @@ Item {
     }
 
     // The screen's background in the coordinates of a grid that the column holds at `x`, `y`, so the grid
-    // can draw its copy beneath its tiles.
+    // can draw its copy beneath its tiles. None while the screen scrolls: the grids draw live then, as a
+    // texture over a copy of the moving background would be drawn again for every frame.
     function backdropAt(x, y) {
+        if (flickable.moving || scrollBar.pressed) return Qt.rect(0, 0, 0, 0)
         return Qt.rect(-(column.x + x), flickable.contentY - (column.y + y), width, height)
     }
 
@@ -66,7 +68,7 @@ Item {
         contentWidth: width
         contentHeight: column.height + screen.topInset + 48
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar { id: scrollBar }
 
         Column {
             id: column

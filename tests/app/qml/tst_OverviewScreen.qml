@@ -33,7 +33,10 @@ Item {
         name: "OverviewScreen"
         when: windowShown
 
-        function cleanup() { AccessibilitySettings.reduceMotion = false }
+        function cleanup() {
+            AccessibilitySettings.reduceMotion = false
+            scene.height = 760
+        }
 
         function makeScreen(flavour) {
             support.makeHome(flavour)
@@ -215,6 +218,36 @@ Item {
             verify(!copy.visible)
             mouseMove(t.screen, 1, 1)
             tryVerify(() => grid.drawnAsOne, 5000)
+        }
+
+        // While the screen scrolls, by a flick or the wheel, the tiles draw live, and as one again once it rests.
+        function test_tilesDrawLiveWhileTheScreenScrolls() {
+            const t = makeScreen("mixed")
+            scene.height = 420
+            scan(t.model)
+            foundTile(t.screen, "caches")
+            const grid = findChild(t.screen, "foundGrid")
+            const flickable = t.screen.flickable
+            tryVerify(() => grid.drawnAsOne, 5000)
+            verify(flickable.contentHeight > flickable.height + 200, "the screen can scroll")
+            let liveWhileMoving = true
+            const watch = () => { if (flickable.moving && grid.drawnAsOne) liveWhileMoving = false }
+            flickable.contentYChanged.connect(watch)
+            flickable.flick(0, -1500)
+            tryVerify(() => flickable.moving)
+            verify(!grid.drawnAsOne)
+            tryVerify(() => !flickable.moving, 5000)
+            tryVerify(() => grid.drawnAsOne, 5000)
+            verify(flickable.contentY > 0)
+
+            mouseWheel(flickable, 200, 200, 0, 120)
+            tryVerify(() => flickable.moving)
+            verify(!grid.drawnAsOne)
+            mouseMove(t.screen, 1, 1) // off the tiles: a hovered one keeps the grid live
+            tryVerify(() => !flickable.moving, 5000)
+            tryVerify(() => grid.drawnAsOne, 5000)
+            flickable.contentYChanged.disconnect(watch)
+            verify(liveWhileMoving)
         }
 
         // A kind that empties while the grid's tiles are still being made: a tile dropped half-made asks
