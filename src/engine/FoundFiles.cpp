@@ -4,8 +4,10 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
+#include "Leftovers.h"
 #include "Path.h"
 
 namespace sparvel {
@@ -40,8 +42,37 @@ uint32_t FoundFiles::folderFor(std::string_view folder) {
 
 uint32_t FoundFiles::cacheFolderFor(const SharedText& cacheFolder) {
     if (!cacheFolder) return 0;
-    if (cacheFolders_.empty() || !(cacheFolders_.back() == cacheFolder)) cacheFolders_.push_back(cacheFolder);
+    if (cacheFolders_.empty() || !(cacheFolders_.back() == cacheFolder)) {
+        cacheFolders_.push_back(cacheFolder);
+        latestLeftovers_.push_back(distantPast());
+    }
     return static_cast<uint32_t>(cacheFolders_.size());
+}
+
+void FoundFiles::noteLeftover(uint32_t cacheFolder, Category category, Date modified) {
+    if (category != Category::leftovers || cacheFolder == 0) return;
+    Date& latest = latestLeftovers_[cacheFolder - 1];
+    latest = std::max(latest, modified);
+}
+
+void FoundFiles::dropRecentLeftovers(Date now) {
+    // One folder may have several entries, when its files were not added one after the other.
+    std::unordered_map<std::string_view, Date> latestByFolder;
+    for (size_t at = 0; at < cacheFolders_.size(); ++at) {
+        if (latestLeftovers_[at] == distantPast()) continue;
+        auto [it, inserted] = latestByFolder.try_emplace(*cacheFolders_[at], latestLeftovers_[at]);
+        it->second = std::max(it->second, latestLeftovers_[at]);
+    }
+    droppedFolders_.assign(cacheFolders_.size(), false);
+    for (size_t at = 0; at < cacheFolders_.size(); ++at) {
+        const auto it = latestByFolder.find(*cacheFolders_[at]);
+        droppedFolders_[at] = it != latestByFolder.end() && isRecentLeftoverFolder(it->second, now);
+    }
+}
+
+bool FoundFiles::isDropped(const Record& record) const {
+    return record.category == Category::leftovers && record.cacheFolder != 0 && !droppedFolders_.empty() &&
+           droppedFolders_[record.cacheFolder - 1];
 }
 
 FoundFiles::Record& FoundFiles::newRecord() {
@@ -54,8 +85,15 @@ FoundFiles::Record& FoundFiles::newRecord() {
 
 void FoundFiles::push_back(Candidate&& candidate) {
     if (!fitsCompactForm(candidate)) {
+        const Category category = candidate.category;
+        const Date modified = candidate.modified;
+        const uint32_t cacheFolder = category == Category::leftovers ? cacheFolderFor(candidate.cacheFolder) : 0;
         wholes_.push_back(std::move(candidate));
-        newRecord().whole = static_cast<uint32_t>(wholes_.size());
+        Record& record = newRecord();
+        record.whole = static_cast<uint32_t>(wholes_.size());
+        record.category = category;
+        record.cacheFolder = cacheFolder;
+        noteLeftover(cacheFolder, category, modified);
         return;
     }
     const auto [folder, name] = splitAtLastSlash(candidate.url);
@@ -67,6 +105,7 @@ void FoundFiles::push_back(Candidate&& candidate) {
     record.modified = candidate.modified;
     record.cacheFolder = cacheFolderFor(candidate.cacheFolder);
     record.category = candidate.category;
+    noteLeftover(record.cacheFolder, record.category, record.modified);
 }
 
 Candidate FoundFiles::operator[](size_t index) const {
@@ -103,12 +142,12 @@ void FoundFiles::moveInto(std::vector<Candidate>& files) {
     for (size_t index = 0; index < size_; ++index) {
         const Record& kept = record(index);
         if (kept.whole) {
-            files.push_back(std::move(wholes_[kept.whole - 1]));
+            if (!isDropped(kept)) files.push_back(std::move(wholes_[kept.whole - 1]));
         } else {
             // Every later file's folder and name lie in this folder's block or after it.
             for (const uint32_t first = folders_[kept.folder].block; released < first; ++released)
                 texts_[released] = MappedBlock();
-            files.push_back(candidateOf(kept));
+            if (!isDropped(kept)) files.push_back(candidateOf(kept));
         }
         if (index % recordsPerBlock == recordsPerBlock - 1) records_[index / recordsPerBlock] = MappedBlock();
     }

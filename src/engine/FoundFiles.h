@@ -37,6 +37,12 @@ public:
     // (copied, not taken); others are taken whole.
     void push_back(Candidate&& candidate);
 
+    // Leaves out of what moveInto hands over the leftovers of every folder
+    // touched less than 30 days before `now`, as dropRecentLeftovers does
+    // to a list: the latest date of each folder's leftovers is kept as they
+    // are added, so this reads no candidate.
+    void dropRecentLeftovers(Date now);
+
     // Moves every candidate, in order, to the end of `files`, releasing each
     // block once it is handed over; the list is empty afterwards.
     void moveInto(std::vector<Candidate>& files);
@@ -53,7 +59,7 @@ private:
         Date modified;
         Text name;
         uint32_t folder = 0;       // in folders_
-        uint32_t cacheFolder = 0;  // in cacheFolders_ + 1; 0 for none
+        uint32_t cacheFolder = 0;  // in cacheFolders_ + 1; 0 for none (a whole candidate's: for its leftovers only)
         uint32_t whole = 0;        // in wholes_ + 1 for a candidate kept as it came; 0 otherwise
         Category category = Category::large;
     };
@@ -69,12 +75,16 @@ private:
     uint32_t cacheFolderFor(const SharedText& cacheFolder);
     Record& newRecord();
     Candidate candidateOf(const Record& record) const;
+    void noteLeftover(uint32_t cacheFolder, Category category, Date modified);
+    bool isDropped(const Record& record) const;
 
     std::vector<MappedBlock> records_;
     std::vector<MappedBlock> texts_;
     uint32_t textUsed_ = 0;  // bytes used of the last text block
     std::vector<Text> folders_;
     std::vector<SharedText> cacheFolders_;
+    std::vector<Date> latestLeftovers_;  // by cacheFolders_: the latest date of its leftovers
+    std::vector<bool> droppedFolders_;   // by cacheFolders_: its leftovers are left out
     std::vector<Candidate> wholes_;  // candidates with values the compact form has no room for
     size_t size_ = 0;
 };

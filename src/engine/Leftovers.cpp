@@ -124,11 +124,14 @@ void dropRecentLeftovers(std::vector<Candidate>& candidates, Date now) {
         auto [it, inserted] = latestByFolder.try_emplace(*candidate.cacheFolder, distantPast());
         it->second = std::max(it->second, candidate.modified);
     }
-    // Compared as "latest after now - 30 days" so that no date difference can overflow.
-    const Date cutoff = now - recentLeftoverAge;
     std::erase_if(candidates, [&](const Candidate& candidate) {
-        return isGroupedLeftover(candidate) && latestByFolder.at(*candidate.cacheFolder) > cutoff;
+        return isGroupedLeftover(candidate) && isRecentLeftoverFolder(latestByFolder.at(*candidate.cacheFolder), now);
     });
+}
+
+bool isRecentLeftoverFolder(Date latest, Date now) {
+    // Compared as "latest after now - 30 days" so that no date difference can overflow.
+    return latest > now - recentLeftoverAge;
 }
 
 }  // namespace sparvel

@@ -29,4 +29,7 @@ bool hasInstalledApp(std::string_view identifier, const InstalledAppCheck& isIns
 // Removes the leftovers of every folder touched less than 30 days before `now`; others keep their order.
 void dropRecentLeftovers(std::vector<Candidate>& candidates, Date now);
 
+// Whether the leftovers of a folder whose latest leftover is dated `latest` are dropped.
+bool isRecentLeftoverFolder(Date latest, Date now);
+
 }  // namespace sparvel

@@ -9,7 +9,6 @@
 #include "EntryRules.h"
 #include "IdenticalFiles.h"
 #include "LargestFirst.h"
-#include "Leftovers.h"
 #include "ScanRoots.h"
 #include "WalkReads.h"
 
@@ -165,8 +164,8 @@ private:
         releaseWalkState();
         auto& files = state_.result.files;
         files.reserve(state_.found.size() + duplicates.size() + versions.size());
+        state_.found.dropRecentLeftovers(options_.now);
         gatherFound();
-        dropRecentLeftovers(files, options_.now);
         files.insert(files.end(), std::make_move_iterator(duplicates.begin()), std::make_move_iterator(duplicates.end()));
         files.insert(files.end(), std::make_move_iterator(versions.begin()), std::make_move_iterator(versions.end()));
         return true;

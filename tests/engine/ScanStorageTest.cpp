@@ -10,6 +10,7 @@
 #include "CandidateOrder.h"
 #include "FoundFiles.h"
 #include "LargestFirst.h"
+#include "Leftovers.h"
 #include "ListedPaths.h"
 #include "UnicodeText.h"
 #include "VersionMap.h"
@@ -56,6 +57,56 @@ TEST(FoundFiles, HandsOverManyBlocksInOrderWithWholeCandidatesAmongThem) {
         ASSERT_EQ(files[i].url, "/h/d" + std::to_string(i / 100) + "/f" + std::to_string(i));
         ASSERT_EQ(files[i].duplicateKey.has_value(), i % 997 == 0) << i;
     }
+}
+
+// The compact form drops recent leftovers as the list does: a folder is
+// judged by its latest leftover wherever its files lie among the others, by
+// its text rather than by one shared copy of it, and a leftover kept whole counts.
+TEST(FoundFiles, DropsTheRecentLeftoversThatTheListWouldDrop) {
+    const Date now = std::chrono::system_clock::now();
+    const auto daysAgo = [&](int days) { return now - std::chrono::hours(24 * days); };
+    const auto leftover = [](std::string folder, std::string name, Date modified, SharedText cacheFolder) {
+        Candidate candidate = candidateAt(folder + "/" + name, Category::leftovers);
+        candidate.cacheFolder = std::move(cacheFolder);
+        candidate.modified = modified;
+        return candidate;
+    };
+    const SharedText recent("/h/recent");
+    const SharedText stale("/h/stale");
+    Candidate keptWhole = leftover("/h/stale", "whole", daysAgo(5), stale);  // makes "/h/stale" recent
+    keptWhole.privateBytes = 10;
+    Candidate loose = leftover("/h/x", "loose", now, SharedText());
+    Candidate cache = candidateAt("/h/recent/cached", Category::caches);
+    cache.cacheFolder = recent;
+    cache.modified = now;
+
+    const std::vector<Candidate> candidates = {
+        leftover("/h/recent", "a", daysAgo(400), recent),
+        candidateAt("/h/Documents/big"),
+        leftover("/h/old", "b", daysAgo(400), SharedText("/h/old")),
+        leftover("/h/recent", "c", daysAgo(3), SharedText("/h/recent")),  // another copy of the same text
+        cache,
+        leftover("/h/stale", "d", daysAgo(200), stale),
+        loose,
+        leftover("/h/old", "e", daysAgo(31), SharedText("/h/old")),
+        keptWhole,
+        leftover("/h/recent", "f", daysAgo(900), recent),
+    };
+    std::vector<Candidate> want = candidates;
+    dropRecentLeftovers(want, now);
+    std::vector<std::string> wantUrls;
+    for (const Candidate& candidate : want) wantUrls.push_back(candidate.url);
+    ASSERT_EQ(wantUrls, (std::vector<std::string>{"/h/Documents/big", "/h/old/b", "/h/recent/cached", "/h/x/loose",
+                                                  "/h/old/e"}));
+
+    FoundFiles found;
+    for (Candidate candidate : candidates) found.push_back(std::move(candidate));
+    found.dropRecentLeftovers(now);
+    std::vector<Candidate> files;
+    found.moveInto(files);
+    std::vector<std::string> urls;
+    for (const Candidate& candidate : files) urls.push_back(candidate.url);
+    EXPECT_EQ(urls, wantUrls);
 }
 
 TEST(ListedPaths, FindsEveryPathAddedAndNoOther) {
