@@ -13,8 +13,9 @@ Item {
 
     readonly property int springDuration: Look.springDuration(0.2, 0.85)
 
-    SoftShadow {
-        cached: false
+    // Drawn from an image every row shares: a list makes a row as it scrolls in.
+    StretchedShadow {
+        anchors.fill: parent
         color: Look.faded(Look.palette.accentDeep, surface.highlighted ? 0.10 : 0.04)
         shadowRadius: surface.highlighted ? 12 : 6
         offsetY: 4
