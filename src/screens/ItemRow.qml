@@ -147,24 +147,43 @@ Item {
             Layout.alignment: Qt.AlignVCenter
             implicitWidth: 24
             implicitHeight: 24
-            AbstractButton {
+            // A plain button: the list makes a row as it scrolls in, and a control with a symbol item
+            // costs more to make than this. It takes the focus on a click or Tab, as buttons here do;
+            // a click or Space shows the file.
+            MouseArea {
                 id: finderButton
                 objectName: "finderButton"
+                readonly property bool hovered: containsMouse
+                function reveal() { Screens.revealInFileManager(row.path) }
                 visible: row.path !== ""
                 width: 24
                 height: 24
+                hoverEnabled: true
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
                 Accessible.name: "Show in Finder"
+                Accessible.onPressAction: reveal()
                 ToolTip.visible: hovered
                 ToolTip.delay: 500
                 ToolTip.text: "Show in Finder"
-                contentItem: SymbolText {
-                    symbol: "magnifyingglass.circle.fill"
-                    size: 20
-                    color: Look.palette.inkSoft
-                    opacity: row.hovering ? 0.9 : 0.45
+                onPressed: forceActiveFocus(Qt.MouseFocusReason)
+                onClicked: reveal()
+                Keys.onReleased: event => {
+                    if (event.key === Qt.Key_Space && !event.isAutoRepeat) reveal()
                 }
-                background: null
-                onClicked: Screens.revealInFileManager(row.path)
+
+                // The magnifier cut out of a filled circle, as SymbolText draws it.
+                GradientShape {
+                    anchors.centerIn: parent
+                    width: 20 + 2 * bleed
+                    height: 20 + 2 * bleed
+                    opacity: row.hovering ? 0.9 : 0.45
+                    capsule: true
+                    fill: [Look.palette.inkSoft]
+                    glyph: Look.glyph("magnifyingglass.circle.fill")
+                    glyphFont: Look.iconFont(0.6 * 20)
+                    glyphCutOut: true
+                }
             }
         }
     }

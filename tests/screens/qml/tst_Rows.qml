@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Sparvel.Look
 import Sparvel.Model
@@ -103,6 +104,27 @@ Item {
             mouseClick(a, 300, a.height / 2)
             tryCompare(a, "selected", false)
             compare(model.selectionCount, 0)
+        }
+
+        function test_finderButtonIsAButtonOfItsOwn() {
+            const model = fixture.model([{ id: "/h/a.bin", title: "a.bin", bytes: 2000, path: "/h/a.bin" }])
+            const view = createTemporaryObject(itemList, root, { reviewModel: model })
+            tryCompare(view, "count", 1)
+            const row = rowAt(view, 0)
+            const button = findNamed(row, "finderButton")
+            compare(button.Accessible.role, Accessible.Button)
+            compare(button.Accessible.name, "Show in Finder")
+            compare(row.Accessible.role, Accessible.Button)
+            compare(row.Accessible.name, "a.bin")
+            verify(button.activeFocusOnTab, "the keyboard reaches the button")
+            // Over the button its own help shows, not the row's path.
+            mouseMove(row, 300, row.height / 2)
+            tryVerify(() => row.hovering)
+            verify(!button.hovered)
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryVerify(() => button.hovered)
+            verify(row.hovering)
+            verify(!row.ToolTip.visible)
         }
 
         function test_groupSubtitles() {
