@@ -178,6 +178,29 @@ private:
     std::vector<Folder*> heap_;
 };
 
+// The answered folders the walk has not taken, as a heap: the one it
+// reaches last on top. Folders the walk took leave it once they come up.
+class HeldQueue {
+public:
+    void push(Folder* folder) {
+        heap_.push_back(folder);
+        std::push_heap(heap_.begin(), heap_.end(), sooner);
+    }
+
+    const Folder* last() {
+        while (!heap_.empty() && heap_.front()->now() != Folder::State::answered) {
+            std::pop_heap(heap_.begin(), heap_.end(), sooner);
+            heap_.pop_back();
+        }
+        return heap_.empty() ? nullptr : heap_.front();
+    }
+
+private:
+    static bool sooner(const Folder* a, const Folder* b) { return a->order < b->order; }
+
+    std::vector<Folder*> heap_;
+};
+
 // A lock held for microseconds by many threads at once: a thread that finds
 // it taken watches it for a moment before it sleeps, since going to sleep
 // and being woken costs more than most waits.
@@ -228,6 +251,7 @@ struct WalkReads::Shared {
     // round is dropped when it returns.
     std::shared_ptr<Round> round;
     PlanQueue toRead;  // planned folders, the one the walk reaches soonest on top
+    HeldQueue heldInOrder;  // answered reads ahead, the one the walk reaches last on top
     std::vector<std::pair<uint64_t, ListingClock::time_point>> aheadStarts;  // reads ahead not yet answered
     // Reads ahead answered and not yet consumed: readers add under the lock,
     // the walk takes away with or without it.
@@ -265,7 +289,7 @@ struct WalkReads::Shared {
     static bool worthStarting(size_t planned, size_t held, size_t inFlight) {
         if (planned == 0) return false;
         if (held >= heldForBatches && inFlight + batchSize > currentReadAheadLimit()) return false;
-        return held + inFlight + refillRoom <= maxHeld;
+        return held + inFlight + refillRoom <= heldFreely;
     }
 
     // Forgets the round's folders, plan and held listings. Under the lock.
@@ -274,6 +298,7 @@ struct WalkReads::Shared {
         // Replaced, not cleared: cleared, they keep the room of the largest
         // root's walk for the rest of the scan.
         toRead = {};
+        heldInOrder = {};
         aheadStarts = {};
         held.store(0, std::memory_order_relaxed);
         frontier.clear();
@@ -306,19 +331,28 @@ struct WalkReads::Shared {
         if (limit == 0 || toRead.empty()) return started;
         const ListingClock::time_point now = ListingClock::now();
         if (anyReadAheadOverdue(now)) return started;
-        while (!toRead.empty() && started.size() < most && aheadStarts.size() < limit &&
-               heldNow() + aheadStarts.size() < maxHeld) {
+        while (!toRead.empty() && started.size() < most && aheadStarts.size() < limit) {
             Folder* next = toRead.first();
             if (next->now() != Folder::State::planned) {
                 toRead.popFirst();  // the walk took it over
                 continue;
             }
-            if (cancellationRequested(cancel) || !tryTakeListingSlotLeaving(1)) break;
+            if (!roomFor(*next) || cancellationRequested(cancel) || !tryTakeListingSlotLeaving(1)) break;
             toRead.popFirst();
             started.push_back(startRead(*next, true, now));
         }
         mirror();
         return started;
+    }
+
+    // Whether a read ahead of `folder` would keep within the bounds on
+    // listings held, counting those of the reads in flight. Under the lock.
+    bool roomFor(const Folder& folder) {
+        const size_t heldOrComing = heldNow() + aheadStarts.size();
+        if (heldOrComing < heldFreely) return true;
+        if (heldOrComing >= maxHeld) return false;
+        const Folder* last = heldInOrder.last();
+        return last && folder.order < last->order;
     }
 
     // Plans the subfolders an answered listing showed. Under the lock.
@@ -351,6 +385,7 @@ struct WalkReads::Shared {
             if (folder.ahead) {
                 std::erase_if(aheadStarts, [&](const auto& entry) { return entry.first == read.id; });
                 held.fetch_add(1, std::memory_order_relaxed);
+                heldInOrder.push(&folder);
             }
             folder.late = at > folder.start + timeout;
             if (!folder.late) plan(folder, std::move(subfolders));

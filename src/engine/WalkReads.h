@@ -20,9 +20,11 @@ namespace sparvel {
 //   (its first folder, and the subfolders that answered listings show the
 //   entry rules will enter), the one it will reach soonest first;
 // - at most `maxInFlight` reads ahead at once and `maxHeld` answered
-//   listings held; a read ahead never waits for a slot, starts only while
-//   one slot stays free for the walk's own read, and none starts while a
-//   read ahead is past its deadline or cancellation is requested;
+//   listings held, and past `heldFreely` only reads of folders the walk
+//   reaches before the last one held; a read ahead never waits for a slot,
+//   starts only while one slot stays free for the walk's own read, and none
+//   starts while a read ahead is past its deadline or cancellation is
+//   requested;
 // - a folder's outcome depends only on how long its own read took: it is
 //   contents or denied when the read answered within `timeout` of its start,
 //   timedOut otherwise;
@@ -65,6 +67,11 @@ public:
     // Twelve rather than sixteen: on a machine whose cores are shared with
     // others, fewer readers leave the walk's own thread a core.
     static constexpr size_t maxInFlight = 12;
+    // Readers find folders in an order of their own: with `heldFreely`
+    // listings held, many are of folders the walk reaches late, while those
+    // it reaches next may be unread. Past that, only reads of folders the
+    // walk reaches before the last one held start, up to `maxHeld`.
+    static constexpr size_t heldFreely = 300;
     static constexpr size_t maxHeld = 500;
     // A listing the walk waits for mostly answers within a read's time, a
     // few dozen entries' status calls: watched that long, it spares the walk
@@ -76,8 +83,8 @@ public:
     // A reader that answered starts at most this many reads: the first on
     // its own thread, the others as new jobs.
     static constexpr size_t followBatch = 4;
-    // Reads ahead stopped by `maxHeld` start again once this many more
-    // listings would fit.
+    // Reads ahead stopped by `heldFreely` start again freely once this many
+    // more listings would fit.
     static constexpr size_t refillRoom = 64;
     // Consumed listings go to the readers to free this many at a time.
     static constexpr size_t discardBatch = 32;

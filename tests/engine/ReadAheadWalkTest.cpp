@@ -199,8 +199,9 @@ TEST_F(ReadAheadWalkTest, SameResultAsTheSerialWalk) {
 }
 
 TEST_F(ReadAheadWalkTest, SameResultWithMoreFoldersThanMayBeHeld) {
-    // Readers that outrun the walk stop at the bound on listings held and
-    // start again as it consumes them.
+    // Readers that outrun the walk stop at the bounds on listings held (past
+    // the first, they read only folders the walk reaches before those held)
+    // and start again as it consumes them.
     size_t folders = 0;
     for (int a = 0; a < 12; ++a)
         for (int b = 0; b < 60; ++b, ++folders) {
