@@ -23,6 +23,7 @@ struct EntryDecision {
     std::optional<std::string> versionKey;  // only when collected: the version key of its path
     VersionKeyFacts versionKeyFacts;        // only with a version key: VersionMap::keyFacts of it and the path
     uint64_t pathHash = 0;                  // only with a category: ListedPaths::hashOf its path
+    uint32_t nameStart = 0;                 // takeFile: where the last component of its path starts
 };
 
 }  // namespace sparvel

@@ -115,7 +115,7 @@ std::optional<FileStamp> collectForDeepScan(const std::string& url, const std::o
         if (state.poolDigests) state.poolDigests->added(url, stamp->logicalSize);
     }
     if (decision.versionKey)
-        state.versionMap.add(*decision.versionKey, decision.versionKeyFacts, url, modified, *stamp);
+        state.versionMap.add(*decision.versionKey, decision.versionKeyFacts, url, decision.nameStart, modified, *stamp);
     return stamp;
 }
 
@@ -124,15 +124,15 @@ std::optional<FileStamp> collectForDeepScan(const std::string& url, const std::o
 // The path stays in `url` unless it is kept as a string (a candidate kept
 // whole, another name of a listed file): the listing it came from is freed
 // by the thread that read it, not by the walk.
-void listFile(std::string& url, uint64_t pathHash, const std::optional<EntryStatus>& status, Category category,
-              Date modified, std::optional<std::optional<FileStamp>> knownStamp, const WalkRoot& root,
+void listFile(std::string& url, const EntryDecision& decision, const std::optional<EntryStatus>& status,
+              Category category, Date modified, std::optional<std::optional<FileStamp>> knownStamp, const WalkRoot& root,
               const WalkItem& item, ScanState& state) {
     const bool hardLinksAllowed = allowsHardLinks(category);
     std::optional<FileStamp> stamp =
         knownStamp && !hardLinksAllowed ? *knownStamp : stampOf(url, status, hardLinksAllowed);
     if (!stamp || stamp->device != root.device) return;
     FoundFiles& files = state.found;
-    if (state.listedPaths.contains(url, pathHash, files)) return;
+    if (state.listedPaths.contains(url, decision.pathHash, files)) return;
     if (stamp->linkCount >= 2 && !state.listedIdentities.insert({stamp->device, stamp->inode}).second) {
         state.listedPaths.addPath(std::move(url));  // listed, though as another name of a file listed before
         return;
@@ -145,10 +145,10 @@ void listFile(std::string& url, uint64_t pathHash, const std::optional<EntryStat
     candidate.stamp = *stamp;
     if (groupsCacheFolders(category)) candidate.cacheFolder = item.cacheFolder ? item.cacheFolder : root.realFolder;
     readCloneData(candidate);
-    files.push_back(std::move(candidate));
+    files.push_back(std::move(candidate), decision.nameStart);
     // push_back leaves a compact candidate's path where it was.
     url = std::move(candidate.url);  // NOLINT(bugprone-use-after-move)
-    state.listedPaths.addCandidate(files.size() - 1, pathHash);
+    state.listedPaths.addCandidate(files.size() - 1, decision.pathHash);
 }
 
 }  // namespace
@@ -203,6 +203,7 @@ std::optional<EntryDecision> decide(const DirectoryEntry& entry, const EntryCont
     const WalkRoot& root = context.root;
     const int64_t size = *entry.fileSize;
     EntryDecision decision = decisionTo(Action::takeFile);
+    decision.nameStart = static_cast<uint32_t>(splitAtLastSlash(entry.url).first.size());
     decision.category = decideCategory(root, ageInDays(context.now, *entry.modified), size, entry.url);
     if (decision.category) decision.pathHash = ListedPaths::hashOf(entry.url);
     decision.collectForDeepScan = context.deepScan && !root.root.category && size >= deepScanMinimumBytes;
@@ -245,7 +246,7 @@ void handleEntry(DirectoryEntry& entry, const EntryDecision& decision, const Wal
     if (decision.collectForDeepScan)
         deepStamp = collectForDeepScan(entry.url, entry.status, *entry.fileSize, modified, root, state, decision);
     if (decision.category)
-        listFile(entry.url, decision.pathHash, entry.status, *decision.category, modified, deepStamp, root, item,
+        listFile(entry.url, decision, entry.status, *decision.category, modified, deepStamp, root, item,
                  state);
 }
 

@@ -84,6 +84,11 @@ FoundFiles::Record& FoundFiles::newRecord() {
 }
 
 void FoundFiles::push_back(Candidate&& candidate) {
+    const size_t nameStart = splitAtLastSlash(candidate.url).first.size();
+    push_back(std::move(candidate), nameStart);
+}
+
+void FoundFiles::push_back(Candidate&& candidate, size_t nameStart) {
     if (!fitsCompactForm(candidate)) {
         const Category category = candidate.category;
         const Date modified = candidate.modified;
@@ -96,7 +101,9 @@ void FoundFiles::push_back(Candidate&& candidate) {
         noteLeftover(cacheFolder, category, modified);
         return;
     }
-    const auto [folder, name] = splitAtLastSlash(candidate.url);
+    const std::string_view url = candidate.url;
+    const std::string_view folder = url.substr(0, nameStart);
+    const std::string_view name = url.substr(nameStart);
     const uint32_t folderIndex = folderFor(folder);  // before the name: a folder's block never follows its files'
     Record& record = newRecord();
     record.folder = folderIndex;

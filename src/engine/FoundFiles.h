@@ -36,6 +36,9 @@ public:
     // A candidate kept in the compact form leaves its path in `candidate`
     // (copied, not taken); others are taken whole.
     void push_back(Candidate&& candidate);
+    // The same, for a caller that knows where the last component of the
+    // candidate's path starts.
+    void push_back(Candidate&& candidate, size_t nameStart);
 
     // Leaves out of what moveInto hands over the leftovers of every folder
     // touched less than 30 days before `now`, as dropRecentLeftovers does

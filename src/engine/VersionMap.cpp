@@ -240,9 +240,14 @@ VersionKeyFacts VersionMap::keyFacts(std::string_view key, std::string_view url)
     return facts;
 }
 
-void VersionMap::add(std::string_view key, const VersionKeyFacts& facts, std::string_view url, Date modified,
-                     const FileStamp& stamp) {
-    const auto [folder, name] = splitAtLastSlash(url);
+void VersionMap::add(std::string_view key, std::string_view url, Date modified, const FileStamp& stamp) {
+    add(key, keyFacts(key, url), url, splitAtLastSlash(url).first.size(), modified, stamp);
+}
+
+void VersionMap::add(std::string_view key, const VersionKeyFacts& facts, std::string_view url, size_t nameStart,
+                     Date modified, const FileStamp& stamp) {
+    const std::string_view folder = url.substr(0, nameStart);
+    const std::string_view name = url.substr(nameStart);
     startFolder(folder, stamp.device);
     const uint64_t position = size_;
 

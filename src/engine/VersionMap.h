@@ -45,12 +45,10 @@ public:
     // What add() needs to know of a key and a path, on any thread.
     static VersionKeyFacts keyFacts(std::string_view key, std::string_view url);
 
-    void add(std::string_view key, std::string_view url, Date modified, const FileStamp& stamp) {
-        add(key, keyFacts(key, url), url, modified, stamp);
-    }
-    // `facts` is keyFacts(key, url).
-    void add(std::string_view key, const VersionKeyFacts& facts, std::string_view url, Date modified,
-             const FileStamp& stamp);
+    void add(std::string_view key, std::string_view url, Date modified, const FileStamp& stamp);
+    // `facts` is keyFacts(key, url); the last component of `url` starts at `nameStart`.
+    void add(std::string_view key, const VersionKeyFacts& facts, std::string_view url, size_t nameStart,
+             Date modified, const FileStamp& stamp);
 
     // Asks for the memory that adding a document of a key with this hash
     // writes first: a caller that knows its next documents fetches ahead.
