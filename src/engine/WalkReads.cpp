@@ -178,29 +178,6 @@ private:
     std::vector<Folder*> heap_;
 };
 
-// The answered folders the walk has not taken, as a heap: the one it
-// reaches last on top. Folders the walk took leave it once they come up.
-class HeldQueue {
-public:
-    void push(Folder* folder) {
-        heap_.push_back(folder);
-        std::push_heap(heap_.begin(), heap_.end(), sooner);
-    }
-
-    const Folder* last() {
-        while (!heap_.empty() && heap_.front()->now() != Folder::State::answered) {
-            std::pop_heap(heap_.begin(), heap_.end(), sooner);
-            heap_.pop_back();
-        }
-        return heap_.empty() ? nullptr : heap_.front();
-    }
-
-private:
-    static bool sooner(const Folder* a, const Folder* b) { return a->order < b->order; }
-
-    std::vector<Folder*> heap_;
-};
-
 // A lock held for microseconds by many threads at once: a thread that finds
 // it taken watches it for a moment before it sleeps, since going to sleep
 // and being woken costs more than most waits.
@@ -251,7 +228,10 @@ struct WalkReads::Shared {
     // round is dropped when it returns.
     std::shared_ptr<Round> round;
     PlanQueue toRead;  // planned folders, the one the walk reaches soonest on top
-    HeldQueue heldInOrder;  // answered reads ahead, the one the walk reaches last on top
+    // Of the answered reads ahead, the one the walk reaches last. The walk
+    // takes folders in its order, so once it took this one it took all
+    // held before it; none until the next answer.
+    const Folder* lastHeld = nullptr;
     std::vector<std::pair<uint64_t, ListingClock::time_point>> aheadStarts;  // reads ahead not yet answered
     // Reads ahead answered and not yet consumed: readers add under the lock,
     // the walk takes away with or without it.
@@ -298,7 +278,7 @@ struct WalkReads::Shared {
         // Replaced, not cleared: cleared, they keep the room of the largest
         // root's walk for the rest of the scan.
         toRead = {};
-        heldInOrder = {};
+        lastHeld = nullptr;
         aheadStarts = {};
         held.store(0, std::memory_order_relaxed);
         frontier.clear();
@@ -351,8 +331,7 @@ struct WalkReads::Shared {
         const size_t heldOrComing = heldNow() + aheadStarts.size();
         if (heldOrComing < heldFreely) return true;
         if (heldOrComing >= maxHeld) return false;
-        const Folder* last = heldInOrder.last();
-        return last && folder.order < last->order;
+        return lastHeld && lastHeld->now() == Folder::State::answered && folder.order < lastHeld->order;
     }
 
     // Plans the subfolders an answered listing showed. Under the lock.
@@ -385,7 +364,8 @@ struct WalkReads::Shared {
             if (folder.ahead) {
                 std::erase_if(aheadStarts, [&](const auto& entry) { return entry.first == read.id; });
                 held.fetch_add(1, std::memory_order_relaxed);
-                heldInOrder.push(&folder);
+                if (!lastHeld || lastHeld->now() != Folder::State::answered || lastHeld->order < folder.order)
+                    lastHeld = &folder;
             }
             folder.late = at > folder.start + timeout;
             if (!folder.late) plan(folder, std::move(subfolders));
