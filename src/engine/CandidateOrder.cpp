@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,6 +96,20 @@ private:
     const IdPrefixes* prefixes_ = &idPrefixes();
 };
 
+// The keys of files [first, last) into the same places of `keys`; false
+// when a candidate's path is too long for one.
+bool takeKeys(const std::vector<Candidate>& files, SortKey* keys, size_t first, size_t last) {
+    bool allFit = true;
+    for (size_t i = first; i < last; ++i) {
+        const Candidate& file = files[i];
+        if (file.url.size() > longestUrl) allFit = false;
+        const auto lengthAndCategory = static_cast<uint32_t>(file.url.size() & longestUrl) |
+                                       static_cast<uint32_t>(file.category) << (32 - categoryBits);
+        keys[i] = {file.effectiveBytes(), file.url.data(), lengthAndCategory, static_cast<uint32_t>(i)};
+    }
+    return allFit;
+}
+
 // Lists shorter than this are sorted on the calling thread alone.
 constexpr size_t parallelMinimum = 8 * 1024;
 
@@ -147,14 +162,24 @@ private:
     size_t leaves_ = 1;
 };
 
-// Sorts `keys` in runs, one per thread, in place; then cuts the runs at
-// common splitting keys into pieces that several threads merge at once,
-// each straight into its part of `order`.
-void sortInParallel(std::vector<SortKey>& keys, std::vector<uint32_t>& order, const KeyOrder& before) {
+// Takes the keys of `files` and sorts them in runs, one per thread, each
+// thread the keys it took (false when a candidate does not fit a key); then
+// cuts the runs at common splitting keys into pieces that several threads
+// merge at once, each straight into its part of `order`.
+bool sortInParallel(const std::vector<Candidate>& files, std::vector<uint32_t>& order, const KeyOrder& before) {
+    const size_t count = files.size();
+    // Left unwritten until the run that takes them: the threads map its pages in, not this one.
+    const auto keys = std::make_unique_for_overwrite<SortKey[]>(count);
     const size_t threads = std::max(1u, std::thread::hardware_concurrency());
-    const size_t runs = std::max<size_t>(1, std::min(threads, keys.size() / (parallelMinimum / 2)));
-    const auto runStart = [&](size_t run) -> SortKey* { return keys.data() + keys.size() * run / runs; };
-    parallelFor(runs, [&](size_t run) { std::sort(runStart(run), runStart(run + 1), before); });
+    const size_t runs = std::max<size_t>(1, std::min(threads, count / (parallelMinimum / 2)));
+    const auto runFirst = [&](size_t run) { return count * run / runs; };
+    const auto runStart = [&](size_t run) -> SortKey* { return keys.get() + runFirst(run); };
+    std::atomic<bool> allFit = true;
+    parallelFor(runs, [&](size_t run) {
+        if (!takeKeys(files, keys.get(), runFirst(run), runFirst(run + 1))) allFit = false;
+        std::sort(runStart(run), runStart(run + 1), before);
+    });
+    if (!allFit) return false;
 
     // Splitters spread evenly over a sample from every run.
     const size_t pieces = 4 * threads;
@@ -191,18 +216,23 @@ void sortInParallel(std::vector<SortKey>& keys, std::vector<uint32_t>& order, co
             tournament.takeLeast();
         }
     });
+    return true;
 }
 
-// The candidates' positions before sorting, in their sorted order.
-std::vector<uint32_t> sortedOrder(std::vector<SortKey> keys) {
+// The candidates' positions before sorting, in their sorted order; none
+// when a candidate does not fit a key.
+std::optional<std::vector<uint32_t>> sortedOrder(const std::vector<Candidate>& files) {
+    if (files.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
     const KeyOrder before;
-    std::vector<uint32_t> order(keys.size());
-    if (keys.size() < parallelMinimum) {
-        std::sort(keys.begin(), keys.end(), before);
-        for (size_t at = 0; at < keys.size(); ++at) order[at] = keys[at].index;
-    } else {
-        sortInParallel(keys, order, before);
+    std::vector<uint32_t> order(files.size());
+    if (files.size() >= parallelMinimum) {
+        if (!sortInParallel(files, order, before)) return std::nullopt;
+        return order;
     }
+    std::vector<SortKey> keys(files.size());
+    if (!takeKeys(files, keys.data(), 0, files.size())) return std::nullopt;
+    std::sort(keys.begin(), keys.end(), before);
+    for (size_t at = 0; at < keys.size(); ++at) order[at] = keys[at].index;
     return order;
 }
 
@@ -237,38 +267,17 @@ void placeInOrder(std::vector<Candidate>& files, std::vector<uint32_t>& order) {
     }
 }
 
-// One key per candidate, or nothing when a candidate does not fit one. Taken
-// on several threads: reading every candidate is a walk through the whole list.
-std::optional<std::vector<SortKey>> keysOf(const std::vector<Candidate>& files) {
-    if (files.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
-    std::vector<SortKey> keys(files.size());
-    std::atomic<bool> allFit = true;
-    const size_t chunks = (files.size() + parallelMinimum - 1) / parallelMinimum;
-    parallelFor(chunks, [&](size_t chunk) {
-        for (size_t i = chunk * parallelMinimum; i < std::min(files.size(), (chunk + 1) * parallelMinimum); ++i) {
-            const Candidate& file = files[i];
-            if (file.url.size() > longestUrl) allFit = false;
-            const auto lengthAndCategory = static_cast<uint32_t>(file.url.size() & longestUrl) |
-                                           static_cast<uint32_t>(file.category) << (32 - categoryBits);
-            keys[i] = {file.effectiveBytes(), file.url.data(), lengthAndCategory, static_cast<uint32_t>(i)};
-        }
-    });
-    if (!allFit) return std::nullopt;
-    return keys;
-}
-
 }  // namespace
 
 void sortByBytesThenId(std::vector<Candidate>& files) {
-    std::optional<std::vector<SortKey>> keys = keysOf(files);
-    if (!keys) {  // no real scan comes near this
+    std::optional<std::vector<uint32_t>> order = sortedOrder(files);
+    if (!order) {  // no real scan comes near this
         std::stable_sort(files.begin(), files.end(), [](const Candidate& a, const Candidate& b) {
             return largestFirst(a.effectiveBytes(), a.id(), b.effectiveBytes(), b.id());
         });
         return;
     }
-    std::vector<uint32_t> order = sortedOrder(std::move(*keys));
-    placeInOrder(files, order);
+    placeInOrder(files, *order);
 }
 
 }  // namespace sparvel
