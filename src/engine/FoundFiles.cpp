@@ -1,6 +1,7 @@
 #include "FoundFiles.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -18,6 +19,38 @@ namespace {
 bool fitsCompactForm(const Candidate& candidate) {
     return !candidate.privateBytes && !candidate.cloneID && !candidate.duplicateKey;
 }
+
+// Hands the pages of the blocks released while the files are handed over to
+// the list's room ahead of where it is written, where the list's next
+// candidates land on them. Freshly mapped pages cost a fault and the
+// clearing of each page; on a virtual machine that returns freed pages to
+// its host, a trip to the host as well: a large part of the cost of handing
+// a million-file scan's files over.
+class PageRecycler {
+public:
+    explicit PageRecycler(const std::vector<Candidate>& files)
+        : files_(files), end_(pageBelow(reinterpret_cast<uintptr_t>(files.data() + files.capacity()))) {}
+
+    void release(MappedBlock& block) {
+        const uintptr_t written = pageAbove(reinterpret_cast<uintptr_t>(files_.data() + files_.size()));
+        next_ = std::max(next_, written);
+        const size_t size = block.size();
+        if (size % pageSize() == 0 && next_ + size <= end_ && block.moveTo(reinterpret_cast<char*>(next_))) {
+            next_ += size;
+            return;
+        }
+        block = MappedBlock();
+    }
+
+private:
+    static uintptr_t pageSize() { return systemPageSize(); }
+    static uintptr_t pageBelow(uintptr_t address) { return address & ~(pageSize() - 1); }
+    static uintptr_t pageAbove(uintptr_t address) { return pageBelow(address + pageSize() - 1); }
+
+    const std::vector<Candidate>& files_;
+    const uintptr_t end_;  // of the whole pages of the list's room
+    uintptr_t next_ = 0;   // where the next block goes; none before the list's unwritten room
+};
 
 }  // namespace
 
@@ -145,6 +178,7 @@ Candidate FoundFiles::candidateOf(const Record& record) const {
 
 void FoundFiles::moveInto(std::vector<Candidate>& files) {
     files.reserve(files.size() + size_);
+    PageRecycler recycler(files);
     uint32_t released = 0;  // text blocks before this one are released
     for (size_t index = 0; index < size_; ++index) {
         const Record& kept = record(index);
@@ -153,10 +187,10 @@ void FoundFiles::moveInto(std::vector<Candidate>& files) {
         } else {
             // Every later file's folder and name lie in this folder's block or after it.
             for (const uint32_t first = folders_[kept.folder].block; released < first; ++released)
-                texts_[released] = MappedBlock();
+                recycler.release(texts_[released]);
             if (!isDropped(kept)) files.push_back(candidateOf(kept));
         }
-        if (index % recordsPerBlock == recordsPerBlock - 1) records_[index / recordsPerBlock] = MappedBlock();
+        if (index % recordsPerBlock == recordsPerBlock - 1) recycler.release(records_[index / recordsPerBlock]);
     }
     *this = FoundFiles();
 }

@@ -17,7 +17,8 @@ namespace sparvel {
 // and a whole candidate with its own path costs twice as much. The storage is
 // a list of blocks released one after the other as the candidates are handed
 // over, so the compact and the whole forms are never held at once; the blocks
-// are mapped on their own, so each released one is the system's again at once.
+// are mapped on their own, so each released one is the system's again at once,
+// or its pages go on to hold the list's next candidates.
 class FoundFiles {
 public:
     FoundFiles() = default;

@@ -1,6 +1,7 @@
 #include "MappedBlock.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <new>
 #include <utility>
@@ -27,6 +28,19 @@ MappedBlock& MappedBlock::operator=(MappedBlock&& other) noexcept {
         size_ = std::exchange(other.size_, 0);
     }
     return *this;
+}
+
+bool MappedBlock::moveTo(char* destination) {
+    if (!data_) return false;
+    if (::mremap(data_, size_, size_, MREMAP_MAYMOVE | MREMAP_FIXED, destination) == MAP_FAILED) return false;
+    data_ = nullptr;
+    size_ = 0;
+    return true;
+}
+
+size_t systemPageSize() {
+    static const auto size = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    return size;
 }
 
 void MappedBlock::release() {

@@ -22,11 +22,21 @@ public:
     char* data() const { return data_; }
     size_t size() const { return size_; }
 
+    // Moves the block's pages, contents and all, to `destination` (page
+    // aligned, memory of this process of at least size() bytes, whose pages
+    // they replace), leaving this block empty: memory about to be filled
+    // takes pages already mapped instead of faulting in new ones. False, and
+    // nothing changed, when the system refuses.
+    bool moveTo(char* destination);
+
 private:
     void release();
 
     char* data_ = nullptr;
     size_t size_ = 0;
 };
+
+// The size of the system's memory pages.
+size_t systemPageSize();
 
 }  // namespace sparvel
