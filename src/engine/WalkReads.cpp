@@ -68,8 +68,10 @@ struct Folder {
     // plan and the walk point into it.
     std::vector<Folder> children;
 
-    State now() const { return state.load(std::memory_order_relaxed); }
-    void become(State next) { state.store(next, std::memory_order_relaxed); }
+    State now() const { return state.load(std::memory_order_acquire); }
+    void become(State next) { state.store(next, std::memory_order_release); }
+    // From `from` to `next` unless another thread moved it first.
+    bool move(State from, State next) { return state.compare_exchange_strong(from, next, std::memory_order_acq_rel); }
 };
 
 // The folders of one root's walk, with what the readers decide its listings
@@ -178,6 +180,31 @@ private:
     std::vector<Folder*> heap_;
 };
 
+// The answered reads ahead the walk has not taken, as a heap: the one it
+// reaches last on top. Folders the walk took leave it once they come up.
+class HeldQueue {
+public:
+    void push(Folder* folder) {
+        heap_.push_back(folder);
+        std::push_heap(heap_.begin(), heap_.end(), sooner);
+    }
+
+    Folder* last() {
+        while (!heap_.empty() && heap_.front()->now() != Folder::State::answered) popLast();
+        return heap_.empty() ? nullptr : heap_.front();
+    }
+
+    void popLast() {
+        std::pop_heap(heap_.begin(), heap_.end(), sooner);
+        heap_.pop_back();
+    }
+
+private:
+    static bool sooner(const Folder* a, const Folder* b) { return a->order < b->order; }
+
+    std::vector<Folder*> heap_;
+};
+
 // A lock held for microseconds by many threads at once: a thread that finds
 // it taken watches it for a moment before it sleeps, since going to sleep
 // and being woken costs more than most waits.
@@ -228,10 +255,8 @@ struct WalkReads::Shared {
     // round is dropped when it returns.
     std::shared_ptr<Round> round;
     PlanQueue toRead;  // planned folders, the one the walk reaches soonest on top
-    // Of the answered reads ahead, the one the walk reaches last. The walk
-    // takes folders in its order, so once it took this one it took all
-    // held before it; none until the next answer.
-    const Folder* lastHeld = nullptr;
+    HeldQueue heldInOrder;  // answered reads ahead, the one the walk reaches last on top
+    const Folder* awaitedFolder = nullptr;  // the folder the walk waits for, never dropped
     std::vector<std::pair<uint64_t, ListingClock::time_point>> aheadStarts;  // reads ahead not yet answered
     // Reads ahead answered and not yet consumed: readers add under the lock,
     // the walk takes away with or without it.
@@ -278,7 +303,8 @@ struct WalkReads::Shared {
         // Replaced, not cleared: cleared, they keep the room of the largest
         // root's walk for the rest of the scan.
         toRead = {};
-        lastHeld = nullptr;
+        heldInOrder = {};
+        awaitedFolder = nullptr;
         aheadStarts = {};
         held.store(0, std::memory_order_relaxed);
         frontier.clear();
@@ -317,7 +343,7 @@ struct WalkReads::Shared {
                 toRead.popFirst();  // the walk took it over
                 continue;
             }
-            if (!roomFor(*next) || cancellationRequested(cancel) || !tryTakeListingSlotLeaving(1)) break;
+            if (cancellationRequested(cancel) || !roomFor(*next) || !tryTakeListingSlotLeaving(1)) break;
             toRead.popFirst();
             started.push_back(startRead(*next, true, now));
         }
@@ -330,8 +356,27 @@ struct WalkReads::Shared {
     bool roomFor(const Folder& folder) {
         const size_t heldOrComing = heldNow() + aheadStarts.size();
         if (heldOrComing < heldFreely) return true;
-        if (heldOrComing >= maxHeld) return false;
-        return lastHeld && lastHeld->now() == Folder::State::answered && folder.order < lastHeld->order;
+        Folder* last = heldInOrder.last();
+        if (!last || !(folder.order < last->order)) return false;
+        return heldOrComing < maxHeld || dropLastHeld(*last);
+    }
+
+    // Makes room for a read the walk needs before `last`, the held listing
+    // it reaches last: `last` is planned again and its listing dropped.
+    // Readers learn of a folder only when its parent answers, so once the
+    // bound is reached the listings held may all be of folders the walk
+    // reaches after one it has just learned of; without this, the walk would
+    // read that folder and all below it itself, one at a time. Under the
+    // lock; false when the walk took `last` just now.
+    bool dropLastHeld(Folder& last) {
+        if (&last == awaitedFolder || !last.move(Folder::State::answered, Folder::State::planned)) return false;
+        heldInOrder.popLast();
+        held.fetch_sub(1, std::memory_order_relaxed);
+        last.arrived.store(false, std::memory_order_relaxed);
+        discarded.push_back(std::move(*last.answer));
+        last.answer.reset();
+        toRead.push(&last);
+        return true;
     }
 
     // Plans the subfolders an answered listing showed. Under the lock.
@@ -364,8 +409,7 @@ struct WalkReads::Shared {
             if (folder.ahead) {
                 std::erase_if(aheadStarts, [&](const auto& entry) { return entry.first == read.id; });
                 held.fetch_add(1, std::memory_order_relaxed);
-                if (!lastHeld || lastHeld->now() != Folder::State::answered || lastHeld->order < folder.order)
-                    lastHeld = &folder;
+                heldInOrder.push(&folder);
             }
             folder.late = at > folder.start + timeout;
             if (!folder.late) plan(folder, std::move(subfolders));
@@ -426,11 +470,13 @@ struct WalkReads::Shared {
         launchEach(shared, std::move(reads));
     }
 
-    // Whether the walk can take the answer of `folder` without the lock: it
-    // has arrived on time, and no stall or cancellation decides instead.
-    bool takenWithoutLock(const Folder& folder) const {
-        return folder.arrived.load(std::memory_order_acquire) && !folder.late &&
-               givenUpCount.load(std::memory_order_relaxed) < listingSlotCount && !cancellationRequested(cancel);
+    // Whether the walk has taken over the answer of `folder` without the
+    // lock: it has arrived, no stall or cancellation decides instead, and no
+    // reader dropped it first to make room.
+    bool claimedWithoutLock(Folder& folder) {
+        return folder.arrived.load(std::memory_order_acquire) &&
+               givenUpCount.load(std::memory_order_relaxed) < listingSlotCount && !cancellationRequested(cancel) &&
+               folder.move(Folder::State::answered, Folder::State::walked);
     }
 
     // The walk takes the answer of `folder`, under the lock or, once it has
@@ -442,7 +488,7 @@ struct WalkReads::Shared {
         DirectoryRead answer = std::move(*folder.answer);
         folder.answer.reset();
         if (!folder.late) return answer;
-        discarded.push_back(std::move(answer));  // under the lock: a late answer is never taken without it
+        discarded.push_back(std::move(answer));  // under the lock
         return outcomeOf(DirectoryRead::Kind::timedOut);
     }
 
@@ -577,8 +623,14 @@ DirectoryRead WalkReads::consume(const std::string& folder) {
     Folder* entry = shared.frontier.take(folder, hash);
     // Nearly every folder was read ahead and has answered by now: the walk
     // takes it without the lock.
-    if (entry && shared.takenWithoutLock(*entry)) {
-        DirectoryRead answer = shared.take(*entry);
+    if (entry && shared.claimedWithoutLock(*entry)) {
+        DirectoryRead answer;
+        if (entry->late) {
+            const std::lock_guard guard(shared.lock);  // a late listing goes to the readers to free
+            answer = shared.take(*entry);
+        } else {
+            answer = shared.take(*entry);
+        }
         readAhead();  // keeps the reads going while the walk consumes what is held
         return answer;
     }
@@ -591,6 +643,7 @@ DirectoryRead WalkReads::consume(const std::string& folder) {
         // its entry says now holds until the walk starts its own read.
         const std::lock_guard guard(shared.lock);
         const Folder::State state = entry->now();
+        shared.awaitedFolder = entry;
         started = state == Folder::State::reading || state == Folder::State::answered;
         if (state == Folder::State::planned) entry->become(Folder::State::walked);
         allSlotsHang = shared.givenUp.size() >= listingSlotCount;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -67,6 +69,7 @@ struct Reads {
     int running = 0;
     int answering = 0;  // running reads that do not hang
     int mostAnswering = 0;
+    std::map<std::string, int> timesRead;
 
     bool hangs(const std::string& url) const { return std::find(hanging.begin(), hanging.end(), url) != hanging.end(); }
 
@@ -79,6 +82,7 @@ struct Reads {
         {
             std::unique_lock guard(lock);
             ++running;
+            ++timesRead[url];
             if (!hung) mostAnswering = std::max(mostAnswering, ++answering);
             if (hung) changed.wait(guard, [&] { return open; });
         }
@@ -235,6 +239,39 @@ TEST_F(ReadAheadWalkTest, SameResultWhenAnswersArriveAsTheWalkTakesThem) {
         ASSERT_EQ(describe(ahead), describe(serial)) << "round " << round;
         ASSERT_EQ(serial.files.size(), 400u);
     }
+}
+
+TEST_F(ReadAheadWalkTest, SameResultWhenHeldListingsAreDroppedForFoldersTheWalkReachesSooner) {
+    // While the walk waits for a hung folder, readers hold listings of a wide
+    // subtree the walk reaches late, and learn of a deep comb it reaches
+    // sooner only a level at a time: once the comb's listings fill the bound,
+    // they drop held listings of the wide subtree to read on, and read those
+    // again later.
+    const std::vector<std::string> names = {"x", "y", "z"};
+    for (const std::string& name : names) tree.makeDir("Library/Caches/" + name);
+    std::vector<std::string> listed;  // in the order the walk's listing gives them
+    for (const auto& entry : std::filesystem::directory_iterator(tree.path("Library/Caches")))
+        listed.push_back(entry.path().filename().string());
+    ASSERT_EQ(listed.size(), names.size());
+    // The walk reaches the last one listed first, the first one last.
+    const std::string wide = "Library/Caches/" + listed[0];
+    const std::string comb = "Library/Caches/" + listed[1];
+    reads->hanging = {tree.path("Library/Caches/" + listed[2])};
+    for (size_t i = 0; i < WalkReads::heldFreely + 100; ++i) file(wide + "/w" + std::to_string(i) + "/blob", 10, 0);
+    std::string level = comb;
+    for (size_t depth = 0; depth * 5 < WalkReads::maxHeld + 100; ++depth) {
+        for (int tooth = 0; tooth < 4; ++tooth) file(level + "/t" + std::to_string(tooth) + "/blob", 20 + tooth, 0);
+        level += "/c" + std::to_string(depth);
+        file(level + "/blob", 30, 0);
+    }
+
+    const auto [serial, ahead] = serialAndReadingAhead(scanOptions(1s, false));
+
+    EXPECT_EQ(describe(ahead), describe(serial));
+    EXPECT_EQ(serial.timedOutFolders.size(), 1u);
+    const bool someReadTwice = std::any_of(reads->timesRead.begin(), reads->timesRead.end(),
+                                           [](const auto& entry) { return entry.second > 2; });
+    EXPECT_TRUE(someReadTwice) << "the readers should have dropped a held listing and read its folder again";
 }
 
 TEST_F(ReadAheadWalkTest, SameStallAndSameCappedRefusals) {
