@@ -67,6 +67,12 @@ void StretchedShadow::geometryChange(const QRectF& newGeometry, const QRectF& ol
     if (newGeometry.size() != oldGeometry.size()) update();
 }
 
+// A window moved to a screen of another pixel ratio needs the image in its pixels.
+void StretchedShadow::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    if (change == ItemDevicePixelRatioHasChanged) update();
+}
+
 QSGNode* StretchedShadow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
     const double w = width(), h = height();
     if (color_.alpha() == 0 || w <= 0 || h <= 0 || !window()) {
