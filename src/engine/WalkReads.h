@@ -21,7 +21,8 @@ namespace sparvel {
 //   entry rules will enter), the one it will reach soonest first;
 // - at most `maxInFlight` reads ahead at once and `maxHeld` answered
 //   listings held, and past `heldFreely` only reads of folders the walk
-//   reaches before the last one held; a read ahead never waits for a slot,
+//   reaches before the last one held (at `maxHeld`, such a read drops that
+//   listing, to be read again later); a read ahead never waits for a slot,
 //   starts only while one slot stays free for the walk's own read, and none
 //   starts while a read ahead is past its deadline or cancellation is
 //   requested;
@@ -70,7 +71,8 @@ public:
     // Readers find folders in an order of their own: with `heldFreely`
     // listings held, many are of folders the walk reaches late, while those
     // it reaches next may be unread. Past that, only reads of folders the
-    // walk reaches before the last one held start, up to `maxHeld`.
+    // walk reaches before the last one held start; at `maxHeld` each drops
+    // that last listing to make room.
     static constexpr size_t heldFreely = 300;
     static constexpr size_t maxHeld = 500;
     // A listing the walk waits for mostly answers within a read's time, a
