@@ -243,13 +243,19 @@ Item {
     }
 
     function updateReveal() {
-        revealAnimation.stop()
         if (phase === ReviewModel.Phase.done && !reduceMotion) {
+            revealAnimation.stop()
             revealState.moving = 0
             revealAnimation.start()
         } else {
-            revealState.moving = phase === ReviewModel.Phase.done ? 1 : 0
+            restReveal()
         }
+    }
+
+    // The ring as it rests in the current phase, with no growth under way.
+    function restReveal() {
+        revealAnimation.stop()
+        revealState.moving = phase === ReviewModel.Phase.done ? 1 : 0
     }
 
     // Turning Reduce Motion on stops whatever moves and shows the resting picture.
@@ -280,7 +286,9 @@ Item {
         relaxTimer.stop()
         if (focusTarget > 0) relaxTimer.start()
     }
-    onVisibleChanged: if (visible) updateReveal()
+    // Off screen the ring rests, so a growth left under way draws no frames nobody sees; it grows
+    // again when the orb comes back.
+    onVisibleChanged: visible ? updateReveal() : restReveal()
     Component.onCompleted: {
         totalState.settled = centreTotal
         updateReveal()
@@ -296,6 +304,7 @@ Item {
     }
     SequentialAnimation {
         id: revealAnimation
+        objectName: "revealAnimation"
         PauseAnimation { duration: 100 }
         SpringNumberAnimation { target: revealState; property: "moving"; from: 0; to: 1; response: 1.1; dampingFraction: 0.85 }
     }

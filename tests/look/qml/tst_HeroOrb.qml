@@ -223,6 +223,17 @@ Item {
             tryCompare(orb, "reveal", 1, 3000)
         }
 
+        function test_goingOffScreenStopsTheRingGrowing() {
+            const orb = makeOrb({ phase: ReviewModel.Phase.done, segments: twoKinds, total: 1000000 })
+            verify(orb.reveal < 1)
+            orb.visible = false
+            compare(orb.reveal, 1, "hidden, the ring rests complete")
+            verify(!findChild(orb, "revealAnimation").running, "and nothing animates it")
+            orb.visible = true
+            verify(orb.reveal < 1, "back on screen, it grows again")
+            verify(findChild(orb, "revealAnimation").running)
+        }
+
         function test_clicks() {
             const orb = makeOrb({ phase: ReviewModel.Phase.done, segments: twoKinds, total: 1000000 })
             const onCaches = ringPoint(0.3, -4)
