@@ -1,10 +1,11 @@
 // Times the kind screen over a kind of many items in the real window (run under a display, Xvfb): the
 // window's first frame, opening the kind through the route the sidebar and the "Go" menu set, the first
 // time (after the window has been idle a moment, as a user's first open comes) and again, to the first
-// frame that shows its list, and the way back to the overview; flinging through the list (frame gaps), a
-// search keystroke that narrows and one that clears, and "Select All" / "Deselect All". Prints the
-// machine's load before and after.
+// frame that shows its list, with the frames drawn in the second after, and the way back to the
+// overview; flinging through the list (frame gaps), a search keystroke that narrows and one that clears,
+// and "Select All" / "Deselect All". Prints the machine's load before and after.
 //   sparvel-list-bench [ITEMS]   (default 100000)
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -187,10 +188,15 @@ void goTo(QQuickWindow& window, ReviewModel& model, QQuickItem* rootView, const 
         std::printf("%s: not shown within 10 s\n", label);
         std::exit(1);
     }
+    // A screen that has settled draws nothing more: each later frame is something still moving.
+    int framesAfter = 0;
+    {
+        const FrameListener after(window, [&framesAfter] { ++framesAfter; });
+        settle(1000);
+    }
     std::printf("%s: %.1f ms in the route change (%.1f ms of CPU), %.1f ms to its first frame (its scene taken at "
-                "%.1f ms, after %d frames without it)\n", label, requested, requestedCpu, first, takenAt / 1e6,
-                framesBefore.load());
-    settle(300);
+                "%.1f ms, after %d frames without it), then %d frames in 1 s\n", label, requested, requestedCpu,
+                first, takenAt / 1e6, framesBefore.load(), framesAfter);
 }
 
 void timeQuery(QQuickWindow& window, QQuickItem* screen, const QString& query) {
@@ -255,6 +261,9 @@ int main(int argc, char* argv[]) {
     QQuickWindow* window = loadMainWindow(engine, &model);
     if (!window) return 1;
     std::printf("the window: %.1f ms from the start of main to its first frame\n", untilNextFrame(*window, sinceStart));
+    // The pointer rests off the home screen's controls, so what moves after an open is the window's own
+    // doing and not a hover the display's pointer happens to make.
+    QCursor::setPos(window->mapToGlobal(QPoint(5, window->height() - 5)));
 
     // The window builds the kind screen once while it is idle; a user's first open comes later than that.
     QElapsedTimer idle;

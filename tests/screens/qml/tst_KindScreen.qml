@@ -152,6 +152,20 @@ Item {
             compare(button.text, "Select All")
         }
 
+        // The total shows at once when the screen opens; a later change counts to the new total.
+        function test_sizeShowsAtOnceAndCountsAfterARemoval() {
+            const model = fixture.model([
+                { id: "/l/a", kind: "large", bytes: 300000000 },
+                { id: "/l/b", kind: "large", bytes: 200000000 },
+            ])
+            const screen = open(model, "large")
+            const size = T.findNamed(header(screen), "headerSize")
+            compare(size.text, "500 MB")
+            fixture.dropItems(model, ["/l/a"])
+            verify(size.text !== "200 MB", "the size moves to the new total")
+            tryCompare(size, "text", "200 MB")
+        }
+
         // Tab from the search field reaches the header's action, which shows that it has the focus.
         function test_tabShowsARingOnTheHeaderAction() {
             const model = fixture.model([{ id: "/l/a", kind: "large" }])
