@@ -35,15 +35,10 @@ Item {
     Loader {
         active: symbolText.inFilledCircle
         anchors.centerIn: parent
-        sourceComponent: GradientShape {
-            width: symbolText.size + 2 * bleed
-            height: symbolText.size + 2 * bleed
-            capsule: true
-            fill: [symbolText.color]
-            glyph: Look.glyph(symbolText.symbol)
-            // The glyph about half the circle, as the system draws it.
-            glyphFont: Look.iconFont(0.6 * symbolText.size)
-            glyphCutOut: true
+        sourceComponent: FilledCircleSymbol {
+            symbol: symbolText.symbol
+            size: symbolText.size
+            color: symbolText.color
         }
     }
     // qmllint enable unqualified

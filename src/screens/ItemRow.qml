@@ -172,17 +172,12 @@ Item {
                     if (event.key === Qt.Key_Space && !event.isAutoRepeat) reveal()
                 }
 
-                // The magnifier cut out of a filled circle, as SymbolText draws it.
-                GradientShape {
+                FilledCircleSymbol {
                     anchors.centerIn: parent
-                    width: 20 + 2 * bleed
-                    height: 20 + 2 * bleed
+                    symbol: "magnifyingglass.circle.fill"
+                    size: 20
+                    color: Look.palette.inkSoft
                     opacity: row.hovering ? 0.9 : 0.45
-                    capsule: true
-                    fill: [Look.palette.inkSoft]
-                    glyph: Look.glyph("magnifyingglass.circle.fill")
-                    glyphFont: Look.iconFont(0.6 * 20)
-                    glyphCutOut: true
                 }
             }
         }
