@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <string_view>
@@ -156,53 +157,50 @@ private:
     std::unordered_map<Name, Folder*, NameHash> byPath_;
 };
 
-// The folders to read ahead, as a heap: the one the walk reaches soonest
-// first. A folder's place never changes while it is in the heap.
-class PlanQueue {
+// Folders as a heap by their place in the walk: with `Below` std::greater the
+// one the walk reaches soonest on top, with std::less the one it reaches
+// last. A folder's place never changes while it is in the heap.
+template <typename Below>
+class FolderHeap {
 public:
     bool empty() const { return heap_.empty(); }
     size_t size() const { return heap_.size(); }
-    Folder* first() const { return heap_.front(); }
+    Folder* top() const { return heap_.front(); }
 
     void push(Folder* folder) {
         heap_.push_back(folder);
-        std::push_heap(heap_.begin(), heap_.end(), later);
+        std::push_heap(heap_.begin(), heap_.end(), below);
     }
 
-    void popFirst() {
-        std::pop_heap(heap_.begin(), heap_.end(), later);
+    void pop() {
+        std::pop_heap(heap_.begin(), heap_.end(), below);
         heap_.pop_back();
     }
 
 private:
-    static bool later(const Folder* a, const Folder* b) { return a->order > b->order; }
+    static bool below(const Folder* a, const Folder* b) { return Below{}(a->order, b->order); }
 
     std::vector<Folder*> heap_;
 };
 
-// The answered reads ahead the walk has not taken, as a heap: the one it
-// reaches last on top. Folders the walk took leave it once they come up.
+// The folders to read ahead: the one the walk reaches soonest first.
+using PlanQueue = FolderHeap<std::greater<>>;
+
+// The answered reads ahead the walk has not taken: the one it reaches last
+// on top. Folders the walk took leave it once they come up.
 class HeldQueue {
 public:
-    void push(Folder* folder) {
-        heap_.push_back(folder);
-        std::push_heap(heap_.begin(), heap_.end(), sooner);
-    }
+    void push(Folder* folder) { heap_.push(folder); }
 
     Folder* last() {
-        while (!heap_.empty() && heap_.front()->now() != Folder::State::answered) popLast();
-        return heap_.empty() ? nullptr : heap_.front();
+        while (!heap_.empty() && heap_.top()->now() != Folder::State::answered) heap_.pop();
+        return heap_.empty() ? nullptr : heap_.top();
     }
 
-    void popLast() {
-        std::pop_heap(heap_.begin(), heap_.end(), sooner);
-        heap_.pop_back();
-    }
+    void popLast() { heap_.pop(); }
 
 private:
-    static bool sooner(const Folder* a, const Folder* b) { return a->order < b->order; }
-
-    std::vector<Folder*> heap_;
+    FolderHeap<std::less<>> heap_;
 };
 
 // A lock held for microseconds by many threads at once: a thread that finds
@@ -338,13 +336,13 @@ struct WalkReads::Shared {
         const ListingClock::time_point now = ListingClock::now();
         if (anyReadAheadOverdue(now)) return started;
         while (!toRead.empty() && started.size() < most && aheadStarts.size() < limit) {
-            Folder* next = toRead.first();
+            Folder* next = toRead.top();
             if (next->now() != Folder::State::planned) {
-                toRead.popFirst();  // the walk took it over
+                toRead.pop();  // the walk took it over
                 continue;
             }
             if (cancellationRequested(cancel) || !roomFor(*next) || !tryTakeListingSlotLeaving(1)) break;
-            toRead.popFirst();
+            toRead.pop();
             started.push_back(startRead(*next, true, now));
         }
         mirror();
